@@ -1,0 +1,40 @@
+// Time of day, the date, and the one random generator of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmar::platform {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since local midnight, with fractions (0 <= t < 86400).
+  virtual double seconds_since_midnight() = 0;
+  // "mm-dd-yyyy".
+  virtual std::string date_text() = 0;
+  // "hh:mm:ss", 24-hour.
+  virtual std::string time_text() = 0;
+};
+
+// The real clock of the machine (local time).
+class SystemClock : public Clock {
+ public:
+  double seconds_since_midnight() override;
+  std::string date_text() override;
+  std::string time_text() override;
+};
+
+// Seedable generator of values in [0, 1). The same seed gives the same
+// sequence on every machine.
+class Random {
+ public:
+  explicit Random(double seed = 0.0) { reseed(seed); }
+  void reseed(double seed);
+  double next();
+
+ private:
+  std::uint64_t state_ = 0;
+};
+
+}  // namespace velmar::platform

@@ -1,0 +1,84 @@
+// The test backend: a virtual clock that only moves when the program waits,
+// and a keyboard that plays a script of keys. Together with Console it runs
+// every screen of the program without a terminal.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace velmar::platform {
+
+class VirtualClock : public Clock {
+ public:
+  // Starts at the given time of day on 12-22-2026.
+  explicit VirtualClock(double seconds_since_midnight = 9 * 3600.0);
+  double seconds_since_midnight() override;
+  std::string date_text() override;
+  std::string time_text() override;
+
+  double now() const { return t_; }  // seconds since midnight of the start day, not wrapped
+  void set(double seconds_since_midnight_of_start_day) { t_ = seconds_since_midnight_of_start_day; }
+  void advance(double seconds) { t_ += seconds; }
+
+ private:
+  double t_;
+};
+
+// Thrown by ScriptedKeyboard when the program waits for a key and the script
+// has none left: the test then ends instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
+
+  // Script building. Keys arrive in order; each becomes available `gap`
+  // seconds (default 0.05) after the previous one was taken, or after the
+  // time set with after().
+  ScriptedKeyboard& key(std::string key_text);        // one key text
+  ScriptedKeyboard& type(std::string_view chars);     // one key per byte
+  ScriptedKeyboard& ext(int scan_code);               // an extended key
+  ScriptedKeyboard& after(double seconds);            // the next key comes this much later
+  bool exhausted() const { return keys_.empty(); }
+  std::size_t pending() const { return keys_.size(); }
+
+  std::string read_key() override;
+  std::string wait_key(double seconds) override;
+  void pause(double seconds) override;
+
+  // How many times the program waited for a key (for checks that a screen
+  // does not wait, or waits once).
+  unsigned long waits() const { return waits_; }
+
+ private:
+  struct Scripted {
+    std::string text;
+    double delay;
+  };
+  bool due(double* when);
+  VirtualClock& clock_;
+  std::deque<Scripted> keys_;
+  double next_delay_ = -1.0;
+  double ready_at_ = -1.0;  // when the front key becomes available
+  unsigned long waits_ = 0;
+  int idle_waits_ = 0;
+};
+
+// Screen dumps for assertions, from the visible page (or a given page).
+// row_text: the 80 characters of a row as UTF-8. text_at: `length` cells
+// from (row, col). attr_at: the attribute byte.
+std::string row_text(const Console& console, int row, int page = -1);
+std::string text_at(const Console& console, int row, int col, int length, int page = -1);
+std::uint8_t attr_at(const Console& console, int row, int col, int page = -1);
+// The whole page, 25 lines joined with '\n', trailing blanks removed.
+std::string screen_text(const Console& console, int page = -1);
+
+}  // namespace velmar::platform

@@ -1,0 +1,84 @@
+// The one program-state object: the platform the program runs on, the
+// program-wide record of the main loop, and the program-wide values of the
+// other modules (error-recovery variables, quick printer trap, generator).
+// Everything is passed explicitly from here; there are no other globals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+
+namespace velmar {
+
+// The machine the program runs on. Owned by main() or by a test.
+struct Io {
+  platform::Console& console;
+  platform::Keyboard& keyboard;
+  platform::Clock& clock;
+  platform::FileSystem& files;
+  platform::Printer& printer;
+};
+
+struct ShellState {
+  std::int16_t colour_display = 0;
+  std::int16_t win95_mode = 0;
+  std::int16_t pages_unavailable = 0;
+  std::string data_drive;
+  std::string data_dir;
+  std::string course_name;
+  std::string quiz_name;
+  std::int16_t entry_mode = 0;
+  std::int16_t fill_in_limit = 0;
+  std::int16_t printer_ready_code = 0;
+  std::int16_t menu_choice = 0;
+};
+
+// The error-recovery handlers. One (or none) is installed at a time.
+enum class Handler {
+  none,
+  page_probe,     // H1: single-page display found at start-up
+  soft_mark,      // H2: main_error_mark = "ERROR"
+  soft_flag_main, // H3: main_error_flag = 1
+  printing,       // H4: printer dialog, retry or redirect to "NULL"
+  disk_error,     // H5: disk error dialog, answer in start_error_flag
+  soft_flag_start,// H6: start_error_flag = 1
+  soft_flag_dialogs, // H7: soft_error_flag = 1
+  soft_mark_dialogs, // H8: error_mark = "KILL"
+  soft_flag_text, // H9: text_error_flag = 1
+};
+
+struct ErrorState {
+  Handler installed = Handler::none;
+  std::string main_error_mark;
+  std::int16_t main_error_flag = 0;
+  std::int16_t start_error_flag = 0;
+  std::int16_t soft_error_flag = 0;
+  std::string error_mark;
+  std::int16_t text_error_flag = 0;
+};
+
+// Values of the other modules that live for the whole program and go back
+// to zero at the reset between quizzes.
+struct ModuleState {
+  std::int16_t quick_trap_off = 0;
+  std::int16_t printer_precheck = 0;
+};
+
+struct Program {
+  Io io;
+  std::string command_line;  // the DOS-style command line, as given
+  ShellState shell;
+  ErrorState errors;
+  ModuleState modules;
+  platform::Random random;
+
+  platform::Console& con() { return io.console; }
+  platform::Keyboard& keys() { return io.keyboard; }
+};
+
+}  // namespace velmar

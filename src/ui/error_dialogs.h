@@ -1,0 +1,19 @@
+// The disk and printer error dialogs: the full form on a spare page, the
+// short box in single-page mode.
+#pragma once
+
+#include <string>
+
+#include "shell/program.h"
+
+namespace velmar::ui {
+
+// Returns 1-4: fixed / end disk access / restart / quit.
+int disk_error_dialog(Program& program, int colour_display, int win95_mode,
+                      const std::string& drive);
+
+// kind 1 = disk error (answers 1-4), 0 = printer error (1-3; 3 toggles
+// quick_trap_off and comes back as 1). Restores the cells it covers.
+int short_error_box(Program& program, int colour_display, int kind);
+
+}  // namespace velmar::ui

@@ -1,0 +1,30 @@
+// Drawing and input primitives used by nearly every screen: the double-line
+// box, the shadowed window, the masked (password) entry.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace velmar::ui {
+
+void draw_double_box(platform::Console& con, int col, int row, int width, int height);
+void draw_shadow_window(platform::Console& con, int col, int row, int width, int height,
+                        int under_bg, int window_bg);
+
+// The framed window most screens use: on colour, a shadow window in window_bg
+// with bright white text after it; in both modes a double box one column in
+// and two columns narrower.
+void draw_framed_window(platform::Console& con, int colour_display, int col, int row, int width,
+                        int height, int window_bg, int under_bg = 7);
+
+// Up to 8 characters, echoed as '*', upper case; returns on Enter only.
+std::string read_masked_entry(platform::Console& con, platform::Keyboard& keys,
+                              int colour_display, int row, int col, int field_bg);
+
+// Numeric value of a key text as a single digit key: '0'..'9' -> 0..9,
+// anything else -> -1.
+int digit_value(const std::string& key);
+
+}  // namespace velmar::ui

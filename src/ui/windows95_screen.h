@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace velmar::ui {
+
+// Explains single-page mode; [TAB] toggles win95_mode, [ESC] returns.
+void windows95_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+                      std::int16_t& win95_mode);
+
+}  // namespace velmar::ui
