@@ -1,0 +1,203 @@
+#include "quiz/master_password.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <toml++/toml.h>
+
+namespace velmar::quiz {
+
+namespace {
+
+using platform::Error;
+using platform::ErrorCode;
+using platform::Status;
+
+constexpr const char* hash_key = "master_password_hash";
+constexpr const char* default_settings_file = "/etc/velmar-quiz/settings.toml";
+
+Error os_error(const std::filesystem::path& path, const char* what, int err) {
+  ErrorCode code = ErrorCode::io_error;
+  if (err == ENOENT) code = ErrorCode::path_not_found;
+  if (err == EACCES || err == EPERM || err == EROFS) code = ErrorCode::access_denied;
+  if (err == ENOSPC || err == EDQUOT) code = ErrorCode::disk_full;
+  return Error{code, path.string() + ": " + what + ": " + std::strerror(err)};
+}
+
+bool sodium_ready() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+// The settings as a table: empty when the file is missing.
+platform::Result<toml::table> read_settings(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) return toml::table{};
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return os_error(path, "cannot read the settings file", errno != 0 ? errno : EIO);
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return toml::parse(text.str(), path.string());
+  } catch (const toml::parse_error& e) {
+    return Error{ErrorCode::bad_record, path.string() + ":" + std::to_string(e.source().begin.line) +
+                                            ": not a valid settings file: " + std::string(e.description())};
+  }
+}
+
+// Writes the file anew through a temporary file in the same folder and a
+// rename, so that readers see the old or the new settings, never a part.
+Status write_atomically(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return os_error(dir, "cannot create the folder", ec.value());
+
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+
+  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return os_error(dir, "cannot create a file", errno);
+  auto fail = [&](const char* what) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Status(os_error(path, what, err));
+  };
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write the settings file");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fchmod(fd, mode) != 0) return fail("cannot set the file mode");
+  if (::fsync(fd) != 0) return fail("cannot write the settings file");
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return os_error(path, "cannot write the settings file", err);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return os_error(path, "cannot replace the settings file", err);
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return platform::ok_status();
+}
+
+std::string settings_text(const toml::table& table) {
+  std::ostringstream out;
+  out << "# Velmar Quiz settings.\n";
+  if (!table.empty()) out << table << "\n";
+  return out.str();
+}
+
+}  // namespace
+
+std::filesystem::path settings_path(std::string_view config_option) {
+  if (!config_option.empty()) return std::filesystem::path(std::string(config_option));
+  const char* env = std::getenv("VELMAR_CONFIG");
+  if (env != nullptr && *env != '\0') return env;
+  return default_settings_file;
+}
+
+std::string normalize_password(std::string_view typed) {
+  std::size_t first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = typed.find_last_not_of(' ');
+  std::string out(typed.substr(first, last - first + 1));
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+platform::Result<MasterPassword> MasterPassword::load(const std::filesystem::path& settings_file) {
+  auto table = read_settings(settings_file);
+  if (!table) return table.error();
+  const toml::node* node = table->get(hash_key);
+  if (node == nullptr) return MasterPassword{};
+  const auto* text = node->as_string();
+  if (text == nullptr || text->get().empty()) {
+    return Error{ErrorCode::bad_record,
+                 settings_file.string() + ": " + hash_key + " must be a password hash text"};
+  }
+  return MasterPassword{text->get()};
+}
+
+bool MasterPassword::matches(std::string_view typed) const {
+  if (!is_set() || !sodium_ready()) return false;
+  std::string entry = normalize_password(typed);
+  if (entry.empty()) return false;
+  return crypto_pwhash_str_verify(hash_.c_str(), entry.data(), entry.size()) == 0;
+}
+
+bool master_password_matches(const std::filesystem::path& settings_file, std::string_view typed) {
+  auto loaded = MasterPassword::load(settings_file);
+  return loaded && loaded->matches(typed);
+}
+
+std::string master_password_problem(std::string_view password) {
+  std::string entry = normalize_password(password);
+  if (entry.empty()) return "the password is empty";
+  if (entry.size() > max_master_password_length) {
+    return "the password has more than " + std::to_string(max_master_password_length) +
+           " characters (the quiz's password field takes 8)";
+  }
+  for (unsigned char c : entry) {
+    if (c < 32 || c == 127) return "the password holds a control character";
+  }
+  return {};
+}
+
+Status set_master_password(const std::filesystem::path& settings_file, std::string_view password) {
+  if (std::string problem = master_password_problem(password); !problem.empty()) {
+    return Error{ErrorCode::bad_name, problem};
+  }
+  if (!sodium_ready()) return Error{ErrorCode::io_error, "the hashing library could not start"};
+  std::string entry = normalize_password(password);
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, entry.data(), entry.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    sodium_memzero(entry.data(), entry.size());
+    return Error{ErrorCode::io_error, "not enough memory to hash the password"};
+  }
+  sodium_memzero(entry.data(), entry.size());
+  auto table = read_settings(settings_file);
+  if (!table) return table.error();
+  table->insert_or_assign(hash_key, std::string(hash));
+  return write_atomically(settings_file, settings_text(*table));
+}
+
+Status clear_master_password(const std::filesystem::path& settings_file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(settings_file, ec)) return platform::ok_status();
+  auto table = read_settings(settings_file);
+  if (!table) return table.error();
+  if (!table->contains(hash_key)) return platform::ok_status();
+  table->erase(hash_key);
+  return write_atomically(settings_file, settings_text(*table));
+}
+
+}  // namespace velmar::quiz

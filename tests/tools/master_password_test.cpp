@@ -1,0 +1,114 @@
+#include "quiz/master_password.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "tools/temp_dir.h"
+
+namespace velmar::quiz {
+namespace {
+
+using testing::read_bytes;
+using testing::TempDir;
+
+mode_t file_mode(const std::filesystem::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(MasterPassword, NothingMatchesWithoutAPassword) {
+  TempDir dir;
+  auto missing = MasterPassword::load(dir / "none.toml");
+  ASSERT_TRUE(missing.ok());
+  EXPECT_FALSE(missing->is_set());
+  for (const char* entry : {"", " ", "ABCDEF"}) EXPECT_FALSE(missing->matches(entry)) << entry;
+
+  auto other_keys = dir.write("other.toml", "printer = 3\n");
+  EXPECT_FALSE(master_password_matches(other_keys, ""));
+  EXPECT_FALSE(MasterPassword{}.matches(""));
+}
+
+TEST(MasterPassword, SetStoresOnlyAHashAndMatchesTheNormalizedEntry) {
+  TempDir dir;
+  auto settings = dir / "etc" / "settings.toml";  // the folder is created too
+  ASSERT_TRUE(set_master_password(settings, "  Kestrel ").ok());
+
+  std::string stored = read_bytes(settings);
+  EXPECT_EQ(stored.find("KESTREL"), std::string::npos);
+  EXPECT_EQ(stored.find("Kestrel"), std::string::npos);
+  EXPECT_NE(stored.find("master_password_hash = '$argon2id$"), std::string::npos) << stored;
+  EXPECT_EQ(file_mode(settings), 0644u);
+
+  auto mp = MasterPassword::load(settings);
+  ASSERT_TRUE(mp.ok());
+  ASSERT_TRUE(mp->is_set());
+  struct Case {
+    const char* typed;
+    bool matches;
+  } cases[] = {
+      {"KESTREL", true}, {"kestrel", true}, {"  KeStReL  ", true},
+      {"KESTRE", false}, {"KESTRELS", false}, {"", false}, {"K ESTREL", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mp->matches(c.typed), c.matches) << "'" << c.typed << "'";
+}
+
+TEST(MasterPassword, SetKeepsOtherKeysAndTheModeAndClearRemovesOnlyTheHash) {
+  TempDir dir;
+  auto settings = dir.write("settings.toml", "colour = true\n[site]\nname = \"Lab 4\"\n");
+  ::chmod(settings.c_str(), 0600);
+  ASSERT_TRUE(set_master_password(settings, "first").ok());
+  ASSERT_TRUE(set_master_password(settings, "second").ok());  // replaces the first
+  EXPECT_EQ(file_mode(settings), 0600u);
+  EXPECT_FALSE(master_password_matches(settings, "FIRST"));
+  EXPECT_TRUE(master_password_matches(settings, "SECOND"));
+
+  ASSERT_TRUE(clear_master_password(settings).ok());
+  std::string text = read_bytes(settings);
+  EXPECT_EQ(text.find("master_password_hash"), std::string::npos);
+  EXPECT_NE(text.find("colour = true"), std::string::npos);
+  EXPECT_NE(text.find("Lab 4"), std::string::npos);
+  EXPECT_FALSE(master_password_matches(settings, "SECOND"));
+
+  EXPECT_TRUE(clear_master_password(settings).ok());  // nothing left to clear
+  EXPECT_TRUE(clear_master_password(dir / "missing.toml").ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.toml"));
+}
+
+TEST(MasterPassword, RefusesUnusablePasswordsAndBrokenFiles) {
+  TempDir dir;
+  auto settings = dir / "settings.toml";
+  for (const char* bad : {"", "   ", "NINECHARS", "TAB\tX"}) {
+    EXPECT_FALSE(master_password_problem(bad).empty()) << bad;
+    EXPECT_FALSE(set_master_password(settings, bad).ok()) << bad;
+  }
+  EXPECT_TRUE(master_password_problem(" EIGHTCHR ").empty());
+  EXPECT_FALSE(std::filesystem::exists(settings));
+
+  auto broken = dir.write("broken.toml", "master_password_hash = \n");
+  auto loaded = MasterPassword::load(broken);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_NE(loaded.error().message.find("broken.toml:1"), std::string::npos) << loaded.error().message;
+  EXPECT_FALSE(set_master_password(broken, "ABC").ok());  // a file it cannot read is not overwritten
+  EXPECT_EQ(read_bytes(broken), "master_password_hash = \n");
+
+  auto wrong_type = dir.write("number.toml", "master_password_hash = 12\n");
+  EXPECT_FALSE(MasterPassword::load(wrong_type).ok());
+  EXPECT_FALSE(master_password_matches(wrong_type, "12"));
+}
+
+TEST(MasterPassword, SettingsPathPrefersTheOptionThenTheEnvironment) {
+  const char* saved = std::getenv("VELMAR_CONFIG");
+  std::string saved_value = saved ? saved : "";
+  ::unsetenv("VELMAR_CONFIG");
+  EXPECT_EQ(settings_path(), "/etc/velmar-quiz/settings.toml");
+  ::setenv("VELMAR_CONFIG", "/tmp/v.toml", 1);
+  EXPECT_EQ(settings_path(), "/tmp/v.toml");
+  EXPECT_EQ(settings_path("/x/given.toml"), "/x/given.toml");
+  if (saved) ::setenv("VELMAR_CONFIG", saved_value.c_str(), 1); else ::unsetenv("VELMAR_CONFIG");
+}
+
+}  // namespace
+}  // namespace velmar::quiz
