@@ -1,1 +1,151 @@
-// (being written)
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace velmar::platform {
+
+namespace {
+
+constexpr double kDay = 86400.0;
+constexpr double kDefaultGap = 0.05;
+// Waits in a row with nothing left to play before the script counts as
+// exhausted: far more than any real screen needs, and it stops a loop that
+// would otherwise spin on the virtual clock for ever.
+constexpr int kIdleLimit = 100000;
+
+const Page& pick(const Console& console, int page) {
+  return page < 0 || page >= kPages ? console.visible() : console.page(page);
+}
+
+}  // namespace
+
+// ---- VirtualClock ----
+
+VirtualClock::VirtualClock(double seconds_since_midnight) : t_(seconds_since_midnight) {}
+
+double VirtualClock::seconds_since_midnight() {
+  double t = std::fmod(t_, kDay);
+  if (t < 0) t += kDay;
+  return t >= kDay ? 0.0 : t;
+}
+
+std::string VirtualClock::date_text() {
+  using namespace std::chrono;
+  const auto days = static_cast<int>(std::floor(t_ / kDay));
+  const year_month_day date{sys_days{year{2026} / December / 22} + std::chrono::days{days}};
+  char text[48];
+  std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
+  return text;
+}
+
+std::string VirtualClock::time_text() {
+  const auto s = static_cast<int>(std::floor(seconds_since_midnight()));
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+// ---- ScriptedKeyboard ----
+
+ScriptedKeyboard& ScriptedKeyboard::key(std::string key_text) {
+  keys_.push_back(Scripted{std::move(key_text), next_delay_ < 0 ? kDefaultGap : next_delay_});
+  next_delay_ = -1.0;
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view chars) {
+  for (char c : chars) key(std::string(1, c));
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::ext(int scan_code) { return key(extended_key(scan_code)); }
+
+ScriptedKeyboard& ScriptedKeyboard::after(double seconds) {
+  next_delay_ = std::max(0.0, seconds);
+  return *this;
+}
+
+// Whether the front key has arrived; `when` gets its arrival time. The
+// arrival time is fixed when the key reaches the front of the script (after
+// the previous key was taken, or when first asked for).
+bool ScriptedKeyboard::due(double* when) {
+  if (keys_.empty()) return false;
+  if (ready_at_ < 0) ready_at_ = clock_.now() + keys_.front().delay;
+  if (when) *when = ready_at_;
+  return ready_at_ <= clock_.now();
+}
+
+std::string ScriptedKeyboard::read_key() {
+  if (due(nullptr)) {
+    std::string text = std::move(keys_.front().text);
+    keys_.pop_front();
+    idle_waits_ = 0;
+    ready_at_ = keys_.empty() ? -1.0 : clock_.now() + keys_.front().delay;
+    return text;
+  }
+  if (keys_.empty() && ++idle_waits_ > kIdleLimit) throw ScriptExhausted();
+  return {};
+}
+
+std::string ScriptedKeyboard::wait_key(double seconds) {
+  ++waits_;
+  double when = 0;
+  if (!keys_.empty()) {
+    due(&when);
+    if (seconds < 0 || when <= clock_.now() + seconds) {
+      if (when > clock_.now()) clock_.set(when);
+      return read_key();
+    }
+    clock_.advance(seconds);
+    return {};
+  }
+  if (seconds < 0) throw ScriptExhausted();
+  if (++idle_waits_ > kIdleLimit) throw ScriptExhausted();
+  clock_.advance(seconds);
+  return {};
+}
+
+void ScriptedKeyboard::pause(double seconds) {
+  if (keys_.empty() && ++idle_waits_ > kIdleLimit) throw ScriptExhausted();
+  if (seconds > 0) clock_.advance(seconds);
+}
+
+// ---- screen dumps ----
+
+std::string row_text(const Console& console, int row, int page) {
+  return text_at(console, row, 1, kCols, page);
+}
+
+std::string text_at(const Console& console, int row, int col, int length, int page) {
+  if (row < 1 || row > kRows) return {};
+  const Page& p = pick(console, page);
+  std::string bytes;
+  for (int c = std::max(col, 1); c < col + length && c <= kCols; ++c) {
+    bytes += static_cast<char>(p[row - 1][c - 1].ch);
+  }
+  return cp437::to_utf8(bytes);
+}
+
+std::uint8_t attr_at(const Console& console, int row, int col, int page) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return 0;
+  return pick(console, page)[row - 1][col - 1].attr;
+}
+
+std::string screen_text(const Console& console, int page) {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    std::string line = row_text(console, r, page);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (r > 1) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace velmar::platform
