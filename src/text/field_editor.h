@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -44,8 +46,24 @@ inline constexpr int key_f1 = 314, key_f2 = 315, key_page_up = 328, key_page_dow
 // mode: "I", "J", "JU" set the key assignment; "END" leaves the field; any
 // other text ("" or "S") runs one edit step and returns the last key text in
 // mode.
+//
+// tick: when set, the editor waits for keys in steps of at most 0.25 s and
+// calls tick() after each step without a key, so that a caller's clock keeps
+// running while the field is open. The editor's colours and cursor are put
+// back after each tick. Without it the editor waits without limit.
 void edit_field(platform::Console& con, platform::Keyboard& keys, std::string& mode, int& key_code,
                 int column, int row, int colour_display, std::string& text,
-                const std::string& number_format, field_params& params);
+                const std::string& number_format, field_params& params,
+                const std::function<void()>& tick = {});
+
+// The numeric value of a field text: blanks are ignored, then an optional
+// sign, digits and a decimal point are read up to the first other
+// character; no digits gives 0.
+double numeric_value(std::string_view text);
+
+// value rounded to a whole number and right-aligned in the "#" places of a
+// picture ("##" gives " 7" for 7). A number wider than the picture is
+// returned in full, wider than the picture, so that no digit is lost.
+std::string format_picture(double value, std::string_view picture);
 
 }  // namespace velmar::text

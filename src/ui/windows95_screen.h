@@ -1,4 +1,7 @@
+// The Windows '95 mode screen.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"

@@ -1,0 +1,33 @@
+// Printer setup: the printer ready code screen with PRINTER.DAT, and the
+// page layout dialog.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "shell/program.h"
+
+namespace velmar::ui {
+
+// The bytes of PRINTER.DAT for a code: " 223 \r\n" for 223.
+std::string printer_dat_text(int code);
+
+// Shows the printer's status now, the stored code (PRINTER.DAT in the current
+// directory of the current drive, 223 when there is none) and the default;
+// [2] stores the current status as the ready code, [3] deletes the file and
+// goes back to the default, [1] reads the status again, [ESC] leaves.
+// Uses the caller's colours. Sets shell.printer_ready_code on [2] and [3].
+void printer_ready_setup(Program& program);
+
+// page_layout: bits 0-3 printed lines - 51, bits 4-5 top margin, bits 6-7
+// bottom margin.
+void unpack_page_layout(int layout, int& top, int& lines, int& bottom);
+
+// The page layout dialog with its top-left corner at (row, col). layout is
+// written only when the values are confirmed with [TAB]; esc_allowed nonzero
+// lets [ESC] cancel and is set to 0 by [TAB].
+void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int colour_display,
+                        int row, int col, int& layout, int& esc_allowed);
+
+}  // namespace velmar::ui
