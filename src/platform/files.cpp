@@ -1,1 +1,730 @@
-// (being written)
+// DOS drives over host folders.
+//
+// Safety: a DOS path is first resolved by name (each component matched
+// against the folder's entries, every symbolic link met on the way resolved
+// and required to stay inside the drive's folder), which yields link-free
+// host components below the drive's root. The operation itself then walks
+// those components again from the root with openat(O_NOFOLLOW), so a link
+// swapped in after the check is refused instead of followed out of the drive.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/dos_path.h"
+
+namespace velmar::platform {
+
+namespace fs = std::filesystem;
+
+static_assert(sizeof(off_t) >= 8, "file offsets must be 64-bit (files of more than 2 GB)");
+
+namespace {
+
+template <class F>
+auto retry_eintr(F f) {
+  decltype(f()) r;
+  do {
+    r = f();
+  } while (r < 0 && errno == EINTR);
+  return r;
+}
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  explicit operator bool() const { return fd_ >= 0; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+const char* plain_words(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::not_found: return "file not found";
+    case ErrorCode::path_not_found: return "path not found";
+    case ErrorCode::no_such_drive: return "no such drive";
+    case ErrorCode::outside_drive: return "path leads outside the drive";
+    case ErrorCode::access_denied: return "access denied";
+    case ErrorCode::disk_full: return "disk full";
+    case ErrorCode::already_exists: return "already exists";
+    case ErrorCode::bad_name: return "invalid file name";
+    case ErrorCode::bad_record: return "position outside the file";
+    case ErrorCode::device_error: return "device error";
+    case ErrorCode::io_error: return "input/output error";
+  }
+  return "error";
+}
+
+Error fail(ErrorCode code, const std::string& object) {
+  return Error{code, object + ": " + plain_words(code)};
+}
+
+// errno as an error about object. ENOENT means a missing file or a missing
+// directory on the way, as the caller knows (missing).
+Error from_errno(int err, const std::string& object, ErrorCode missing = ErrorCode::not_found) {
+  switch (err) {
+    case ENOENT: return fail(missing, object);
+    case ENOTDIR: return fail(ErrorCode::path_not_found, object);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return fail(ErrorCode::access_denied, object);
+    case ENOSPC:
+    case EDQUOT: return fail(ErrorCode::disk_full, object);
+    case EEXIST: return fail(ErrorCode::already_exists, object);
+    // Every host call below uses O_NOFOLLOW on components whose links were
+    // already resolved: a link there now was put in after the check.
+    case ELOOP: return fail(ErrorCode::outside_drive, object);
+    case ENAMETOOLONG: return fail(ErrorCode::bad_name, object);
+    default: return Error{ErrorCode::io_error, object + ": " + std::strerror(err)};
+  }
+}
+
+bool within(const fs::path& root, const fs::path& p) {
+  auto [r, q] = std::mismatch(root.begin(), root.end(), p.begin(), p.end());
+  return r == root.end();
+}
+
+std::vector<std::string> components_below(const fs::path& root, const fs::path& p) {
+  std::vector<std::string> out;
+  auto it = p.begin();
+  for (auto r = root.begin(); r != root.end(); ++r) ++it;
+  for (; it != p.end(); ++it) {
+    if (!it->empty()) out.push_back(it->string());
+  }
+  return out;
+}
+
+// Where a symbolic link finally leads, also when its target does not exist
+// (the name a create through it would make).
+Result<fs::path> follow_link(const fs::path& link, const std::string& object) {
+  std::error_code ec;
+  fs::path p = fs::canonical(link, ec);
+  if (!ec) return p;
+  p = link;
+  for (int hops = 0; hops < 40; ++hops) {
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec.value() == ELOOP) break;
+    if (ec) return from_errno(ec.value(), object);
+    p = fs::weakly_canonical(target.is_absolute() ? target : p.parent_path() / target, ec);
+    if (ec) return from_errno(ec.value(), object);
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+  }
+  return Error{ErrorCode::io_error, object + ": too many levels of links"};
+}
+
+// The host entry of dir that a DOS name stands for: the same name (exact
+// match preferred), else one equal but for the case of its letters (the
+// bytewise smallest when several are). nullopt when there is none.
+Result<std::optional<std::string>> match_entry(const fs::path& dir, const std::string& dos,
+                                               const std::string& object) {
+  std::string exact = dos_path::host_name(dos);
+  struct stat st;
+  if (::lstat((dir / exact).c_str(), &st) == 0) return std::optional<std::string>(exact);
+  if (errno != ENOENT) return from_errno(errno, object, ErrorCode::path_not_found);
+
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return from_errno(errno, object, ErrorCode::path_not_found);
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string shown = dos_path::dos_name(name);
+    if (shown == dos) {
+      best = std::string(name);
+      break;
+    }
+    if (dos_path::same_name(shown, dos) && (!best || name < *best)) best = std::string(name);
+  }
+  ::closedir(d);
+  return best;
+}
+
+}  // namespace
+
+// A DOS path resolved to link-free host components below a drive's root.
+struct FileSystem::Located {
+  fs::path root;
+  std::vector<std::string> host;  // below the root; the last may not exist yet
+  // The last name as it stands in its folder, before any link is followed:
+  // what a delete removes (a link, not the file it leads to).
+  std::vector<std::string> name_folder;
+  std::string name;
+  std::string dos;                // "C:\TESTER\BIO\Q1.QIZ", for messages
+  bool exists = false;
+  bool is_dir = false;
+
+  fs::path host_path() const {
+    fs::path p = root;
+    for (const auto& c : host) p /= c;
+    return p;
+  }
+  const std::string& last() const { return host.back(); }
+
+  // The folder holding the first `count` components, opened by walking from
+  // the root without following links. readable: an fd that can be listed
+  // and synced (else an O_PATH fd, good only as a base for *at calls).
+  Result<Fd> open_folder(std::size_t count, bool readable) const {
+    int last_flags = readable ? O_RDONLY : O_PATH;
+    Fd dir(::open(root.c_str(), (count == 0 ? last_flags : O_PATH) | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return from_errno(errno, dos, ErrorCode::path_not_found);
+    for (std::size_t i = 0; i < count; ++i) {
+      int flags = (i + 1 == count ? last_flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+      Fd next(retry_eintr([&] { return ::openat(dir.get(), host[i].c_str(), flags); }));
+      if (!next) {
+        int err = errno;
+        struct stat st;
+        if (err == ENOTDIR && ::fstatat(dir.get(), host[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode)) {
+          err = ELOOP;
+        }
+        return from_errno(err, dos, ErrorCode::path_not_found);
+      }
+      dir = std::move(next);
+    }
+    return dir;
+  }
+};
+
+struct FileSystem::Listing {
+  Located folder;
+  struct Entry {
+    std::string host;
+    DirEntry entry;
+  };
+  std::vector<Entry> entries;
+};
+
+// ---- File ----------------------------------------------------------------
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+File::~File() { close(); }
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+
+Status check_offset(std::uint64_t offset, std::uint64_t length, const std::string& name) {
+  constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (offset > max || length > max - offset) return fail(ErrorCode::bad_record, name);
+  return ok_status();
+}
+
+Error not_open(const std::string& name) {
+  return Error{ErrorCode::io_error, (name.empty() ? std::string("file") : name) + ": not open"};
+}
+
+}  // namespace
+
+Result<std::uint64_t> File::size() const {
+  if (fd_ < 0) return not_open(name_);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return from_errno(errno, name_);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+Result<std::string> File::read_at(std::uint64_t offset, std::size_t n) const {
+  if (fd_ < 0) return not_open(name_);
+  if (auto ok = check_offset(offset, n, name_); !ok) return ok.error();
+  // A caller may ask for more than the file holds: size the buffer by what
+  // is there, not by the request.
+  auto total = size();
+  if (!total) return total.error();
+  std::uint64_t available = *total > offset ? *total - offset : 0;
+  std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(n, available)), '\0');
+  std::size_t got = 0;
+  while (got < out.size()) {
+    ssize_t r = retry_eintr([&] {
+      return ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+    });
+    if (r < 0) return from_errno(errno, name_);
+    if (r == 0) break;  // the file shrank meanwhile
+    got += static_cast<std::size_t>(r);
+  }
+  out.resize(got);
+  return out;
+}
+
+Status File::write_at(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return not_open(name_);
+  if (auto ok = check_offset(offset, bytes.size(), name_); !ok) return ok;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t r = retry_eintr([&] {
+      return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    });
+    if (r < 0) return from_errno(errno, name_);
+    if (r == 0) return fail(ErrorCode::disk_full, name_);
+    done += static_cast<std::size_t>(r);
+  }
+  return ok_status();
+}
+
+Status File::append(std::string_view bytes) {
+  if (fd_ < 0) return not_open(name_);
+  int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0) return from_errno(errno, name_);
+  if ((flags & O_APPEND) == 0) {
+    auto at = size();
+    if (!at) return at.error();
+    return write_at(*at, bytes);
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t r = retry_eintr([&] { return ::write(fd_, bytes.data() + done, bytes.size() - done); });
+    if (r < 0) return from_errno(errno, name_);
+    if (r == 0) return fail(ErrorCode::disk_full, name_);
+    done += static_cast<std::size_t>(r);
+  }
+  return ok_status();
+}
+
+Status File::truncate(std::uint64_t length) {
+  if (fd_ < 0) return not_open(name_);
+  if (auto ok = check_offset(length, 0, name_); !ok) return ok;
+  if (retry_eintr([&] { return ::ftruncate(fd_, static_cast<off_t>(length)); }) != 0) {
+    return from_errno(errno, name_);
+  }
+  return ok_status();
+}
+
+Status File::sync() {
+  if (fd_ < 0) return not_open(name_);
+  if (retry_eintr([&] { return ::fdatasync(fd_); }) != 0) return from_errno(errno, name_);
+  return ok_status();
+}
+
+namespace {
+
+Status set_lock(int fd, short type, const std::string& name) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end of the file, however far it grows
+  if (retry_eintr([&] { return ::fcntl(fd, F_SETLKW, &lock); }) != 0) {
+    if (errno == EBADF) {
+      return Error{ErrorCode::access_denied, name + ": not open for writing, cannot be locked"};
+    }
+    return from_errno(errno, name);
+  }
+  return ok_status();
+}
+
+}  // namespace
+
+Status File::lock_exclusive() {
+  if (fd_ < 0) return not_open(name_);
+  return set_lock(fd_, F_WRLCK, name_);
+}
+
+Status File::unlock() {
+  if (fd_ < 0) return not_open(name_);
+  return set_lock(fd_, F_UNLCK, name_);
+}
+
+// ---- FileSystem ----------------------------------------------------------
+
+namespace {
+
+char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string drive_text(char letter) { return std::string{letter, ':'}; }
+
+Error no_drive(char letter) {
+  return Error{ErrorCode::no_such_drive, drive_text(letter) + " no such drive"};
+}
+
+}  // namespace
+
+FileSystem::FileSystem(std::map<char, fs::path> drives, char current) : current_(upper_letter(current)) {
+  for (const auto& [given, folder] : drives) {
+    char letter = upper_letter(given);
+    std::error_code ec;
+    fs::path root = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(root, ec)) {
+      setup_errors_.push_back(Error{ErrorCode::no_such_drive,
+                                    drive_text(letter) + " " + folder.string() + ": no such folder"});
+      continue;
+    }
+    drives_[letter] = Drive{root, {}};
+  }
+}
+
+Status FileSystem::check() const {
+  if (!setup_errors_.empty()) return setup_errors_.front();
+  if (!has_drive(current_)) return no_drive(current_);
+  return ok_status();
+}
+
+bool FileSystem::has_drive(char letter) const { return drives_.count(upper_letter(letter)) != 0; }
+
+Status FileSystem::set_current_drive(char letter) {
+  letter = upper_letter(letter);
+  if (!has_drive(letter)) return no_drive(letter);
+  current_ = letter;
+  return ok_status();
+}
+
+Result<std::string> FileSystem::current_directory(char drive) const {
+  char letter = drive == 0 ? current_ : upper_letter(drive);
+  auto it = drives_.find(letter);
+  if (it == drives_.end()) return no_drive(letter);
+  std::vector<std::string> shown;
+  for (const auto& c : it->second.cwd) shown.push_back(dos_path::dos_name(c));
+  return dos_path::format(letter, shown).substr(2);
+}
+
+Result<std::string> FileSystem::full_current_directory(char drive) const {
+  char letter = drive == 0 ? current_ : upper_letter(drive);
+  auto dir = current_directory(letter);
+  if (!dir) return dir.error();
+  return drive_text(letter) + *dir;
+}
+
+Result<FileSystem::Located> FileSystem::locate(std::string_view dos_path, Want want) const {
+  auto parsed = dos_path::parse(dos_path, current_);
+  if (!parsed) return parsed.error();
+  return locate(*parsed, want);
+}
+
+Result<FileSystem::Located> FileSystem::locate(const dos_path::Parsed& path, Want want) const {
+  auto drive = drives_.find(path.drive);
+  if (drive == drives_.end()) return no_drive(path.drive);
+  const fs::path& root = drive->second.root;
+
+  std::vector<std::string> cwd;
+  for (const auto& c : drive->second.cwd) cwd.push_back(dos_path::dos_name(c));
+  std::vector<std::string> names = dos_path::combine(cwd, path);
+
+  Located out;
+  out.root = root;
+  out.dos = dos_path::format(path.drive, names);
+  out.exists = true;
+  out.is_dir = true;  // the root, when there are no names
+
+  fs::path dir = root;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bool last = i + 1 == names.size();
+    ErrorCode missing = last && want != Want::directory ? ErrorCode::not_found : ErrorCode::path_not_found;
+    auto found = match_entry(dir, names[i], out.dos);
+    if (!found) return found.error();
+    out.name_folder = out.host;
+    if (!*found) {
+      if (last && want == Want::to_create) {
+        out.name = dos_path::host_name(dos_path::to_upper(names[i]));
+        out.host.push_back(out.name);
+        out.exists = out.is_dir = false;
+        return out;
+      }
+      return fail(missing, out.dos);
+    }
+    out.name = **found;
+    fs::path entry = dir / out.name;
+    struct stat st;
+    if (::lstat(entry.c_str(), &st) != 0) return from_errno(errno, out.dos, missing);
+    if (S_ISLNK(st.st_mode)) {
+      auto target = follow_link(entry, out.dos);
+      if (!target) return target.error();
+      if (!within(root, *target)) return fail(ErrorCode::outside_drive, out.dos);
+      out.host = components_below(root, *target);
+      dir = *target;
+      if (::stat(target->c_str(), &st) != 0) {
+        // A link to a name that does not exist: creating through it makes
+        // that name, inside the drive.
+        if (last && want == Want::to_create && errno == ENOENT && !out.host.empty()) {
+          out.exists = out.is_dir = false;
+          return out;
+        }
+        return from_errno(errno, out.dos, missing);
+      }
+    } else {
+      out.host.push_back(**found);
+      dir = entry;
+    }
+    bool is_dir = S_ISDIR(st.st_mode);
+    if (!last && !is_dir) return fail(ErrorCode::path_not_found, out.dos);
+    if (last) out.is_dir = is_dir;
+  }
+  if (want == Want::directory && !out.is_dir) return fail(ErrorCode::path_not_found, out.dos);
+  return out;
+}
+
+Status FileSystem::change_directory(std::string_view dos_path) {
+  auto parsed = dos_path::parse(dos_path, current_);
+  if (!parsed) return parsed.error();
+  auto at = locate(*parsed, Want::directory);
+  if (!at) return at.error();
+  drives_[parsed->drive].cwd = at->host;
+  return ok_status();
+}
+
+Status FileSystem::make_directory(std::string_view dos_path) {
+  auto at = locate(dos_path, Want::to_create);
+  if (!at) return at.error();
+  if (at->exists || at->host.empty()) return fail(ErrorCode::already_exists, at->dos);
+  auto parent = at->open_folder(at->host.size() - 1, false);
+  if (!parent) return parent.error();
+  if (::mkdirat(parent->get(), at->last().c_str(), 0777) != 0) return from_errno(errno, at->dos);
+  return ok_status();
+}
+
+Result<fs::path> FileSystem::resolve(std::string_view dos_path, bool for_create) const {
+  auto at = locate(dos_path, for_create ? Want::to_create : Want::existing);
+  if (!at) return at.error();
+  return at->host_path();
+}
+
+Result<File> FileSystem::open(std::string_view dos_path, OpenMode mode) const {
+  bool creates = mode == OpenMode::create || mode == OpenMode::append || mode == OpenMode::open_or_create;
+  auto at = locate(dos_path, creates ? Want::to_create : Want::existing);
+  if (!at) return at.error();
+  if (at->is_dir || at->host.empty()) return fail(ErrorCode::access_denied, at->dos);
+
+  int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  switch (mode) {
+    case OpenMode::read: flags |= O_RDONLY; break;
+    case OpenMode::read_write: flags |= O_RDWR; break;
+    case OpenMode::create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::append: flags |= O_RDWR | O_CREAT | O_APPEND; break;
+    case OpenMode::open_or_create: flags |= O_RDWR | O_CREAT; break;
+  }
+  auto parent = at->open_folder(at->host.size() - 1, false);
+  if (!parent) return parent.error();
+  // O_NONBLOCK keeps a FIFO planted under a quiz name from hanging the
+  // open; it is cleared again once the file is known to be a regular one.
+  Fd fd(retry_eintr([&] { return ::openat(parent->get(), at->last().c_str(), flags, 0666); }));
+  if (!fd) return from_errno(errno, at->dos);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return from_errno(errno, at->dos);
+  if (!S_ISREG(st.st_mode)) return fail(ErrorCode::access_denied, at->dos);
+  if (::fcntl(fd.get(), F_SETFL, flags & O_APPEND) != 0) {
+    return from_errno(errno, at->dos);
+  }
+  return File(fd.release(), at->dos);
+}
+
+Result<std::string> FileSystem::read_text(std::string_view dos_path, std::size_t max_bytes) const {
+  auto file = open(dos_path, OpenMode::read);
+  if (!file) return file.error();
+  return file->read_at(0, max_bytes);
+}
+
+namespace {
+
+// A fresh name for the temporary copy, never matching the program's own
+// patterns ("*.QIZ", "Z*.XQZ").
+std::string temporary_name() {
+  static std::atomic<unsigned> counter{0};
+  auto mix = static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
+             static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             (static_cast<unsigned long long>(counter++) << 20);
+  static const char digits[] = "0123456789ABCDEF";
+  std::string name = "VQ";
+  for (int i = 0; i < 6; ++i) name += digits[(mix >> (4 * i)) & 0xF];
+  return name + ".$$$";
+}
+
+Status write_all(int fd, std::string_view bytes, const std::string& object) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t r = retry_eintr([&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+    if (r < 0) return from_errno(errno, object);
+    if (r == 0) return fail(ErrorCode::disk_full, object);
+    done += static_cast<std::size_t>(r);
+  }
+  return ok_status();
+}
+
+}  // namespace
+
+Status FileSystem::write_text(std::string_view dos_path, std::string_view bytes) const {
+  auto at = locate(dos_path, Want::to_create);
+  if (!at) return at.error();
+  if (at->is_dir || at->host.empty()) return fail(ErrorCode::access_denied, at->dos);
+  auto parent = at->open_folder(at->host.size() - 1, true);
+  if (!parent) return parent.error();
+  int dir = parent->get();
+
+  std::string temp;
+  Fd fd;
+  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+    temp = temporary_name();
+    fd = Fd(retry_eintr([&] {
+      return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }));
+    if (!fd && errno != EEXIST) return from_errno(errno, at->dos);
+  }
+  if (!fd) return from_errno(EEXIST, at->dos);
+
+  auto discard = [&](Error e) -> Status {
+    fd.reset();
+    ::unlinkat(dir, temp.c_str(), 0);
+    return e;
+  };
+  // The replacement keeps the permissions of the file it replaces.
+  struct stat old;
+  if (at->exists && ::fstatat(dir, at->last().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    ::fchmod(fd.get(), old.st_mode & 07777);
+  }
+  if (auto ok = write_all(fd.get(), bytes, at->dos); !ok) return discard(ok.error());
+  if (retry_eintr([&] { return ::fdatasync(fd.get()); }) != 0) return discard(from_errno(errno, at->dos));
+  if (::close(fd.release()) != 0) return discard(from_errno(errno, at->dos));
+  if (::renameat(dir, temp.c_str(), dir, at->last().c_str()) != 0) return discard(from_errno(errno, at->dos));
+  ::fsync(dir);  // makes the rename itself durable; a failure here loses nothing already promised
+  return ok_status();
+}
+
+Status FileSystem::remove(std::string_view dos_path) const {
+  auto at = locate(dos_path, Want::existing);
+  if (!at) return at.error();
+  if (at->name.empty()) return fail(ErrorCode::access_denied, at->dos);
+  Located folder = *at;
+  folder.host = at->name_folder;
+  auto parent = folder.open_folder(folder.host.size(), false);
+  if (!parent) return parent.error();
+  // A directory gives EISDIR, reported as access denied as DOS does.
+  if (::unlinkat(parent->get(), at->name.c_str(), 0) != 0) return from_errno(errno, at->dos);
+  return ok_status();
+}
+
+Result<FileSystem::Listing> FileSystem::list(std::string_view dos_pattern) const {
+  auto parsed = dos_path::parse(dos_pattern, current_, true);
+  if (!parsed) return parsed.error();
+  // The last component is the mask; a pattern that ends in a separator, or
+  // names only a drive, lists everything.
+  std::string mask = "*.*";
+  bool ends_in_separator = !dos_pattern.empty() && (dos_pattern.back() == '\\' || dos_pattern.back() == '/');
+  if (!parsed->components.empty() && !ends_in_separator && parsed->components.back() != "." &&
+      parsed->components.back() != "..") {
+    mask = parsed->components.back();
+    parsed->components.pop_back();
+  }
+  for (const auto& c : parsed->components) {
+    if (c.find_first_of("*?") != std::string::npos) {
+      return Error{ErrorCode::bad_name, std::string(dos_pattern) + ": invalid file name"};
+    }
+  }
+  auto folder = locate(*parsed, Want::directory);
+  if (!folder) return folder.error();
+  auto dir = folder->open_folder(folder->host.size(), true);
+  if (!dir) return dir.error();
+
+  Listing out{*folder, {}};
+  int dir_fd = ::dup(dir->get());
+  if (dir_fd < 0) return from_errno(errno, folder->dos);
+  DIR* d = ::fdopendir(dir_fd);
+  if (d == nullptr) {
+    ::close(dir_fd);
+    return from_errno(errno, folder->dos);
+  }
+  fs::path host_dir = folder->host_path();
+  while (dirent* e = ::readdir(d)) {
+    std::string host = e->d_name;
+    std::string shown = dos_path::dos_name(host);
+    if (!dos_path::addressable(shown) || !wildcard_match(mask, shown)) continue;
+    struct stat st;
+    if (::fstatat(dir->get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      // Links that lead out of the drive, or nowhere, cannot be opened:
+      // they are not offered.
+      auto target = follow_link(host_dir / host, folder->dos);
+      if (!target || !within(folder->root, *target) || ::stat(target->c_str(), &st) != 0) continue;
+    }
+    out.entries.push_back({host, DirEntry{shown, S_ISDIR(st.st_mode)}});
+  }
+  ::closedir(d);
+  std::sort(out.entries.begin(), out.entries.end(),
+            [](const Listing::Entry& a, const Listing::Entry& b) { return a.host < b.host; });
+  return out;
+}
+
+Result<std::vector<DirEntry>> FileSystem::find(std::string_view dos_pattern) const {
+  auto listing = list(dos_pattern);
+  if (!listing) return listing.error();
+  std::vector<DirEntry> out;
+  out.reserve(listing->entries.size());
+  for (auto& e : listing->entries) out.push_back(std::move(e.entry));
+  return out;
+}
+
+Status FileSystem::delete_matching(std::string_view dos_pattern) const {
+  auto listing = list(dos_pattern);
+  if (!listing) return listing.error();
+  auto dir = listing->folder.open_folder(listing->folder.host.size(), false);
+  if (!dir) return dir.error();
+  // Deletes every file it can and reports the first that it could not.
+  Status result = ok_status();
+  for (const auto& e : listing->entries) {
+    if (e.entry.is_dir) continue;
+    if (::unlinkat(dir->get(), e.host.c_str(), 0) != 0 && result.ok()) {
+      std::string name = listing->folder.dos;
+      if (name.back() != '\\') name += '\\';
+      result = from_errno(errno, name + e.entry.name);
+    }
+  }
+  return result;
+}
+
+Result<FileSystem::Search> FileSystem::find_first(std::string_view dos_pattern) const {
+  auto entries = find(dos_pattern);
+  if (!entries) return entries.error();
+  Search search;
+  search.entries_ = std::move(*entries);
+  return search;
+}
+
+bool FileSystem::Search::next(DirEntry& out) {
+  if (at_ >= entries_.size()) return false;
+  out = entries_[at_++];
+  return true;
+}
+
+}  // namespace velmar::platform

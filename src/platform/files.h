@@ -18,6 +18,10 @@
 
 namespace velmar::platform {
 
+namespace dos_path {
+struct Parsed;
+}
+
 // One open host file, read and written at byte offsets.
 class File {
  public:
@@ -42,8 +46,10 @@ class File {
   // Flushes written data to the storage device.
   Status sync();
   // Exclusive advisory lock on the whole file (POSIX record lock, which also
-  // works on network file systems); waits until granted. Released by unlock
-  // or close.
+  // works on network file systems); waits until granted. Needs a file opened
+  // for writing. Released by unlock or close, and, as with every POSIX
+  // record lock, also when this process closes any other descriptor of the
+  // same file: lock through the File that stays open.
   Status lock_exclusive();
   Status unlock();
   void close();
@@ -62,14 +68,21 @@ enum class OpenMode {
 };
 
 struct DirEntry {
-  std::string name;  // the host's name, as stored
+  // The host's name in the program's form: a UTF-8 name as code page 437
+  // bytes (the host's bytes unchanged when it has no such form). Leads back
+  // to the same file when used in a path.
+  std::string name;
   bool is_dir = false;
 };
 
 class FileSystem {
  public:
   // drives: letter (upper case) -> host folder. current: the current drive.
+  // A folder that cannot be opened leaves its drive unmapped; check() tells.
   FileSystem(std::map<char, std::filesystem::path> drives, char current);
+  // The first folder that could not be set up as a drive ("C: /data: no
+  // such folder"), or a current drive that is not mapped.
+  Status check() const;
 
   char current_drive() const { return current_; }
   bool has_drive(char letter) const;
@@ -82,7 +95,8 @@ class FileSystem {
   Result<std::string> full_current_directory(char drive = 0) const;
 
   // Changes the current directory of the drive the path names (or of the
-  // current drive); does not change the current drive.
+  // current drive); does not change the current drive. A missing directory
+  // is path_not_found, as in DOS.
   Status change_directory(std::string_view dos_path);
   Status make_directory(std::string_view dos_path);
 
@@ -123,10 +137,18 @@ class FileSystem {
  private:
   struct Drive {
     std::filesystem::path root;  // canonical host folder
-    std::vector<std::string> cwd;  // components below the root, host names
+    std::vector<std::string> cwd;  // components below the root, host names, no links
   };
+  struct Located;
+  struct Listing;
+  enum class Want { existing, to_create, directory };
+  Result<Located> locate(std::string_view dos_path, Want want) const;
+  Result<Located> locate(const dos_path::Parsed& path, Want want) const;
+  Result<Listing> list(std::string_view dos_pattern) const;
+
   std::map<char, Drive> drives_;
   char current_;
+  std::vector<Error> setup_errors_;
 };
 
 // Wildcard match of one DOS name against a pattern with "*" and "?",

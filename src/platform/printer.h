@@ -24,8 +24,10 @@ class Printer {
 };
 
 // "file:PATH": reports 223 while PATH can be opened for appending, else 0x37
-// (not ready); output is appended to PATH. "device:PATH": a Linux parallel
-// port device (LPGETSTATUS for the status). Returns null for a bad spec.
+// (busy, paper out, error: not ready); output is appended to PATH.
+// "device:PATH": a Linux parallel port device; the status is the register
+// byte LPGETSTATUS gives, 0x37 when the device cannot be asked. Returns null
+// for a bad spec, with the reason in *error when error is not null.
 std::unique_ptr<Printer> make_printer(std::string_view spec, std::string* error);
 
 }  // namespace velmar::platform

@@ -1,0 +1,212 @@
+#include "platform/dos_path.h"
+
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace velmar::platform::dos_path {
+
+namespace {
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Decodes one UTF-8 sequence at s[i], advancing i; nullopt when malformed
+// (overlong forms, surrogates and values above U+10FFFF included).
+std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
+  auto b0 = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (i + extra >= s.size()) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += extra + 1;
+  return cp;
+}
+
+void encode_utf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Glob match with "*" (any run) and "?" (any one character), letters without
+// case. Backtracks only to the last "*", so it is linear in practice.
+bool glob(std::string_view p, std::string_view n) {
+  std::size_t pi = 0, ni = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || fold(p[pi]) == fold(n[ni]))) {
+      ++pi, ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      resume = ni;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      ni = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+Result<Parsed> parse(std::string_view path, char current_drive, bool allow_wildcards) {
+  Parsed out;
+  out.drive = current_drive;
+  std::string_view rest = path;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    char letter = fold(rest[0]);
+    if (letter < 'A' || letter > 'Z') {
+      return Error{ErrorCode::bad_name, std::string(path) + ": invalid drive"};
+    }
+    out.drive = letter;
+    rest.remove_prefix(2);
+  }
+  for (char c : rest) {
+    auto u = static_cast<unsigned char>(c);
+    if (is_control(u) || c == ':' || (!allow_wildcards && (c == '*' || c == '?'))) {
+      return Error{ErrorCode::bad_name, std::string(path) + ": invalid file name"};
+    }
+  }
+  out.absolute = !rest.empty() && is_separator(rest[0]);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || is_separator(rest[i])) {
+      if (i > start) out.components.emplace_back(rest.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> combine(const std::vector<std::string>& directory, const Parsed& path) {
+  std::vector<std::string> out;
+  if (!path.absolute) out = directory;
+  for (const auto& c : path.components) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string format(char drive, const std::vector<std::string>& components) {
+  std::string out{drive, ':'};
+  if (components.empty()) return out + "\\";
+  for (const auto& c : components) out += "\\" + to_upper(c);
+  return out;
+}
+
+std::string to_upper(std::string_view name) {
+  std::string out(name);
+  for (auto& c : out) c = fold(c);
+  return out;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+std::string dos_name(std::string_view host) {
+  std::string out;
+  out.reserve(host.size());
+  std::size_t i = 0;
+  while (i < host.size()) {
+    auto cp = decode_utf8(host, i);
+    if (!cp) return std::string(host);
+    if (*cp < 0x80) {
+      out += static_cast<char>(*cp);
+      continue;
+    }
+    auto byte = cp437::from_unicode(*cp);
+    // Characters that only have a place among the control codes (the PC's
+    // glyphs for 0x01-0x1F) would make the name unaddressable.
+    if (!byte || *byte < 0x80) return std::string(host);
+    out += static_cast<char>(*byte);
+  }
+  return out;
+}
+
+std::string host_name(std::string_view dos) {
+  std::string out;
+  out.reserve(dos.size());
+  for (char c : dos) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      out += c;
+    } else {
+      encode_utf8(cp437::to_unicode(u), out);
+    }
+  }
+  return out;
+}
+
+bool addressable(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (is_control(static_cast<unsigned char>(c)) || is_separator(c) || c == ':') return false;
+  }
+  return true;
+}
+
+}  // namespace velmar::platform::dos_path
+
+namespace velmar::platform {
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  using dos_path::glob;
+  if (glob(pattern, name)) return true;
+  // DOS reads a name without a dot as having an empty extension: "FOO.*"
+  // and "*.*" match "FOO", and "*." matches only such names.
+  if (name.find('.') == std::string_view::npos) {
+    if (pattern.ends_with(".*")) return glob(pattern.substr(0, pattern.size() - 2), name);
+    if (pattern.ends_with('.')) return glob(pattern.substr(0, pattern.size() - 1), name);
+  }
+  return false;
+}
+
+}  // namespace velmar::platform
