@@ -1,0 +1,131 @@
+// Access numbers: the count, the entries, and locking a used number out.
+#include <limits>
+
+#include "quiz/quiz_bytes.h"
+#include "quiz/quiz_file.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Holds the exclusive lock of a record source while in scope.
+class LockGuard {
+ public:
+  explicit LockGuard(RecordSource& source) : source_(source) {}
+  Status lock() {
+    Status s = source_.lock_exclusive();
+    locked_ = s.ok();
+    return s;
+  }
+  ~LockGuard() {
+    if (locked_) source_.unlock();
+  }
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
+
+ private:
+  RecordSource& source_;
+  bool locked_ = false;
+};
+
+}  // namespace
+
+Result<int> decode_access_count(std::string_view record) {
+  std::string_view text = record.substr(0, std::min<std::size_t>(3, record.size()));
+  if (text.empty()) return 0;
+  char first = text[0];
+  // The first byte of a document directory (a quiz without access numbers)
+  // is its document count, a control character in a quiz that has documents.
+  if (first != ' ' && first != '+' && first != '-' && !is_digit(first)) return 0;
+  std::string_view digits = bytes::trim(text);
+  int count = 0;
+  for (char c : digits) {
+    if (!is_digit(c))
+      return bad_file("access-number count \"" + std::string(text) + "\" is not a number");
+    count = count * 10 + (c - '0');
+  }
+  if (count > max_access_numbers)
+    return bad_file("access-number count " + std::to_string(count) + " is above 999");
+  return count;
+}
+
+EntryPlace access_entry_place(int first_record, int i) {
+  return EntryPlace{first_record + (i - 1) / access_numbers_per_record, 4 * (1 + (i - 1) % access_numbers_per_record)};
+}
+
+std::optional<std::int32_t> parse_access_number(std::string_view typed) {
+  std::string_view digits = bytes::trim(typed);
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : digits) {
+    if (!is_digit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  // 0 is what an unused slot holds, and a used number is stored negated:
+  // neither may ever let anyone in.
+  if (value <= 0 || value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+Result<int> QuizFile::access_count() const {
+  auto record = read_record(first_access_record());
+  if (!record) return record.error();
+  return decode_access_count(*record);
+}
+
+Result<AccessNumbers> QuizFile::read_access_numbers() const {
+  AccessNumbers out;
+  auto count = access_count();
+  if (!count) return count.error();
+  out.count = *count;
+  std::string record;
+  int loaded = 0;
+  for (int i = 1; i <= out.count; ++i) {
+    EntryPlace place = access_entry_place(first_access_record(), i);
+    if (place.record != loaded) {
+      auto r = read_record(place.record);
+      if (!r) return r.error();
+      record = std::move(*r);
+      loaded = place.record;
+    }
+    out.entries.push_back(bytes::get32(record, static_cast<std::size_t>(place.offset)));
+  }
+  return out;
+}
+
+Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode) {
+  std::optional<std::int32_t> number = parse_access_number(typed);
+  if (!number) return false;
+  const std::string wanted = bytes::le32(*number);
+
+  // The lock spans the read, the compare and the write back, so that of two
+  // students typing the same number at the same time only one gets in.
+  LockGuard guard(*source_);
+  if (Status s = guard.lock(); !s) return s.error();
+  auto count = access_count();
+  if (!count) return count.error();
+  std::string record;
+  int loaded = 0;
+  for (int i = 1; i <= *count; ++i) {
+    EntryPlace place = access_entry_place(first_access_record(), i);
+    if (place.record != loaded) {
+      auto r = read_record(place.record);
+      if (!r) return r.error();
+      record = std::move(*r);
+      loaded = place.record;
+    }
+    if (record.compare(static_cast<std::size_t>(place.offset), 4, wanted) != 0) continue;
+    if (entry_mode != 0) {
+      std::uint64_t at = static_cast<std::uint64_t>(place.record - 1) * static_cast<std::uint64_t>(format_.record_length) +
+                         static_cast<std::uint64_t>(place.offset);
+      if (Status s = source_->write_at(at, bytes::le32(-*number)); !s) return s.error();
+      if (Status s = source_->sync(); !s) return s.error();
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmar::quiz

@@ -1,0 +1,154 @@
+// Record formats, the quiz header (record 1) and its settings block.
+#include "quiz/quiz_bytes.h"
+#include "quiz/quiz_encode.h"
+#include "quiz/quiz_file.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+// Field offsets of the header record.
+constexpr std::size_t at_password = 2;
+constexpr std::size_t at_instructions = 18;
+constexpr std::size_t at_title_start = 368;
+constexpr std::size_t at_settings = 382;
+constexpr std::size_t at_title_end = 389;
+constexpr std::size_t at_survey_count = 393;
+constexpr std::size_t at_time_limit = 394;
+constexpr std::size_t at_page_layout = 396;
+constexpr std::size_t at_course_title = 397;
+constexpr std::size_t at_survey_instructions = 415;
+constexpr std::size_t instructions_width = 350;
+
+bool bit(std::uint8_t byte, int n) { return (byte >> n) & 1; }
+std::uint8_t with_bit(std::uint8_t byte, int n, bool on) {
+  return on ? static_cast<std::uint8_t>(byte | (1 << n)) : byte;
+}
+
+}  // namespace
+
+RecordFormat record_format(bool large) {
+  RecordFormat f;
+  f.large = large;
+  if (large) {
+    f.record_length = large_record_length;
+    f.text_width = 880;
+    f.document_lines = 15;
+    f.image_words = 222;
+    f.image_records = 26;
+  }
+  return f;
+}
+
+Result<FirstValue> decode_first_value(std::int16_t v) {
+  FirstValue out;
+  out.format = record_format(v > 1500);
+  out.question_count = out.format.large ? v - 2000 : v;
+  if (out.question_count < 0 || out.question_count > max_questions)
+    return bad_file("first value " + std::to_string(v) + " gives a question count of " +
+                    std::to_string(out.question_count) + " (0 to 350 allowed)");
+  return out;
+}
+
+QuizSettings decode_settings(std::string_view b) {
+  QuizSettings s;
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(b[i]); };
+  for (int k = 0; k < 8; ++k) {
+    s.yes[static_cast<std::size_t>(k)] = bit(byte(0), k);
+    s.fixed[static_cast<std::size_t>(k)] = bit(byte(1), k);
+  }
+  s.calculator_off = bit(byte(2), 7);
+  s.page_layout_fixed = bit(byte(2), 6);
+  s.unused_bit5 = bit(byte(2), 5);
+  s.fixed[10] = bit(byte(2), 4);
+  s.yes[8] = bit(byte(2), 3);
+  s.fixed[11] = bit(byte(2), 2);
+  s.fixed[9] = bit(byte(2), 1);
+  s.fixed[8] = bit(byte(2), 0);
+  s.question_seconds = bytes::get16(b, 3);
+  s.graded_limit = bytes::get16(b, 5);
+  return s;
+}
+
+std::string encode_settings(const QuizSettings& s) {
+  std::string b(7, '\0');
+  std::uint8_t b0 = 0, b1 = 0, b2 = 0;
+  for (int k = 0; k < 8; ++k) {
+    b0 = with_bit(b0, k, s.yes[static_cast<std::size_t>(k)]);
+    b1 = with_bit(b1, k, s.fixed[static_cast<std::size_t>(k)]);
+  }
+  b2 = with_bit(b2, 7, s.calculator_off);
+  b2 = with_bit(b2, 6, s.page_layout_fixed);
+  b2 = with_bit(b2, 5, s.unused_bit5);
+  b2 = with_bit(b2, 4, s.fixed[10]);
+  b2 = with_bit(b2, 3, s.yes[8]);
+  b2 = with_bit(b2, 2, s.fixed[11]);
+  b2 = with_bit(b2, 1, s.fixed[9]);
+  b2 = with_bit(b2, 0, s.fixed[8]);
+  b[0] = static_cast<char>(b0);
+  b[1] = static_cast<char>(b1);
+  b[2] = static_cast<char>(b2);
+  bytes::put16(b, 3, s.question_seconds);
+  bytes::put16(b, 5, s.graded_limit);
+  return b;
+}
+
+std::string option_number_text(int value) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), ' ');
+  return digits.substr(digits.size() - 3);
+}
+
+std::array<QuizOption, 12> quiz_options(const QuizSettings& s, std::int16_t time_limit) {
+  std::array<QuizOption, 12> options;
+  for (std::size_t k = 0; k < 12; ++k) options[k].fixed_mark = s.fixed[k] ? '*' : '-';
+  for (std::size_t k = 0; k < 9; ++k) options[k].value = s.yes[k] ? "YES" : " NO";
+  options[9].value = option_number_text(s.question_seconds);
+  options[10].value = option_number_text(time_limit);
+  options[11].value = option_number_text(s.graded_limit);
+  return options;
+}
+
+Result<QuizHeader> decode_header(std::string_view record) {
+  if (record.size() < 2) return bad_file("quiz header is shorter than 2 bytes");
+  QuizHeader h;
+  h.first_value = bytes::get16(record, 0);
+  auto first = decode_first_value(h.first_value);
+  if (!first) return first.error();
+  const RecordFormat& f = first->format;
+  if (record.size() < static_cast<std::size_t>(f.record_length))
+    return bad_file("quiz header is shorter than its record length " + std::to_string(f.record_length));
+  h.large = f.large;
+  h.question_count = first->question_count;
+  h.password_field = std::string(record.substr(at_password, 16));
+  h.graded_instructions = std::string(record.substr(at_instructions, instructions_width));
+  if (f.large) h.survey_instructions = std::string(record.substr(at_survey_instructions, instructions_width));
+  h.title = std::string(record.substr(at_title_start, 14)) + std::string(record.substr(at_title_end, 4));
+  h.settings = decode_settings(record.substr(at_settings, 7));
+  h.survey_count = static_cast<std::uint8_t>(record[at_survey_count]);
+  h.time_limit = bytes::get16(record, at_time_limit);
+  h.page_layout = static_cast<std::uint8_t>(record[at_page_layout]);
+  h.course_title = std::string(record.substr(at_course_title, 18));
+  h.options = quiz_options(h.settings, h.time_limit);
+  return h;
+}
+
+// The header record's bytes; used by the writer.
+std::string encode_header(const QuizHeader& h, const RecordFormat& f, std::int16_t first_value) {
+  std::string r(static_cast<std::size_t>(f.record_length), ' ');
+  bytes::put16(r, 0, first_value);
+  bytes::put_text(r, at_password, 16, h.password_field);
+  bytes::put_text(r, at_instructions, instructions_width, h.graded_instructions);
+  bytes::put_text(r, at_title_start, 14, std::string_view(h.title).substr(0, std::min<std::size_t>(14, h.title.size())));
+  r.replace(at_settings, 7, encode_settings(h.settings));
+  if (h.title.size() > 14) bytes::put_text(r, at_title_end, 4, std::string_view(h.title).substr(14));
+  else bytes::put_text(r, at_title_end, 4, "");
+  r[at_survey_count] = static_cast<char>(h.survey_count);
+  bytes::put16(r, at_time_limit, h.time_limit);
+  r[at_page_layout] = static_cast<char>(h.page_layout);
+  bytes::put_text(r, at_course_title, 18, h.course_title);
+  if (f.large) bytes::put_text(r, at_survey_instructions, instructions_width, h.survey_instructions);
+  return r;
+}
+
+}  // namespace velmar::quiz

@@ -1,0 +1,58 @@
+// The paths of a quiz's files, and opening the quiz file.
+#include "quiz/quiz_bytes.h"
+#include "quiz/quiz_file.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+// The quiz name comes from a directory listing or the command line; it must
+// name a file in the course directory and nothing else.
+Result<std::string> checked_name(std::string_view quiz_name) {
+  std::string_view name = bytes::trim(quiz_name);
+  auto refuse = [&](const char* why) {
+    return Error{platform::ErrorCode::bad_name, "quiz name \"" + std::string(name) + "\": " + why};
+  };
+  if (name.empty()) return refuse("empty");
+  if (name.size() > 64) return refuse("too long");
+  if (name.front() == '.') return refuse("starts with a dot");
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) return refuse("contains a control character");
+    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return refuse("contains a path or wildcard character");
+  }
+  return std::string(name);
+}
+
+Result<std::string> file_path(std::string_view drive, std::string_view course_dir, std::string_view quiz_name,
+                              const char* extension) {
+  auto name = checked_name(quiz_name);
+  if (!name) return name.error();
+  std::string path(drive);
+  path += course_dir;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + *name + extension;
+}
+
+}  // namespace
+
+Result<std::string> quiz_file_path(std::string_view drive, std::string_view course_dir, std::string_view quiz_name) {
+  return file_path(drive, course_dir, quiz_name, ".QIZ");
+}
+
+Result<std::string> score_file_path(std::string_view drive, std::string_view course_dir, std::string_view quiz_name) {
+  return file_path(drive, course_dir, quiz_name, ".SCR");
+}
+
+Result<QuizFile> open_quiz_file(const platform::FileSystem& files, std::string_view path) {
+  auto file = files.open(path, platform::OpenMode::read_write);
+  // A quiz on read-only media can still be taken; only locking out an access
+  // number will then fail.
+  if (!file && file.error().code == platform::ErrorCode::access_denied)
+    file = files.open(path, platform::OpenMode::read);
+  if (!file) return file.error();
+  return QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file)));
+}
+
+}  // namespace velmar::quiz
