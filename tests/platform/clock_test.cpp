@@ -1,0 +1,49 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+namespace velmar::platform {
+namespace {
+
+TEST(RandomTest, SameSeedSameSequenceAcrossInstances) {
+  Random a(1234.5), b(0.0);
+  b.reseed(1234.5);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.next(), b.next());
+  Random zero(0.0), minus_zero(-0.0);
+  EXPECT_EQ(zero.next(), minus_zero.next());
+}
+
+TEST(RandomTest, NearbySeedsGiveDifferentSequences) {
+  // Seeds taken from the time of day differ only in their last bits.
+  Random a(36000.25), b(36000.26);
+  std::vector<double> sa, sb;
+  for (int i = 0; i < 5; ++i) sa.push_back(a.next()), sb.push_back(b.next());
+  EXPECT_NE(sa, sb);
+}
+
+TEST(RandomTest, ValuesFillTheUnitIntervalEvenly) {
+  Random r(7.0);
+  int buckets[10] = {};
+  for (int i = 0; i < 100000; ++i) {
+    const double v = r.next();
+    ASSERT_GE(v, 0.0);
+    ASSERT_LT(v, 1.0);
+    ++buckets[static_cast<int>(v * 10)];
+  }
+  for (int n : buckets) EXPECT_NEAR(n, 10000, 600);
+}
+
+TEST(SystemClockTest, TextsHaveTheirFixedShapes) {
+  SystemClock clock;
+  EXPECT_TRUE(std::regex_match(clock.date_text(), std::regex(R"(\d\d-\d\d-\d{4})")));
+  EXPECT_TRUE(std::regex_match(clock.time_text(), std::regex(R"([0-2]\d:[0-5]\d:[0-5]\d)")));
+  const double t = clock.seconds_since_midnight();
+  EXPECT_GE(t, 0.0);
+  EXPECT_LT(t, 86400.0);
+}
+
+}  // namespace
+}  // namespace velmar::platform
