@@ -44,6 +44,18 @@ long long floor_div(long long n, long long d) {
 
 }  // namespace
 
+std::span<const std::string> accepted_answers(const text::formatted_question& formatted) {
+  const auto count = static_cast<std::size_t>(std::clamp(formatted.answer_line_count, 0, text::kMaxFormattedLines));
+  return std::span<const std::string>(formatted.answer_lines).subspan(1, count);
+}
+
+AnswerOrderLookup order_rows_of(const text::answer_order_table& table) {
+  return [&table](int question_number) -> std::span<const int> {
+    if (question_number < 1 || static_cast<std::size_t>(question_number) > table.size()) return {};
+    return table[static_cast<std::size_t>(question_number - 1)];
+  };
+}
+
 bool evaluate_choice(PositionAnswer& answer, int& running_score, int chosen, char correct_letter) {
   answer.chosen = chosen;
   const bool correct = chosen >= 1 && chosen == correct_letter - 'A' + 1;

@@ -248,5 +248,25 @@ TEST(FinishAttempt, ScoreRecordAnswersInQuestionOrder) {
   }
 }
 
+TEST(FormatterRecords, AcceptedAnswersAndOrderRowsLineUp) {
+  text::formatted_question formatted;
+  formatted.answer_lines[1] = "PACIFIC";
+  formatted.answer_lines[2] = "THE PACIFIC";
+  formatted.answer_lines[3] = "left over";
+  formatted.answer_line_count = 2;
+  const auto accepted = accepted_answers(formatted);
+  ASSERT_EQ(accepted.size(), 2u);
+  EXPECT_EQ(accepted[0], "PACIFIC");
+  EXPECT_EQ(accepted[1], "THE PACIFIC");
+
+  text::answer_order_table table(3);
+  table[1] = {2, 1};  // question 2
+  const AnswerOrderLookup lookup = order_rows_of(table);
+  EXPECT_EQ(own_order_letter(1, lookup(2)), 'B');
+  EXPECT_EQ(own_order_letter(1, lookup(1)), 'A');
+  EXPECT_TRUE(lookup(0).empty());
+  EXPECT_TRUE(lookup(4).empty());
+}
+
 }  // namespace
 }  // namespace velmar::quiz
