@@ -1,0 +1,104 @@
+// The double-line box, the shadowed window, the framed window built from
+// both, and the masked entry field.
+#include "ui/windows.h"
+
+#include "platform/cp437.h"
+
+namespace velmar::ui {
+
+namespace {
+
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+}  // namespace
+
+void draw_double_box(platform::Console& con, int col, int row, int width, int height) {
+  con.reset_print_region();
+  const std::string across = repeat("═"_cp, width - 2);
+  con.print_at(row, col, "╔"_cp + across + "╗"_cp);
+  for (int r = row + 1; r <= row + height - 2; ++r) con.print_at(r, col, "║"_cp);
+  con.print_at(row + height - 1, col, "╚"_cp + across + "╝"_cp);
+  for (int r = row + 1; r <= row + height - 2; ++r) con.print_at(r, col + width - 1, "║"_cp);
+}
+
+void draw_shadow_window(platform::Console& con, int col, int row, int width, int height,
+                        int under_bg, int window_bg) {
+  con.reset_print_region();
+  const std::string blanks(static_cast<std::size_t>(width), ' ');
+
+  // Top row: the shadow starts half a row down, so its first cell is a
+  // lower half block on the surrounding colour.
+  con.set_background(window_bg);
+  con.print_at(row, col, blanks);
+  con.set_colour(8, under_bg);
+  con.print("▄"_cp);
+
+  for (int r = row + 1; r <= row + height - 1; ++r) {
+    con.set_background(window_bg);
+    con.print_at(r, col, blanks);
+    con.set_foreground(8);
+    con.print("█"_cp);
+  }
+
+  // Bottom shadow, one column to the right: upper half dark grey.
+  con.set_colour(8, under_bg);
+  con.print_at(row + height, col + 1, repeat("▀"_cp, width));
+
+  // Callers set their own foreground next; it is deliberately left at 8.
+  con.set_background(window_bg);
+  con.locate(row, col);
+}
+
+void draw_framed_window(platform::Console& con, int colour_display, int col, int row, int width,
+                        int height, int window_bg, int under_bg) {
+  if (colour_display != 0) {
+    draw_shadow_window(con, col, row, width, height, under_bg, window_bg);
+    con.set_foreground(15);
+  }
+  draw_double_box(con, col + 1, row, width - 2, height);
+}
+
+std::string read_masked_entry(platform::Console& con, platform::Keyboard& keys,
+                              int colour_display, int row, int col, int field_bg) {
+  constexpr int kMaxLength = 8;
+  if (colour_display != 0) {
+    con.set_colour(15, field_bg);
+  } else {
+    con.set_colour(0, 7);
+  }
+  con.locate(row, col);
+  con.show_cursor(true);
+  con.print_line(std::string(kMaxLength, ' '));
+  con.locate(row, col);
+
+  std::string text;
+  for (;;) {
+    const int n = static_cast<int>(text.size());
+    con.show_cursor(n < kMaxLength);
+    std::string key = keys.wait_key(-1.0);
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+
+    const bool printable = key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
+    if (printable && n < kMaxLength) {
+      text += key;
+      con.print_at(row, col + n, "*");
+    } else if (key == "\r") {
+      return text;
+    } else if ((key == "\b" || key == platform::extended_key(platform::scan::left)) && n > 0) {
+      con.print_at(row, col + n - 1, " ");
+      con.locate(row, col + n - 1);
+      text.pop_back();
+    }
+  }
+}
+
+int digit_value(const std::string& key) {
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return -1;
+}
+
+}  // namespace velmar::ui

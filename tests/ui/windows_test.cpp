@@ -1,0 +1,203 @@
+#include "ui/windows.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/headless.h"
+
+namespace velmar::ui {
+namespace {
+
+using platform::attr_at;
+using platform::Console;
+using platform::make_attr;
+using platform::ScriptedKeyboard;
+using platform::text_at;
+using platform::VirtualClock;
+
+TEST(DoubleBox, DrawsTheFrameAndLeavesInsideAndOutsideAlone) {
+  Console con;
+  con.set_colour(7, 0);
+  con.clear();
+  con.print_at(4, 12, "keep");  // inside the frame
+  con.print_at(3, 9, "x");      // just left of it
+  con.set_colour(14, 1);
+  draw_double_box(con, 10, 3, 8, 4);  // rows 3-6, columns 10-17
+
+  EXPECT_EQ(text_at(con, 3, 9, 10), "x╔══════╗ ");
+  EXPECT_EQ(text_at(con, 4, 10, 8), "║ keep ║");
+  EXPECT_EQ(text_at(con, 5, 10, 8), "║      ║");
+  EXPECT_EQ(text_at(con, 6, 10, 8), "╚══════╝");
+  EXPECT_EQ(text_at(con, 7, 10, 8), "        ");
+  EXPECT_EQ(attr_at(con, 3, 10), make_attr(14, 1));
+  EXPECT_EQ(attr_at(con, 6, 17), make_attr(14, 1));
+  EXPECT_EQ(attr_at(con, 4, 12), make_attr(7, 0));  // interior keeps its colours
+}
+
+TEST(DoubleBox, HeightTwoHasNoSideRows) {
+  Console con;
+  draw_double_box(con, 1, 1, 4, 2);
+  EXPECT_EQ(text_at(con, 1, 1, 5), "╔══╗ ");
+  EXPECT_EQ(text_at(con, 2, 1, 5), "╚══╝ ");
+  EXPECT_EQ(text_at(con, 3, 1, 5), "     ");
+}
+
+TEST(DoubleBox, ResetsThePrintRegion) {
+  Console con;
+  con.set_print_region(10, 12);
+  draw_double_box(con, 1, 1, 3, 3);
+  EXPECT_EQ(con.region_top(), 1);
+  EXPECT_EQ(con.region_bottom(), 25);
+}
+
+TEST(ShadowWindow, FillsWindowAndDrawsTheShadowInDarkGrey) {
+  Console con;
+  con.set_colour(0, 7);
+  con.clear();
+  draw_shadow_window(con, 5, 2, 6, 3, 7, 4);  // window rows 2-4, columns 5-10
+
+  for (int r = 2; r <= 4; ++r) {
+    EXPECT_EQ(text_at(con, r, 5, 6), "      ") << r;
+    EXPECT_EQ(attr_at(con, r, 5) >> 4, 4) << r;
+    EXPECT_EQ(attr_at(con, r, 10) >> 4, 4) << r;
+  }
+  EXPECT_EQ(text_at(con, 2, 11, 1), "▄");
+  EXPECT_EQ(attr_at(con, 2, 11), make_attr(8, 7));
+  EXPECT_EQ(text_at(con, 3, 11, 1), "█");
+  EXPECT_EQ(text_at(con, 4, 11, 1), "█");
+  EXPECT_EQ(attr_at(con, 3, 11) & 15, 8);
+  // Bottom shadow shifted one column right; the cell under the window's
+  // first column and the cell past the right shadow are untouched.
+  EXPECT_EQ(text_at(con, 5, 5, 8), " ▀▀▀▀▀▀ ");
+  EXPECT_EQ(attr_at(con, 5, 6), make_attr(8, 7));
+  EXPECT_EQ(attr_at(con, 5, 5), make_attr(0, 7));
+  EXPECT_EQ(text_at(con, 3, 12, 1), " ");
+
+  // The foreground stays at 8: text printed next without a colour is dark grey.
+  EXPECT_EQ(con.cursor_row(), 2);
+  EXPECT_EQ(con.cursor_col(), 5);
+  con.print("hi");
+  EXPECT_EQ(attr_at(con, 2, 5), make_attr(8, 4));
+}
+
+TEST(ShadowWindow, ShadowInTheLastRowAndColumnDoesNotScroll) {
+  Console con;
+  con.print_at(1, 1, "top");
+  draw_shadow_window(con, 1, 7, 79, 18, 7, 1);  // the chooser's list window
+  EXPECT_EQ(text_at(con, 1, 1, 3), "top");
+  EXPECT_EQ(text_at(con, 25, 80, 1), "▀");
+  EXPECT_EQ(text_at(con, 24, 80, 1), "█");
+  EXPECT_EQ(text_at(con, 7, 80, 1), "▄");
+}
+
+TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
+  Console colour;
+  colour.set_colour(0, 7);
+  colour.clear();
+  const std::string top = "╔════════════════╗";  // 18 wide
+  draw_framed_window(colour, 1, 10, 5, 20, 4, 1);  // window columns 10-29, rows 5-8
+  EXPECT_EQ(text_at(colour, 5, 10, 21), " " + top + " ▄");
+  EXPECT_EQ(attr_at(colour, 5, 11), make_attr(15, 1));
+  EXPECT_EQ(colour.foreground(), 15);
+
+  Console mono;
+  mono.set_colour(7, 0);
+  mono.clear();
+  draw_framed_window(mono, 0, 10, 5, 20, 4, 1);
+  EXPECT_EQ(text_at(mono, 5, 10, 21), " " + top + "  ");
+  EXPECT_EQ(text_at(mono, 8, 11, 18), "╚════════════════╝");
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      ASSERT_NE(attr_at(mono, r, c) & 15, 8) << r << "," << c;
+      ASSERT_EQ(attr_at(mono, r, c) >> 4, 0) << r << "," << c;
+    }
+  }
+}
+
+struct MaskedCase {
+  const char* name;
+  std::vector<std::string> keys;  // Enter is added at the end
+  std::string text;               // returned
+  std::string field;              // the 8 cells shown before Enter
+};
+
+TEST(MaskedEntry, KeysAndWhatTheyLeave) {
+  const std::string left = platform::extended_key(platform::scan::left);
+  const std::string esc = "\x1b", tab = "\t", f1 = platform::extended_key(platform::scan::f1);
+  const MaskedCase cases[] = {
+      {"upper-cased, echoed as stars", {"x", "y", "z"}, "XYZ", "***     "},
+      {"ninth character ignored", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, "ABCDEFGH",
+       "********"},
+      {"empty", {}, "", "        "},
+      {"Esc, Tab and function keys ignored", {esc, "a", tab, f1}, "A", "*       "},
+      {"backspace and left arrow rub out", {"a", "b", "c", "\b", left, "d"}, "AD", "**      "},
+      {"backspace on an empty field", {"\b", left, "q"}, "Q", "*       "},
+      {"code page 437 letters kept", {"\x82", "1"}, "\x82" "1", "**      "},
+  };
+  for (const auto& c : cases) {
+    Console con;
+    VirtualClock clock;
+    ScriptedKeyboard keys(clock);
+    for (const auto& k : c.keys) keys.key(k);
+    keys.key("\r");
+    EXPECT_EQ(read_masked_entry(con, keys, 1, 10, 30, 1), c.text) << c.name;
+    EXPECT_EQ(text_at(con, 10, 30, 8), c.field) << c.name;
+    EXPECT_TRUE(keys.exhausted()) << c.name;
+  }
+}
+
+// A keyboard that records the cursor's visibility each time it is asked to wait.
+class WatchingKeyboard : public platform::Keyboard {
+ public:
+  WatchingKeyboard(Console& con, ScriptedKeyboard& inner) : con_(con), inner_(inner) {}
+  std::string read_key() override { return inner_.read_key(); }
+  std::string wait_key(double s) override {
+    visible.push_back(con_.cursor_visible());
+    return inner_.wait_key(s);
+  }
+  void pause(double s) override { inner_.pause(s); }
+  std::vector<bool> visible;
+
+ private:
+  Console& con_;
+  ScriptedKeyboard& inner_;
+};
+
+TEST(MaskedEntry, CursorHiddenOnceEightCharactersAreIn) {
+  Console con;
+  VirtualClock clock;
+  ScriptedKeyboard script(clock);
+  script.type("12345678").key("\b").key("\r");
+  WatchingKeyboard keys(con, script);
+  EXPECT_EQ(read_masked_entry(con, keys, 1, 5, 5, 1), "1234567");
+  ASSERT_EQ(keys.visible.size(), 10u);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(keys.visible[i]) << i;
+  EXPECT_FALSE(keys.visible[8]);  // after the eighth
+  EXPECT_TRUE(keys.visible[9]);   // one rubbed out again
+}
+
+TEST(MaskedEntry, FieldColours) {
+  for (int colour : {1, 0}) {
+    Console con;
+    VirtualClock clock;
+    ScriptedKeyboard keys(clock);
+    keys.type("a\r");
+    read_masked_entry(con, keys, colour, 12, 40, 4);
+    const auto want = colour ? make_attr(15, 4) : make_attr(0, 7);
+    EXPECT_EQ(attr_at(con, 12, 40), want) << colour;
+    EXPECT_EQ(attr_at(con, 12, 47), want) << colour;
+    EXPECT_EQ(attr_at(con, 12, 48), make_attr(7, 0)) << colour;
+  }
+}
+
+TEST(DigitValue, SingleDigitKeysOnly) {
+  EXPECT_EQ(digit_value("0"), 0);
+  EXPECT_EQ(digit_value("7"), 7);
+  EXPECT_EQ(digit_value("a"), -1);
+  EXPECT_EQ(digit_value(""), -1);
+  EXPECT_EQ(digit_value("12"), -1);
+  EXPECT_EQ(digit_value(platform::extended_key(platform::scan::f2)), -1);  // "\0<"
+}
+
+}  // namespace
+}  // namespace velmar::ui
