@@ -1,16 +1,13 @@
 #include "quiz/master_password.h"
 
-#include <fcntl.h>
+#include "quiz/settings.h"
+
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include <toml++/toml.h>
 
@@ -23,7 +20,6 @@ using platform::ErrorCode;
 using platform::Status;
 
 constexpr const char* hash_key = "master_password_hash";
-constexpr const char* default_settings_file = "/etc/velmar-quiz/settings.toml";
 
 Error os_error(const std::filesystem::path& path, const char* what, int err) {
   ErrorCode code = ErrorCode::io_error;
@@ -55,57 +51,6 @@ platform::Result<toml::table> read_settings(const std::filesystem::path& path) {
   }
 }
 
-// Writes the file anew through a temporary file in the same folder and a
-// rename, so that readers see the old or the new settings, never a part.
-Status write_atomically(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return os_error(dir, "cannot create the folder", ec.value());
-
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return os_error(dir, "cannot create a file", errno);
-  auto fail = [&](const char* what) {
-    int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return Status(os_error(path, what, err));
-  };
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write the settings file");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fchmod(fd, mode) != 0) return fail("cannot set the file mode");
-  if (::fsync(fd) != 0) return fail("cannot write the settings file");
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return os_error(path, "cannot write the settings file", err);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return os_error(path, "cannot replace the settings file", err);
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return platform::ok_status();
-}
-
 std::string settings_text(const toml::table& table) {
   std::ostringstream out;
   out << "# Velmar Quiz settings.\n";
@@ -114,13 +59,6 @@ std::string settings_text(const toml::table& table) {
 }
 
 }  // namespace
-
-std::filesystem::path settings_path(std::string_view config_option) {
-  if (!config_option.empty()) return std::filesystem::path(std::string(config_option));
-  const char* env = std::getenv("VELMAR_CONFIG");
-  if (env != nullptr && *env != '\0') return env;
-  return default_settings_file;
-}
 
 std::string normalize_password(std::string_view typed) {
   std::size_t first = typed.find_first_not_of(' ');
@@ -187,7 +125,7 @@ Status set_master_password(const std::filesystem::path& settings_file, std::stri
   auto table = read_settings(settings_file);
   if (!table) return table.error();
   table->insert_or_assign(hash_key, std::string(hash));
-  return write_atomically(settings_file, settings_text(*table));
+  return replace_file_atomically(settings_file, settings_text(*table), 0644, true);
 }
 
 Status clear_master_password(const std::filesystem::path& settings_file) {
@@ -197,7 +135,7 @@ Status clear_master_password(const std::filesystem::path& settings_file) {
   if (!table) return table.error();
   if (!table->contains(hash_key)) return platform::ok_status();
   table->erase(hash_key);
-  return write_atomically(settings_file, settings_text(*table));
+  return replace_file_atomically(settings_file, settings_text(*table), 0644, true);
 }
 
 }  // namespace velmar::quiz

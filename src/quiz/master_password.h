@@ -13,12 +13,9 @@
 #include <string_view>
 
 #include "platform/result.h"
+#include "quiz/settings.h"
 
 namespace velmar::quiz {
-
-// Where the settings file lives: the --config option when given, else
-// $VELMAR_CONFIG when set and not empty, else /etc/velmar-quiz/settings.toml.
-std::filesystem::path settings_path(std::string_view config_option = {});
 
 // The entry upper-cased and trimmed of blanks.
 std::string normalize_password(std::string_view typed);
