@@ -1,7 +1,103 @@
 #include "shell/entry.h"
 
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#if __has_include("platform/terminal.h")
+#include "platform/terminal.h"
+#define VELMAR_HAVE_TERMINAL 1
+#endif
+#include "quiz/take_quiz.h"
+#include "shell/command_line.h"
+#include "shell/main_loop.h"
+#include "shell/program.h"
+
 namespace velmar {
 
-int program_main(int, char**) { return 0; }
+namespace {
+
+int fail(const std::string& message, int status) {
+  std::cerr << "velmar-quiz: " << message << '\n';
+  return status;
+}
+
+#ifdef VELMAR_HAVE_TERMINAL
+bool colour_wanted(const Options& options, const platform::Terminal& terminal) {
+  if (options.mono) return false;
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') return false;
+  return terminal.has_colour();
+}
+#endif
+
+}  // namespace
+
+int program_main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  auto parsed = parse_options(args);
+  if (!parsed.ok()) return fail(parsed.error().message + " (see velmar-quiz --help)", 2);
+  const Options& options = *parsed;
+  if (options.help) {
+    std::cout << usage_text();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "velmar-quiz (Velmar Quiz) 5.11\n";
+    return 0;
+  }
+
+  std::map<char, std::filesystem::path> drives;
+  char current = 'C';
+  if (options.drives.empty()) {
+    std::error_code ec;
+    drives['C'] = std::filesystem::current_path(ec);
+    if (ec) return fail("cannot find the current working folder: " + ec.message(), 1);
+  } else {
+    current = options.drives.front().first;
+    for (const auto& [letter, folder] : options.drives) drives[letter] = folder;
+  }
+  platform::FileSystem files(drives, current);
+  if (auto checked = files.check(); !checked.ok()) return fail(checked.error().message, 2);
+
+  std::string problem;
+  std::unique_ptr<platform::Printer> printer = platform::make_printer(options.printer, &problem);
+  if (!printer) return fail("--printer " + options.printer + ": " + problem, 2);
+
+#ifndef VELMAR_HAVE_TERMINAL
+  return fail("this build has no terminal backend", 1);
+#else
+  platform::Console console(options.single_page);
+  platform::SystemClock clock;
+  std::unique_ptr<platform::Terminal> terminal =
+      platform::Terminal::open(console, platform::TerminalOptions{}, &problem);
+  if (!terminal) return fail(problem, 1);
+  console.set_video_mode(colour_wanted(options, *terminal) ? 3 : 7);
+
+  Program program{Io{console, *terminal, clock, files, *printer}, options.command_line};
+  shell::ProgramEnd end;
+  try {
+    end = shell::run_program(program, quiz::take_quiz);
+  } catch (const platform::Interrupted& interrupted) {
+    terminal->close();
+    return 128 + interrupted.signal;
+  } catch (const std::exception& error) {
+    terminal->close();
+    return fail(std::string("stopped: ") + error.what(), 1);
+  }
+  terminal->close();
+  if (end.status != 0 && !end.message.empty()) std::cerr << end.message << '\n';
+  return end.status;
+#endif
+}
 
 }  // namespace velmar

@@ -14,8 +14,6 @@
 
 namespace velmar {
 
-enum class Recovery { retry, continue_after, restart, end };
-
 // Unwinds to the top of the program, which starts again from program entry.
 struct RestartProgram {};
 // Unwinds to the top of the program, which ends with this exit status; a
@@ -24,6 +22,9 @@ struct EndProgram {
   int status = 0;
   std::string message;
 };
+
+// The message that ends the program after a failure with no handler.
+std::string unhandled_failure_message(const platform::Error& error);
 
 void install_handler(Program& program, Handler handler);
 void remove_handlers(Program& program);

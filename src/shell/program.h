@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
@@ -52,6 +53,10 @@ enum class Handler {
   soft_flag_text, // H9: text_error_flag = 1
 };
 
+// What a handler decided about a failure: run the failed step again, go on
+// after it, restart the program from its entry, or end the program.
+enum class Recovery { retry, continue_after, restart, end };
+
 struct ErrorState {
   Handler installed = Handler::none;
   std::string main_error_mark;
@@ -69,6 +74,16 @@ struct ModuleState {
   std::int16_t printer_precheck = 0;
 };
 
+struct Program;
+
+// The printing-failure handler (H4) belongs to the printing code: it shows
+// the printer error dialog and either asks for the failed output step again
+// (Recovery::retry) or sends the rest of the printout elsewhere and goes on
+// (Recovery::continue_after). The printing code sets it before installing
+// Handler::printing; while it is unset a printing failure ends the program
+// like a failure with no handler.
+using PrintingFailureFn = std::function<Recovery(Program&, const platform::Error&)>;
+
 struct Program {
   Io io;
   std::string command_line;  // the DOS-style command line, as given
@@ -76,6 +91,7 @@ struct Program {
   ErrorState errors;
   ModuleState modules;
   platform::Random random;
+  PrintingFailureFn on_printing_failure;
 
   platform::Console& con() { return io.console; }
   platform::Keyboard& keys() { return io.keyboard; }

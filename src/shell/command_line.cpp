@@ -1,0 +1,147 @@
+#include "shell/command_line.h"
+
+#include <cctype>
+
+namespace velmar {
+
+namespace {
+
+using platform::Error;
+using platform::ErrorCode;
+
+Error bad_option(std::string message) { return Error{ErrorCode::bad_name, std::move(message)}; }
+
+// "X=DIR" with X a letter.
+bool parse_drive(std::string_view value, Options& options, std::string& problem) {
+  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+    problem = "--drive wants X=DIR with a drive letter X, not '" + std::string(value) + "'";
+    return false;
+  }
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+  for (const auto& [given, folder] : options.drives) {
+    if (given == letter) {
+      problem = std::string("drive ") + letter + ": is given twice";
+      return false;
+    }
+  }
+  options.drives.emplace_back(letter, std::filesystem::path(std::string(value.substr(2))));
+  return true;
+}
+
+}  // namespace
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool has_switch(std::string_view command_line, std::string_view name) {
+  return upper_case(command_line).find(upper_case(name)) != std::string::npos;
+}
+
+std::string switch_value(std::string_view command_line, std::string_view name) {
+  const std::string line = upper_case(command_line);
+  const auto at = line.find(upper_case(name));
+  if (at == std::string::npos) return {};
+  std::string value = trim_blanks(std::string_view(line).substr(at + name.size(), 20));
+  const auto slash = value.find('/');
+  if (slash != std::string::npos) value.erase(slash);
+  return value;
+}
+
+platform::Result<Options> parse_options(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> words;
+  bool options_done = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_done || arg.size() < 2 || arg[0] != '-') {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_done = true;
+      continue;
+    }
+    // "--name=value" or "--name value" for the options that take a value.
+    std::string name = arg;
+    std::string value;
+    bool has_value = false;
+    if (const auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    const bool takes_value = name == "--drive" || name == "--printer";
+    if (takes_value && !has_value) {
+      if (i + 1 >= args.size()) return bad_option(name + " needs a value");
+      value = args[++i];
+    } else if (!takes_value && has_value) {
+      return bad_option(name + " takes no value");
+    }
+    std::string problem;
+    if (name == "--drive") {
+      if (!parse_drive(value, options, problem)) return bad_option(problem);
+    } else if (name == "--printer") {
+      if (value.empty()) return bad_option("--printer needs a value");
+      options.printer = value;
+    } else if (name == "--mono") {
+      options.mono = true;
+    } else if (name == "--single-page") {
+      options.single_page = true;
+    } else if (name == "--help" || name == "-h") {
+      options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
+    } else {
+      return bad_option("unknown option '" + arg + "'");
+    }
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) options.command_line += ' ';
+    options.command_line += words[i];
+  }
+  return options;
+}
+
+std::string usage_text() {
+  return R"(Usage: velmar-quiz [OPTION]... [WORD]...
+Take the quizzes of a course in a full-screen 80 x 25 text window.
+
+Options:
+  --drive X=DIR    map the host folder DIR to drive X: (repeatable); the
+                   first drive given is the current drive. Without any,
+                   C: is the current working folder. The courses are the
+                   subfolders of TESTER on the data drive, each holding
+                   NAME.QIZ quiz files.
+  --mono           use the black-and-white display (also chosen when the
+                   terminal has fewer than 8 colours or NO_COLOR is set)
+  --single-page    run as on a display without spare screen pages
+  --printer SPEC   where printed score slips go: file:PATH (appended to
+                   PATH) or device:PATH (a parallel port such as
+                   /dev/lp0). Default: file:PRINTER.OUT in the current
+                   working folder.
+  --help           show this help and exit
+  --version        show the version and exit
+
+Words after the options form the quiz command line:
+  T:FILE           show the text between [START] and [END] of FILE on the
+                   welcome screen instead of the built-in instructions
+  F:COURSE         take the quizzes of COURSE, a subfolder of the current
+                   drive's folder (not of its TESTER), without the course
+                   list
+A "/" ends a switch's value, e.g. "T:INFO.TXT/F:BIOLOGY".
+)";
+}
+
+}  // namespace velmar

@@ -1,0 +1,159 @@
+#include "shell/main_loop.h"
+
+#include "shell/command_line.h"
+#include "shell/course_selection.h"
+#include "shell/error_recovery.h"
+#include "ui/windows.h"
+
+namespace velmar::shell {
+
+namespace {
+
+platform::Status select_second_page(platform::Console& con) {
+  if (con.set_pages(1, 1)) return platform::ok_status();
+  return platform::Error{platform::ErrorCode::device_error,
+                         "the display has no second text page"};
+}
+
+// Colours 15/7 (7/0 in monochrome), cleared, and the framed window the menu
+// and the goodbye use: a red shadow window on colour, the double box in both.
+void draw_end_window(platform::Console& con, int colour_display, int col, int row, int width,
+                     int height) {
+  if (colour_display == 1) {
+    con.set_colour(15, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.clear();
+  if (colour_display == 1) {
+    ui::draw_shadow_window(con, col, row, width, height, 7, 4);
+    con.set_foreground(15);
+  }
+  ui::draw_double_box(con, col + 1, row, width - 2, height);
+}
+
+[[noreturn]] void main_loop(Program& program, const TakeQuizFn& take_quiz) {
+  auto& s = program.shell;
+  for (;;) {
+    // M1, M2: a course, or the welcome screen again.
+    s.fill_in_limit = 20;
+    select_course(program);
+    if (s.course_name.empty()) {
+      s.course_name = "*";
+      continue;
+    }
+    // M3 to M8: quizzes of this course until the student leaves it.
+    s.entry_mode = 1;
+    for (;;) {
+      s.fill_in_limit = 20;
+      take_quiz(program, s.colour_display, s.data_drive, s.course_name, s.quiz_name,
+                s.entry_mode, s.data_dir, s.fill_in_limit);
+      if (s.quiz_name.empty() || s.quiz_name == "KILL") {
+        s.quiz_name.clear();
+        s.course_name = "*";
+        break;
+      }
+      reset_between_quizzes(program);
+      if (s.entry_mode == 5) continue;
+      s.menu_choice = static_cast<std::int16_t>(
+          after_quiz_menu(program.con(), program.keys(), s.colour_display));
+      switch (s.menu_choice) {
+        case 1:
+          break;  // the same quiz for another student
+        case 2:
+          s.quiz_name.clear();  // another quiz of this course
+          break;
+        case 3:
+          throw RestartProgram{};
+        default:
+          say_goodbye(program);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void probe_video_pages(Program& program) {
+  auto& con = program.con();
+  install_handler(program, Handler::page_probe);
+  guarded(program, [&] { return select_second_page(con); });
+  remove_handlers(program);
+  con.set_pages(0, 0);
+}
+
+void start_program(Program& program) {
+  program.shell = ShellState{};
+  program.errors = ErrorState{};
+  program.modules = ModuleState{};
+  program.on_printing_failure = nullptr;
+  auto& con = program.con();
+  con.set_pages(0, 0);
+  con.reset_print_region();
+  con.set_colour(7, 0);
+  con.show_cursor(true);
+  probe_video_pages(program);
+  program.shell.pages_unavailable = program.shell.win95_mode;
+}
+
+void reset_between_quizzes(Program& program) {
+  const ShellState old = program.shell;
+  program.io.printer.close();
+  program.shell = ShellState{};
+  program.errors = ErrorState{};  // a handler still installed goes too
+  program.modules = ModuleState{};
+  program.on_printing_failure = nullptr;
+  auto& s = program.shell;
+  s.colour_display = old.colour_display;
+  s.data_drive = trim_blanks(old.data_drive);
+  s.course_name = trim_blanks(old.course_name);
+  s.quiz_name = trim_blanks(old.quiz_name);
+  s.data_dir = trim_blanks(old.data_dir);
+  s.entry_mode = old.entry_mode;
+  s.printer_ready_code = old.printer_ready_code;
+  s.win95_mode = old.win95_mode;
+  auto& con = program.con();
+  con.set_pages(0, 0);
+  con.reset_print_region();
+  con.set_colour(7, 0);
+  con.clear();
+}
+
+int after_quiz_menu(platform::Console& con, platform::Keyboard& keys, int colour_display) {
+  draw_end_window(con, colour_display, 12, 9, 56, 8);
+  con.print_at(10, 29, "    Choose......");
+  con.print_at(12, 16, "1. This quiz is to be taken by another student.");
+  con.print_at(13, 16, "2. Load a new quiz from this course.");
+  con.print_at(14, 16, "3. Load a new quiz from a different course.");
+  con.print_at(15, 16, "4. Quit.");
+  for (;;) {
+    const int choice = ui::digit_value(keys.wait_any_key());
+    if (choice >= 1 && choice <= 4) return choice;
+  }
+}
+
+void say_goodbye(Program& program) {
+  auto& con = program.con();
+  draw_end_window(con, program.shell.colour_display, 20, 10, 40, 5);
+  con.show_cursor(false);
+  con.print_at(12, 29, "       Goodbye.       ");
+  program.keys().pause(2.0);
+  con.locate(22, 1);
+  throw EndProgram{0, {}};
+}
+
+ProgramEnd run_program(Program& program, const TakeQuizFn& take_quiz) {
+  const platform::FileSystem files_at_start = program.io.files;
+  for (;;) {
+    try {
+      start_program(program);
+      main_loop(program, take_quiz);
+    } catch (const RestartProgram&) {
+      program.io.files = files_at_start;
+    } catch (const EndProgram& end) {
+      return ProgramEnd{end.status, end.message};
+    }
+  }
+}
+
+}  // namespace velmar::shell

@@ -1,0 +1,51 @@
+// The top of the program: program entry with its page probe, the main loop
+// (course selection, quiz run, reset between quizzes, after-quiz menu), the
+// restart and the goodbye window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "shell/program.h"
+
+namespace velmar::shell {
+
+// The quiz run as the main loop calls it (quiz::take_quiz in the program,
+// a stand-in in tests): colour_display, data_drive, course_name, quiz_name,
+// entry_mode, data_dir, fill_in_limit.
+using TakeQuizFn =
+    std::function<void(Program&, std::int16_t&, std::string&, std::string&, std::string&,
+                       std::int16_t&, std::string&, std::int16_t&)>;
+
+struct ProgramEnd {
+  int status = 0;
+  std::string message;  // for standard error when status is nonzero
+};
+
+// Runs the program from entry until it ends; a restart begins again at
+// program entry with all program state (and the drives' current
+// directories) as at the first start.
+ProgramEnd run_program(Program& program, const TakeQuizFn& take_quiz);
+
+// Program entry: all program-wide state zeroed, the display probed for a
+// second text page (win95_mode 1 and a message when it has none),
+// pages_unavailable set from the result.
+void start_program(Program& program);
+void probe_video_pages(Program& program);
+
+// Discards all program state but the eight kept values (colour_display,
+// data_drive, course_name, quiz_name, data_dir, entry_mode,
+// printer_ready_code, win95_mode; texts are kept whole and trimmed),
+// releases the printer and leaves the screen cleared to black.
+void reset_between_quizzes(Program& program);
+
+// The menu after a quiz; returns 1 to 4.
+int after_quiz_menu(platform::Console& con, platform::Keyboard& keys, int colour_display);
+
+// The goodbye window, a pause of two seconds, then the end of the program.
+[[noreturn]] void say_goodbye(Program& program);
+
+}  // namespace velmar::shell

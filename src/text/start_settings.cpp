@@ -1,0 +1,89 @@
+#include "text/start_settings.h"
+
+#include "platform/cp437.h"
+#include "shell/error_recovery.h"
+
+namespace velmar::text {
+
+int parse_printer_code(std::string_view text) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string_view::npos) return 0;
+  if (text[at] == '+') ++at;
+  int value = 0;
+  std::size_t digits = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    value = value * 10 + (text[at] - '0');
+    if (value > 255) return 0;
+    ++at;
+    ++digits;
+  }
+  return digits == 0 ? 0 : value;
+}
+
+void read_start_settings(Program& program, std::string& data_drive, std::string& data_dir) {
+  auto& files = program.io.files;
+  auto& code = program.shell.printer_ready_code;
+  if (code == 0) {
+    std::string text;
+    install_handler(program, Handler::soft_flag_text);
+    guarded_value<std::string>(program, [&] { return files.read_text("PRINTER.DAT", 256); }, text);
+    remove_handlers(program);
+    code = static_cast<std::int16_t>(parse_printer_code(text));
+  }
+  const char drive = data_drive.empty() ? 0 : data_drive[0];
+  const auto full = files.full_current_directory(drive);
+  if (!full.ok() || full->size() < 3) return;  // an unknown drive keeps what was there
+  data_drive = full->substr(0, 2);
+  data_dir = full->substr(2);
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string display_name(std::string_view host_name) {
+  return ascii_upper(platform::cp437::from_utf8(host_name));
+}
+
+namespace {
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+}  // namespace
+
+std::string resolve_listed_name(const std::vector<std::string>& shown,
+                                const std::vector<std::string>& hosts, std::string_view chosen) {
+  const std::string_view wanted = without_trailing_blanks(chosen);
+  for (std::size_t i = 0; i < shown.size() && i < hosts.size(); ++i) {
+    const std::string_view name = std::string_view(shown[i]).substr(0, 8);
+    if (!wanted.empty() && without_trailing_blanks(name) == wanted) return ascii_upper(hosts[i]);
+  }
+  std::string out(wanted);
+  const auto first = out.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+void list_file_names(Program& program, std::vector<std::string>& names,
+                     const std::string& extension, const std::string& prefix, int& count,
+                     std::vector<std::string>* host_names) {
+  count = 0;
+  std::vector<platform::DirEntry> found;
+  guarded_value<std::vector<platform::DirEntry>>(
+      program, [&] { return program.io.files.find(prefix + "*." + extension); }, found);
+  if (host_names) host_names->assign(names.size(), std::string());
+  for (const auto& entry : found) {
+    if (entry.is_dir) continue;
+    if (static_cast<std::size_t>(count) >= names.size()) break;
+    const std::string& name = entry.name;
+    names[count] = display_name(name.substr(0, name.find('.')));
+    if (host_names) (*host_names)[count] = name.substr(0, name.rfind('.'));
+    ++count;
+  }
+}
+
+}  // namespace velmar::text

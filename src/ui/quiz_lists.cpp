@@ -1,0 +1,108 @@
+#include "ui/quiz_lists.h"
+
+#include "shell/error_recovery.h"
+#include "text/start_settings.h"
+#include "ui/chooser.h"
+#include "ui/windows.h"
+
+namespace velmar::ui {
+
+namespace {
+
+constexpr int kQuizListPlaces = 131;
+
+// The box for a course without quizzes; waits for a key.
+void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, int colour_display) {
+  if (colour_display == 1) {
+    con.set_colour(0, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.clear();
+  if (colour_display == 1) {
+    draw_shadow_window(con, 22, 10, 38, 6, 7, 5);
+    con.set_foreground(15);
+  }
+  draw_double_box(con, 23, 10, 36, 6);
+  con.locate(11, 25);
+  con.print_line("There are no quizzes on file for");
+  con.locate(12, 35);
+  con.print_line("this course.");
+  con.locate(14, 34);
+  con.print_line("Press any key.");
+  keys.wait_any_key();
+  con.clear();
+}
+
+}  // namespace
+
+void show_please_wait(platform::Console& con, int colour_display) {
+  if (colour_display == 1) {
+    con.set_colour(15, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.clear();
+  if (colour_display == 1) {
+    draw_shadow_window(con, 17, 10, 47, 3, 7, 1);
+    con.set_foreground(15);
+  }
+  draw_double_box(con, 18, 10, 45, 3);
+  con.locate(11, 20);
+  con.show_cursor(false);
+  con.set_cursor_shape(8, 8);
+  con.print_line("Please wait while I read some file names.");
+}
+
+void list_course_quizzes(Program& program, std::vector<std::string>& names, int colour_display,
+                         const std::string& data_drive, const std::string& data_dir,
+                         const std::string& course_name, std::string& quiz_name, int& count) {
+  auto& con = program.con();
+  auto& files = program.io.files;
+  auto& error_mark = program.errors.error_mark;
+  if (colour_display == 1) {
+    con.set_colour(7, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.set_border(0);
+  show_please_wait(con, colour_display);
+  names.assign(kQuizListPlaces, std::string());
+  std::vector<std::string> host_names;
+  count = 0;
+
+  install_handler(program, Handler::soft_mark_dialogs);
+  const std::string sub = data_dir == "\\" ? std::string() : data_dir;
+  guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
+  if (error_mark != "KILL") text::list_file_names(program, names, "QIZ", data_drive, count, &host_names);
+  if (error_mark != "KILL") {
+    remove_handlers(program);
+    // Back to the data directory; with no handler installed a failure here
+    // ends the program with its message.
+    guarded(program, [&] { return files.change_directory(data_drive + ".."); });
+    if (count == 0) error_mark = "KILL";
+  }
+  if (error_mark == "KILL") {
+    error_mark.clear();
+    quiz_name = "KILL";
+    remove_handlers(program);
+    show_no_quizzes(con, program.keys(), colour_display);
+    return;
+  }
+  if (count == 1) {
+    quiz_name = text::ascii_upper(host_names[0]);
+    return;
+  }
+  const std::vector<std::string> shown = names;
+  std::string chosen;
+  choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3);
+  quiz_name = count == 13 ? text::resolve_listed_name(shown, host_names, chosen) : chosen;
+  if (colour_display == 1) {
+    con.set_colour(15, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.clear();
+}
+
+}  // namespace velmar::ui
