@@ -11,8 +11,17 @@ namespace {
 constexpr std::size_t kNumberAt = 39;  // character 40, counted from 0
 constexpr std::string_view kLastMinute = " 60 SECONDS";  // characters 40-50
 constexpr int kBarWidth = 79;
+constexpr double kHalfDay = kSecondsPerDay / 2;
 
 }  // namespace
+
+void follow_time_of_day(double& last_seen, double now, double& anchor) {
+  if (now < last_seen) {
+    const double back = last_seen - now;
+    anchor -= back > kHalfDay ? kSecondsPerDay : back;
+  }
+  last_seen = now;
+}
 
 std::string fill_time_limit_number(std::string_view line, int number) {
   std::string text(line);
@@ -27,6 +36,7 @@ QuizClock start_quiz_clock(int minutes, double now) {
   QuizClock clock;
   clock.total_seconds = 60 * minutes;
   clock.start = std::round(now);
+  clock.last_seen = now;
   clock.remaining = clock.total_seconds;
   // Nothing has been crossed yet: the first update warns only when it finds
   // fewer whole minutes than the quiz started with.
@@ -35,14 +45,11 @@ QuizClock start_quiz_clock(int minutes, double now) {
 }
 
 QuizClockUpdate update_quiz_clock(QuizClock& clock, double now) {
-  auto elapsed = static_cast<std::int32_t>(std::lround(now - clock.start));
-  if (elapsed < 0) {
-    // Midnight has passed since the start: the start was yesterday. Shifting
-    // it by a whole day also counts the time between the last update before
-    // midnight and midnight, however long ago that update was.
-    clock.start -= kSecondsPerDay;
-    elapsed = static_cast<std::int32_t>(std::lround(now - clock.start));
-  }
+  // Past midnight the start moves to yesterday; this also counts the time
+  // between the last update before midnight and midnight, however long ago
+  // that update was.
+  follow_time_of_day(clock.last_seen, now, clock.start);
+  const auto elapsed = std::max<std::int32_t>(0, static_cast<std::int32_t>(std::lround(now - clock.start)));
 
   QuizClockUpdate update;
   const std::int32_t total = clock.total_seconds;
@@ -73,21 +80,21 @@ std::string frame_time_limit_line(const QuizClock& clock) {
 bool time_question(QuestionClock& clock, int position, double now, int seconds) {
   if (position == clock.position) return false;
   clock.position = position;
-  clock.set_at = now;
   clock.deadline = now + seconds;
+  clock.last_seen = now;
   return true;
 }
 
-double question_seconds_left(const QuestionClock& clock, double now) {
-  if (now < clock.set_at) now += kSecondsPerDay;
+double question_seconds_left(QuestionClock& clock, double now) {
+  follow_time_of_day(clock.last_seen, now, clock.deadline);
   return clock.deadline - now;
 }
 
-int question_seconds_shown(const QuestionClock& clock, double now) {
+int question_seconds_shown(QuestionClock& clock, double now) {
   return std::max(0, static_cast<int>(std::floor(question_seconds_left(clock, now))));
 }
 
-bool question_expired(const QuestionClock& clock, double now) {
+bool question_expired(QuestionClock& clock, double now) {
   return question_seconds_left(clock, now) < 1;
 }
 

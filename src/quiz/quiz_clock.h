@@ -1,7 +1,9 @@
 // The two clocks of the graded section: the quiz clock behind the time-limit
 // line on row 25 (warning beeps, forced end) and the per-question countdown.
 // Both work on the time of day in seconds since midnight and keep counting
-// when midnight passes. They only compute; the caller draws and beeps.
+// when midnight passes; when the clock is set back (the end of summer time)
+// they carry on from where they were instead of counting the hour twice or
+// running out at once. They only compute; the caller draws and beeps.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@ inline constexpr std::string_view kTimeLimitLine =
 struct QuizClock {
   std::int32_t total_seconds = 0;  // T = 60 * the minutes of the quiz
   double start = 0;                // time of day in whole seconds
+  double last_seen = 0;            // time of day of the last update
   std::int32_t remaining = 0;      // R of the last update
   int last_minutes = 0;            // whole minutes left at the last update
   // The line with "###" at characters 40-42; in the last minute characters
@@ -53,23 +56,28 @@ std::string fill_time_limit_number(std::string_view line, int number);
 
 // The countdown of one graded question.
 struct QuestionClock {
-  int position = 0;       // the position it was set for (0 = none yet)
-  double set_at = 0;      // time of day when it was set
-  double deadline = 0;    // set_at + the seconds allowed; may pass 86400
+  int position = 0;      // the position it was set for (0 = none yet)
+  double deadline = 0;   // time of day; may pass 86400
+  double last_seen = 0;  // time of day of the last look at the clock
 };
 
 // Sets the deadline when `position` is not the one last timed; returns
 // whether it did. Coming back to the same position keeps the old deadline.
 bool time_question(QuestionClock& clock, int position, double now, int seconds);
 
-// Seconds left, counting across midnight: a time of day before set_at is
-// taken as the next day's.
-double question_seconds_left(const QuestionClock& clock, double now);
+// Seconds left at time of day `now`, counting across midnight.
+double question_seconds_left(QuestionClock& clock, double now);
 
 // floor(seconds left), never below 0, for the "  ###  " display.
-int question_seconds_shown(const QuestionClock& clock, double now);
+int question_seconds_shown(QuestionClock& clock, double now);
 
 // Less than one second left.
-bool question_expired(const QuestionClock& clock, double now);
+bool question_expired(QuestionClock& clock, double now);
+
+// Follows the time of day from `last_seen` to `now`, moving `anchor` (a
+// start or a deadline) so that the time between them keeps its meaning:
+// a day back when midnight has passed, by the step when the clock was set
+// back (a backward step of more than half a day is taken as midnight).
+void follow_time_of_day(double& last_seen, double now, double& anchor);
 
 }  // namespace velmar::quiz

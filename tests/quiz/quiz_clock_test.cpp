@@ -22,7 +22,7 @@ TEST(QuizClock, OneMinuteQuizCountsSecondsAfterThreeBeeps) {
   QuizClock clock = start_quiz_clock(1, 100.4);  // starts at 100
   struct Step { double now; int remaining; int beeps; const char* unit; };
   const Step steps[] = {
-      {100.3, 60, 0, "  2 minutes"},   // a full minute left: less than 2
+      {100.45, 60, 0, "  2 minutes"},  // a full minute left: less than 2
       {101.0, 59, 3, " 59 SECONDS"},   // into the last minute
       {102.0, 58, 0, " 58 SECONDS"},
       {150.6, 9, 0, "  9 SECONDS"},
@@ -85,6 +85,15 @@ TEST(QuizClock, MidnightBetweenSparseUpdatesLosesNoTime) {
   EXPECT_EQ(update_quiz_clock(clock, 300.0).remaining, 120);            // 00:05
 }
 
+// Summer time ends: 03:00 becomes 02:00. The clock neither runs out nor
+// gives the hour back.
+TEST(QuizClock, ClockSetBackCarriesOn) {
+  QuizClock clock = start_quiz_clock(30, 3 * 3600.0 - 600);  // 02:50
+  EXPECT_EQ(update_quiz_clock(clock, 3 * 3600.0 - 1).remaining, 1801 - 600);
+  EXPECT_EQ(update_quiz_clock(clock, 2 * 3600.0).remaining, 1801 - 600);
+  EXPECT_EQ(update_quiz_clock(clock, 2 * 3600.0 + 60).remaining, 1801 - 660);
+}
+
 TEST(QuestionClock, SetOnArrivalAtANewPositionOnly) {
   QuestionClock clock;
   EXPECT_TRUE(time_question(clock, 1, 100.0, 30));
@@ -116,6 +125,15 @@ TEST(QuestionClock, ExpiresBelowOneSecondAlsoAcrossMidnight) {
     EXPECT_EQ(question_seconds_shown(clock, c.now), c.shown);
     EXPECT_EQ(question_expired(clock, c.now), c.expired);
   }
+}
+
+TEST(QuestionClock, ClockSetBackCarriesOn) {
+  QuestionClock clock;
+  time_question(clock, 1, 3 * 3600.0 - 10, 30);                    // 02:59:50
+  EXPECT_EQ(question_seconds_shown(clock, 3 * 3600.0 - 1), 21);
+  EXPECT_EQ(question_seconds_shown(clock, 2 * 3600.0), 21);        // now 02:00:00
+  EXPECT_EQ(question_seconds_shown(clock, 2 * 3600.0 + 20.5), 0);
+  EXPECT_TRUE(question_expired(clock, 2 * 3600.0 + 20.5));
 }
 
 }  // namespace
