@@ -131,11 +131,8 @@ int screen_percent(int score, int points) {
   return static_cast<int>(floor_div(200LL * score + points, 2LL * points));
 }
 
-int record_percent(int score, int points) {
-  if (points <= 0) return 0;
-  // floor(100 * score / points + 4/10) = floor((1000 * score + 4 * points) / (10 * points))
-  return static_cast<int>(floor_div(1000LL * score + 4LL * points, 10LL * points));
-}
+// The score file layer owns the stored percentage; the grade uses the same.
+int record_percent(int score, int points) { return score_percent(score, points); }
 
 int wrong_answer_count(const Attempt& attempt) {
   return static_cast<int>(std::count_if(attempt.graded_answers.begin(), attempt.graded_answers.end(),
