@@ -112,6 +112,8 @@ class FileSystem {
   // Writes the file anew (created in upper case when missing) through a
   // temporary file and a rename, so a failure never leaves it half-written.
   Status write_text(std::string_view dos_path, std::string_view bytes) const;
+  // Deletes one file (a link inside the drive: the link, not what it leads
+  // to). A directory is access_denied, as in DOS.
   Status remove(std::string_view dos_path) const;
 
   // Deletes the files matching a pattern such as "C:\TESTER\Z*.XQZ".
