@@ -1,0 +1,160 @@
+// The arrow-key chooser: sorted names in up to eight columns of sixteen and
+// a highlight bar moved with the arrow keys. The screen is drawn once; a
+// move of the bar redraws only the cell it leaves and the cell it enters.
+#include "ui/chooser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/cp437.h"
+#include "text/field_editor.h"
+#include "ui/windows.h"
+
+namespace velmar::ui {
+
+namespace {
+
+constexpr int kNameWidth = 8;
+constexpr int kRowsPerColumn = 16;
+constexpr int kColumns = 8;
+// The layout holds 128 names; a longer list shows and offers only its first
+// 128 (the rest stay in the caller's array, unshown).
+constexpr int kShownNames = kRowsPerColumn * kColumns;
+constexpr int kFirstRow = 8, kLastRow = 23, kFirstColumn = 3, kColumnStep = 9;
+
+const char* const kKindWords[] = {"course", "course", "file", ".TXT file", ".DOC file",
+                                  ".BMP file"};
+
+bool is_blank(const std::string& name) {
+  return name.find_first_not_of(' ') == std::string::npos;
+}
+
+// Gap of the next pass: the rounded value of gap / 2 - 0.1.
+int next_gap(double gap) { return static_cast<int>(std::lround(gap / 2.0 - 0.1)); }
+
+}  // namespace
+
+void sort_name_list(std::vector<std::string>& names, int& count) {
+  count = std::clamp(count, 0, static_cast<int>(names.size()));
+  if (count >= 2) {
+    // Gap-halving exchange sort. The first gap follows the same rounding
+    // rule from (count - 1); it is at least 1 so that two names are sorted
+    // too (the rule alone gives 0 for them).
+    int gap = std::max(1, static_cast<int>(std::lround((count - 1) / 2.0 - 0.1)));
+    for (;;) {
+      bool exchanged;
+      do {
+        exchanged = false;
+        for (int i = 0; i + gap < count; ++i) {
+          if (names[static_cast<std::size_t>(i + gap)] < names[static_cast<std::size_t>(i)]) {
+            std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i + gap)]);
+            exchanged = true;
+          }
+        }
+      } while (exchanged);
+      if (gap == 1) break;
+      gap = std::max(1, next_gap(gap));
+    }
+  }
+  // Blank names sort first; every one of them is dropped, and the later
+  // entries move down over them.
+  const auto first = names.begin();
+  const auto last = first + count;
+  const auto kept_end = std::stable_partition(first, last, [](const std::string& n) {
+    return !is_blank(n);
+  });
+  const int dropped = static_cast<int>(last - kept_end);
+  if (dropped > 0) {
+    std::rotate(kept_end, last, names.end());
+    std::fill(names.end() - dropped, names.end(), std::string());
+    count -= dropped;
+  }
+}
+
+void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::string& result,
+                      int colour_display, std::vector<std::string>& names, int& count, int kind) {
+  sort_name_list(names, count);
+  const int shown = std::min(count, kShownNames);
+
+  if (colour_display != 0) {
+    con.set_colour(0, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.set_border(0);
+  con.clear();
+
+  // Heading.
+  if (colour_display != 0) {
+    draw_shadow_window(con, 5, 1, 70, 5, 7, 4);
+    con.set_foreground(15);
+  }
+  draw_double_box(con, 6, 1, 68, 5);
+  const int word = std::clamp(kind, 1, 6) - 1;
+  const std::string line =
+      std::string("Use arrow keys to choose ") + kKindWords[word] + ", then press [ENTER].";
+  con.print_at(2, 40 - static_cast<int>(line.size()) / 2, line);
+  con.print_at(4, 30, "Press [ESC] to go back.");
+
+  // The list.
+  if (colour_display != 0) {
+    draw_shadow_window(con, 1, 7, 79, 18, 7, 1);
+    con.set_foreground(15);
+  }
+  draw_double_box(con, 2, 7, 77, 18);
+  for (int i = 0; i < shown; ++i) {
+    auto& name = names[static_cast<std::size_t>(i)];
+    if (name.size() > kNameWidth) name.resize(kNameWidth);
+    con.print_at(kFirstRow + i % kRowsPerColumn, kFirstColumn + kColumnStep * (i / kRowsPerColumn),
+                 name);
+  }
+
+  // The highlight bar is a read-only field whose four arrows all leave it.
+  text::field_params params;
+  params.edit_foreground() = 15;
+  params.edit_background() = 3;
+  params.editable() = 0;
+  params.rows() = 1;
+  params.capacity() = kNameWidth;
+  params.row_width() = kNameWidth;
+  const std::string no_format;
+  std::string mode = "J";
+  int key = 0;
+  text::edit_field(con, keys, mode, key, 0, 0, colour_display, result, no_format, params);
+
+  int x = kFirstColumn, y = kFirstRow;
+  for (;;) {
+    const int i = ((x - kFirstColumn) / kColumnStep) * kRowsPerColumn + (y - kFirstRow);
+    // With no names at all the bar stands on an empty cell.
+    result = i < shown ? names[static_cast<std::size_t>(i)] : std::string();
+    do {
+      mode = "S";
+      text::edit_field(con, keys, mode, key, x, y, colour_display, result, no_format, params);
+    } while (params.vertical_result() == 0 && params.horizontal_result() == 0 && key != 27 &&
+             key != 9);
+    mode = "END";
+    text::edit_field(con, keys, mode, key, x, y, colour_display, result, no_format, params);
+
+    if (key == 13 || key == 27) {
+      count = key;
+      return;
+    }
+    if (params.vertical_result() == -1 && i > 0) {
+      if (--y < kFirstRow) {
+        y = kLastRow;
+        x -= kColumnStep;
+      }
+    } else if (params.vertical_result() == 1 && i < shown - 1) {
+      if (++y > kLastRow) {
+        y = kFirstRow;
+        x += kColumnStep;
+      }
+    } else if (params.horizontal_result() == -1 && i >= kRowsPerColumn) {
+      x -= kColumnStep;
+    } else if (params.horizontal_result() == 1 && i + kRowsPerColumn < shown) {
+      x += kColumnStep;
+    }
+  }
+}
+
+}  // namespace velmar::ui

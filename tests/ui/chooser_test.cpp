@@ -1,0 +1,297 @@
+#include "ui/chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/headless.h"
+
+namespace velmar::ui {
+namespace {
+
+using platform::attr_at;
+using platform::Console;
+using platform::make_attr;
+using platform::ScriptedKeyboard;
+using platform::text_at;
+using platform::VirtualClock;
+namespace scan = platform::scan;
+
+// Keeps a copy of the visible page each time the chooser waits for a key.
+class SnapshotKeyboard : public platform::Keyboard {
+ public:
+  SnapshotKeyboard(Console& con, ScriptedKeyboard& inner) : con_(con), inner_(inner) {}
+  std::string read_key() override { return inner_.read_key(); }
+  std::string wait_key(double s) override {
+    pages.push_back(con_.visible());
+    return inner_.wait_key(s);
+  }
+  void pause(double s) override { inner_.pause(s); }
+  std::vector<platform::Page> pages;
+
+ private:
+  Console& con_;
+  ScriptedKeyboard& inner_;
+};
+
+struct Chooser {
+  Console con;
+  VirtualClock clock;
+  ScriptedKeyboard script{clock};
+  SnapshotKeyboard keys{con, script};
+  std::string result;
+  int count = 0;
+
+  void run(std::vector<std::string>& names, int colour = 1, int kind = 3) {
+    count = static_cast<int>(names.size());
+    choose_from_list(con, keys, result, colour, names, count, kind);
+  }
+};
+
+std::vector<std::string> numbered(int n) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= n; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "N%03d", i);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(Chooser, HeadingAndListScreen) {
+  struct Case {
+    int kind, column;
+    const char* word;
+  };
+  for (const Case& c : {Case{3, 15, "file"}, Case{2, 14, "course"}}) {
+    Chooser ch;
+    auto names = numbered(3);
+    ch.script.key("\r");
+    ch.run(names, 1, c.kind);
+    const std::string line = std::string("Use arrow keys to choose ") + c.word + ", then press [ENTER].";
+    const auto& screen = ch.keys.pages.at(0);
+    EXPECT_EQ(text_at(ch.con, 2, c.column, static_cast<int>(line.size())), line) << c.kind;
+    EXPECT_EQ(text_at(ch.con, 2, c.column - 1, 1), " ") << c.kind;
+    EXPECT_EQ(text_at(ch.con, 4, 30, 23), "Press [ESC] to go back.");
+    EXPECT_EQ(attr_at(ch.con, 2, c.column), make_attr(15, 4));
+    EXPECT_EQ(text_at(ch.con, 1, 6, 1), "╔");
+    EXPECT_EQ(text_at(ch.con, 7, 2, 1), "╔");
+    EXPECT_EQ(text_at(ch.con, 24, 78, 1), "╝");
+    EXPECT_EQ(attr_at(ch.con, 25, 80), make_attr(8, 7));  // list shadow
+    EXPECT_EQ(text_at(ch.con, 9, 3, 8), "N002    ");
+    EXPECT_EQ(attr_at(ch.con, 9, 3), make_attr(15, 1));
+    // While waiting, the bar is on the first name.
+    EXPECT_EQ(screen[7][2].attr, make_attr(15, 3));
+    EXPECT_EQ(screen[7][9].attr, make_attr(15, 3));
+    EXPECT_EQ(screen[7][10].attr >> 4, 1);
+    EXPECT_FALSE(ch.con.cursor_visible());
+  }
+}
+
+TEST(Chooser, MonochromeHasNoShadowAndABlackOnWhiteBar) {
+  Chooser ch;
+  auto names = numbered(2);
+  ch.script.key("\r");
+  ch.run(names, 0, 2);
+  const auto& screen = ch.keys.pages.at(0);
+  for (const auto& row : screen)
+    for (const auto& cell : row) {
+      ASSERT_NE(cell.attr & 15, 8);
+    }
+  EXPECT_EQ(screen[7][2].attr, make_attr(0, 7));
+  EXPECT_EQ(screen[8][2].attr, make_attr(7, 0));
+  EXPECT_EQ(text_at(ch.con, 7, 2, 1), "╔");
+}
+
+TEST(Chooser, SeventeenNamesNavigation) {
+  const std::string up = platform::extended_key(scan::up), down = platform::extended_key(scan::down);
+  const std::string left = platform::extended_key(scan::left);
+  const std::string right = platform::extended_key(scan::right);
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    const char* result;
+  };
+  std::vector<std::string> to_sixteenth(15, down);
+  auto with = [](std::vector<std::string> a, std::vector<std::string> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"enter on the first", {}, "N001    "},
+      {"down to the sixteenth", to_sixteenth, "N016    "},
+      {"down from the sixteenth", with(to_sixteenth, {down}), "N017    "},
+      {"right from the first", {right}, "N017    "},
+      {"right from the second does nothing", {down, right}, "N002    "},
+      {"up on the first does nothing", {up}, "N001    "},
+      {"left in the first column does nothing", {down, left}, "N002    "},
+      {"down on the last does nothing", {right, down}, "N017    "},
+      {"left back to the first", {right, left}, "N001    "},
+      {"up from the top of a column", {right, up}, "N016    "},
+      {"tab and letters change nothing", {"\t", "a", platform::extended_key(scan::f1)}, "N001    "},
+  };
+  for (const auto& c : cases) {
+    Chooser ch;
+    auto names = numbered(17);
+    for (const auto& k : c.keys) ch.script.key(k);
+    ch.script.key("\r");
+    ch.run(names);
+    EXPECT_EQ(ch.result, c.result) << c.name;
+    EXPECT_EQ(ch.count, 13) << c.name;
+    EXPECT_TRUE(ch.script.exhausted()) << c.name;
+  }
+  Chooser ch;
+  auto names = numbered(17);
+  ch.script.key("\r");
+  ch.run(names);
+  EXPECT_EQ(text_at(ch.con, 8, 12, 8), "N017    ");
+  EXPECT_EQ(text_at(ch.con, 23, 3, 8), "N016    ");
+}
+
+TEST(Chooser, EscapeReturns27) {
+  Chooser ch;
+  auto names = numbered(3);
+  ch.script.ext(scan::down).key("\x1b");
+  ch.run(names);
+  EXPECT_EQ(ch.count, 27);
+}
+
+TEST(Chooser, MovingTheBarRedrawsOnlyTwoCells) {
+  Chooser ch;
+  auto names = numbered(20);
+  ch.script.ext(scan::down).ext(scan::right).key("\r");
+  ch.run(names);
+  ASSERT_EQ(ch.keys.pages.size(), 3u);
+  auto changed = [](const platform::Page& a, const platform::Page& b) {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c)
+        if (!(a[r][c] == b[r][c])) cells.push_back({r + 1, c + 1});
+    return cells;
+  };
+  const auto first = changed(ch.keys.pages[0], ch.keys.pages[1]);
+  ASSERT_EQ(first.size(), 16u);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(first[k], std::make_pair(8, 3 + k));
+    EXPECT_EQ(first[8 + k], std::make_pair(9, 3 + k));
+  }
+  EXPECT_EQ(changed(ch.keys.pages[1], ch.keys.pages[2]).size(), 16u);
+  EXPECT_EQ(ch.result, "N018    ");
+  // Once left, a cell is back in the list's colours.
+  EXPECT_EQ(attr_at(ch.con, 9, 3), make_attr(15, 1));
+}
+
+TEST(Chooser, NamesAreCutToEightAndPadded) {
+  Chooser ch;
+  std::vector<std::string> names{"SHORT", "ABCDEFGHIJ"};
+  ch.script.key("\r");
+  ch.run(names);
+  EXPECT_EQ(ch.result, "ABCDEFGH");
+  EXPECT_EQ(names[0], "ABCDEFGH");
+  EXPECT_EQ(text_at(ch.con, 8, 3, 9), "ABCDEFGH ");
+
+  Chooser second;
+  std::vector<std::string> again{"SHORT", "ABCDEFGHIJ"};
+  second.script.ext(scan::down).key("\r");
+  second.run(again);
+  EXPECT_EQ(second.result, "SHORT   ");
+}
+
+TEST(Chooser, BlankNamesAreNotShown) {
+  Chooser ch;
+  std::vector<std::string> names{"ZED", "ABC", "", "   "};
+  ch.script.ext(scan::down).ext(scan::down).key("\r");
+  ch.run(names);
+  EXPECT_EQ(text_at(ch.con, 8, 3, 8), "ABC     ");
+  EXPECT_EQ(text_at(ch.con, 9, 3, 8), "ZED     ");
+  EXPECT_EQ(text_at(ch.con, 10, 3, 8), "        ");
+  EXPECT_EQ(ch.result, "ZED     ");  // the second DOWN stops at the last name
+}
+
+TEST(Chooser, SingleNameStillWaitsForEnter) {
+  Chooser ch;
+  std::vector<std::string> names{"ONLY"};
+  ch.script.ext(scan::down).key("\r");
+  ch.run(names);
+  EXPECT_EQ(ch.result, "ONLY    ");
+  EXPECT_EQ(ch.keys.pages.size(), 2u);
+}
+
+TEST(Chooser, EmptyListGivesABlankName) {
+  Chooser ch;
+  std::vector<std::string> names{"  ", ""};
+  ch.script.ext(scan::down).ext(scan::right).key("\r");
+  ch.run(names);
+  EXPECT_EQ(ch.count, 13);
+  EXPECT_EQ(ch.result, "        ");
+}
+
+TEST(Chooser, OnlyTheFirst128NamesAreOffered) {
+  Chooser ch;
+  auto names = numbered(130);
+  for (int i = 0; i < 7; ++i) ch.script.ext(scan::right);
+  for (int i = 0; i < 16; ++i) ch.script.ext(scan::down);
+  ch.script.ext(scan::right).key("\r");
+  ch.run(names);
+  EXPECT_EQ(ch.result, "N128    ");
+  EXPECT_EQ(text_at(ch.con, 23, 66, 8), "N128    ");
+  EXPECT_EQ(text_at(ch.con, 8, 75, 3), "   ");
+}
+
+TEST(SortNameList, OrderAndBlanks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> in;
+    std::vector<std::string> out;  // entries 0 .. count-1 afterwards
+  };
+  const Case cases[] = {
+      {"blanks dropped", {"ZED", "ABC", "", "   "}, {"ABC", "ZED"}},
+      {"two names", {"B", "A"}, {"A", "B"}},
+      {"one name", {"B"}, {"B"}},
+      {"none", {}, {}},
+      {"only blanks", {" ", ""}, {}},
+      {"prefix first, bytewise, case differs", {"abc", "AB", "ABC", "Z", "\x82X", "A B"},
+       {"A B", "AB", "ABC", "Z", "abc", "\x82X"}},
+      {"leading blank is not blank", {"B", " A"}, {" A", "B"}},
+  };
+  for (const auto& c : cases) {
+    auto names = c.in;
+    int count = static_cast<int>(names.size());
+    sort_name_list(names, count);
+    ASSERT_EQ(count, static_cast<int>(c.out.size())) << c.name;
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + count), c.out) << c.name;
+    EXPECT_EQ(names.size(), c.in.size()) << c.name;  // the array keeps its places
+  }
+}
+
+TEST(SortNameList, LongListsEndSorted) {
+  for (int n : {3, 4, 5, 16, 17, 33, 128, 131}) {
+    std::vector<std::string> names;
+    unsigned seed = 12345u + static_cast<unsigned>(n);
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      names.push_back(std::to_string(seed % 1000));
+    }
+    auto expected = names;
+    std::sort(expected.begin(), expected.end());
+    int count = n;
+    sort_name_list(names, count);
+    EXPECT_EQ(count, n);
+    EXPECT_EQ(names, expected) << n;
+  }
+}
+
+TEST(SortNameList, OnlyTheFirstCountEntriesTakePart) {
+  std::vector<std::string> names{"C", "B", "", "A", "unused"};
+  int count = 4;
+  sort_name_list(names, count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(names[0], "A");
+  EXPECT_EQ(names[1], "B");
+  EXPECT_EQ(names[2], "C");
+  EXPECT_EQ(names[3], "unused");
+}
+
+}  // namespace
+}  // namespace velmar::ui
