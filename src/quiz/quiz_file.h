@@ -32,8 +32,8 @@
 // rows top to bottom, leftmost pixel in the most significant bit). The reader
 // and the writer below both use this rule.
 //
-// Bytes no field covers are written as spaces, except that unused access
-// number slots are 0 and the unused tail of image slots is 0.
+// The writer fills bytes no field covers with spaces; unused access-number
+// slots hold 0, and so do the image words after the end of a picture.
 //
 // Every reader checks the bounds first: a value that would send a read
 // outside the file (or past a field) comes back as an Error, never as a

@@ -1,0 +1,177 @@
+// The header record, its settings block, passwords and answer codes.
+#include <gtest/gtest.h>
+
+#include "quiz/quiz_file.h"
+#include "quiz_file_fixture.h"
+
+namespace velmar::quiz {
+namespace {
+
+using namespace fixture;
+
+TEST(QuizFirstValue, ChoosesFormatAndQuestionCount) {
+  struct Case {
+    int v;
+    bool large;
+    int n;
+  } cases[] = {{0, false, 0}, {350, false, 350}, {2000, true, 0}, {2001, true, 1}, {2350, true, 350}};
+  for (const Case& c : cases) {
+    auto got = decode_first_value(static_cast<std::int16_t>(c.v));
+    ASSERT_TRUE(got.ok()) << c.v;
+    EXPECT_EQ(got->format.large, c.large) << c.v;
+    EXPECT_EQ(got->format.record_length, c.large ? 888 : 415) << c.v;
+    EXPECT_EQ(got->question_count, c.n) << c.v;
+  }
+}
+
+TEST(QuizFirstValue, RefusesNegativeAndTooManyQuestions) {
+  // 1500 is still the small format (1500 questions), 1501 the large one
+  // (-499): both are refused, each for the count its format gives.
+  struct Case {
+    int v;
+    const char* count;
+  } cases[] = {{351, "351"}, {1500, "1500"}, {1501, "-499"}, {1999, "-1"}, {2351, "351"}, {-1, "-1"}};
+  for (const Case& c : cases) {
+    auto got = decode_first_value(static_cast<std::int16_t>(c.v));
+    ASSERT_FALSE(got.ok()) << c.v;
+    EXPECT_NE(got.error().message.find(std::string("count of ") + c.count), std::string::npos) << got.error().message;
+  }
+}
+
+TEST(QuizHeader, DecodesFieldsAtTheirOffsets) {
+  std::string r(888, ' ');
+  set16(r, 0, 2003);
+  r.replace(18, 5, "INSTR");
+  r.replace(368, 14, "ABCDEFGHIJKLMN");
+  r.replace(382, 7, std::string("\x01\x02\x00\x05\x00\x0A\x00", 7));
+  r.replace(389, 4, "OPQR");
+  r[393] = 2;
+  set16(r, 394, 45);
+  r[396] = static_cast<char>(0xA9);
+  r.replace(397, 18, "COURSE TITLE 12345");
+  r.replace(415, 6, "SURVEY");
+  auto h = decode_header(r);
+  ASSERT_TRUE(h.ok()) << h.error().message;
+  EXPECT_TRUE(h->large);
+  EXPECT_EQ(h->question_count, 3);
+  EXPECT_EQ(h->graded_instructions.substr(0, 6), "INSTR ");
+  EXPECT_EQ(h->graded_instructions.size(), 350u);
+  EXPECT_EQ(h->title, "ABCDEFGHIJKLMNOPQR");
+  EXPECT_EQ(h->survey_count, 2);
+  EXPECT_EQ(h->time_limit, 45);
+  EXPECT_EQ(h->page_layout, 0xA9);
+  EXPECT_EQ(h->course_title, "COURSE TITLE 12345");
+  EXPECT_EQ(h->survey_instructions.substr(0, 7), "SURVEY ");
+  EXPECT_EQ(h->options[0].value, "YES");
+  EXPECT_EQ(h->options[1].fixed_mark, '*');
+  EXPECT_EQ(h->options[9].value, "  5");
+  EXPECT_EQ(h->options[10].value, " 45");
+  EXPECT_EQ(h->options[11].value, " 10");
+
+  // The small format has no survey instructions and a 415-byte header.
+  set16(r, 0, 3);
+  auto small = decode_header(std::string_view(r).substr(0, 415));
+  ASSERT_TRUE(small.ok());
+  EXPECT_FALSE(small->large);
+  EXPECT_EQ(small->survey_instructions, "");
+}
+
+TEST(QuizSettings, EachBitSetsItsOption) {
+  // byte, bit -> option (1-based), whether it is the value (YES) or the fixed mark.
+  struct Case {
+    int byte, bit, option;
+    bool value;
+  } cases[] = {
+      {0, 0, 1, true},   {0, 7, 8, true},   {1, 0, 1, false},  {1, 7, 8, false},  {2, 3, 9, true},
+      {2, 0, 9, false},  {2, 1, 10, false}, {2, 4, 11, false}, {2, 2, 12, false},
+  };
+  for (const Case& c : cases) {
+    std::string b(7, '\0');
+    b[static_cast<std::size_t>(c.byte)] = static_cast<char>(1 << c.bit);
+    auto options = quiz_options(decode_settings(b), 0);
+    for (int k = 1; k <= 12; ++k) {
+      const QuizOption& o = options[static_cast<std::size_t>(k - 1)];
+      bool is_this = k == c.option;
+      if (k <= 9) {
+        EXPECT_EQ(o.value, is_this && c.value ? "YES" : " NO") << c.byte << "/" << c.bit << " option " << k;
+      }
+      EXPECT_EQ(o.fixed_mark, is_this && !c.value ? '*' : '-') << c.byte << "/" << c.bit << " option " << k;
+    }
+  }
+  EXPECT_TRUE(decode_settings(std::string("\0\0\x80\0\0\0\0", 7)).calculator_off);
+  EXPECT_TRUE(decode_settings(std::string("\0\0\x40\0\0\0\0", 7)).page_layout_fixed);
+  EXPECT_FALSE(decode_settings(std::string("\0\0\x3F\0\0\0\0", 7)).calculator_off);
+}
+
+TEST(QuizSettings, EncodeIsTheInverseOfDecode) {
+  for (std::string b : {std::string(7, '\0'), std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF"),
+                        std::string("\x5A\xA5\x20\x10\x27\xFF\x7F", 7)})
+    EXPECT_EQ(encode_settings(decode_settings(b)), b);
+}
+
+TEST(QuizSettings, NumberTextKeepsTheLastThreeOfFourColumns) {
+  struct Case {
+    int n;
+    const char* text;
+  } cases[] = {{0, "  0"}, {5, "  5"}, {120, "120"}, {999, "999"}, {1000, "000"}, {-5, " -5"}};
+  for (const Case& c : cases) EXPECT_EQ(option_number_text(c.n), c.text) << c.n;
+}
+
+TEST(QuizPassword, BlankFieldsAskNoPassword) {
+  EXPECT_TRUE(password_is_blank(std::string(16, ' ')));
+  EXPECT_TRUE(password_is_blank(std::string("\0ABCDEFGHIJKLMNO", 16)));
+  EXPECT_FALSE(password_is_blank(std::string(15, ' ') + "x"));
+  EXPECT_FALSE(password_is_blank(*scramble_password("OWL", fixed_keys())));
+}
+
+TEST(QuizPassword, UnscramblesPairsAndComparesTrimmedUpperCase) {
+  // "Owl" scrambled with keys 1..8 and padded with spaces.
+  std::string field;
+  std::string plain = "Owl     ";
+  for (int i = 0; i < 8; ++i) {
+    field += static_cast<char>(i + 1);
+    field += static_cast<char>((i + 1) ^ plain[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(unscramble_password(field), plain);
+  int master_calls = 0;
+  MasterPasswordCheck master = [&](std::string_view typed) {
+    ++master_calls;
+    return typed == "MASTER";
+  };
+  EXPECT_TRUE(password_accepted(field, "  OWL ", master));
+  EXPECT_EQ(master_calls, 0);
+  EXPECT_FALSE(password_accepted(field, "Owl", master));  // the entry is upper-cased by its field, not here
+  EXPECT_FALSE(password_accepted(field, "OWLS", master));
+  EXPECT_TRUE(password_accepted(field, " MASTER ", master));
+  EXPECT_FALSE(password_accepted(field, "MASTER", nullptr));
+}
+
+TEST(QuizPassword, ScrambleRoundTripsAndNeverStartsWithZero) {
+  auto zero = [] { return std::uint8_t{0}; };
+  for (const KeySource& keys : {fixed_keys(), KeySource(zero)}) {
+    auto field = scramble_password("KEY8CHRS", keys);
+    ASSERT_TRUE(field.ok());
+    ASSERT_EQ(field->size(), 16u);
+    EXPECT_NE((*field)[0], '\0');
+    EXPECT_EQ(unscramble_password(*field), "KEY8CHRS");
+  }
+  EXPECT_EQ(*scramble_password("  ", fixed_keys()), std::string(16, ' '));
+  EXPECT_FALSE(scramble_password("NINECHARS", fixed_keys()).ok());
+  // The fixed keys give the same file every time; random keys differ.
+  EXPECT_EQ(*scramble_password("OWL", fixed_keys()), *scramble_password("OWL", fixed_keys()));
+  platform::Random random(0.25);
+  auto a = *scramble_password("OWL", random_keys(random));
+  auto b = *scramble_password("OWL", random_keys(random));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(unscramble_password(a), unscramble_password(b));
+}
+
+TEST(QuizAnswerCode, DecodesXorOfTheTwoBytes) {
+  EXPECT_EQ(decode_answer_code(std::string("\x10\x51", 2)), 'A');  // 0x51 ^ 0x10
+  EXPECT_EQ(decode_answer_code(std::string("\x01\x5B", 2)), 'Z');
+  EXPECT_EQ(decode_answer_code("  "), '\0');  // a blank field is an improper code
+  for (char c : {'A', 'T', 'Z'}) EXPECT_EQ(decode_answer_code(scramble_answer_code(c, fixed_keys())), c);
+}
+
+}  // namespace
+}  // namespace velmar::quiz
