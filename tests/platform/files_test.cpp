@@ -211,6 +211,11 @@ TEST_F(FilesTest, LinksOutOfTheDriveAreRefused) {
   std::vector<std::string> names;
   for (const auto& e : *root) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"PRINTER.DAT", "Tester", "caf\x82.txt", "inner", "quiz.lnk"}));
+
+  // Deleting a link removes the link only.
+  ASSERT_TRUE(files.remove("\QUIZ.LNK").ok());
+  EXPECT_FALSE(fs::is_symlink(c.path() / "quiz.lnk"));
+  EXPECT_EQ(TempFolder::read(c.path() / "Tester/bio/q1.qiz"), "Q1");
 }
 
 TEST_F(FilesTest, FindsByPatternInHostOrder) {
