@@ -213,7 +213,7 @@ TEST_F(FilesTest, LinksOutOfTheDriveAreRefused) {
   EXPECT_EQ(names, (std::vector<std::string>{"PRINTER.DAT", "Tester", "caf\x82.txt", "inner", "quiz.lnk"}));
 
   // Deleting a link removes the link only.
-  ASSERT_TRUE(files.remove("\QUIZ.LNK").ok());
+  ASSERT_TRUE(files.remove("\\QUIZ.LNK").ok());
   EXPECT_FALSE(fs::is_symlink(c.path() / "quiz.lnk"));
   EXPECT_EQ(TempFolder::read(c.path() / "Tester/bio/q1.qiz"), "Q1");
 }
