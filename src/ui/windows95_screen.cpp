@@ -1,0 +1,67 @@
+// The Windows '95 mode screen: explains single-page operation and lets the
+// user switch it on and off with [TAB].
+#include "ui/windows95_screen.h"
+
+#include "platform/cp437.h"
+#include "ui/windows.h"
+
+namespace velmar::ui {
+
+namespace {
+
+const char* const kExplanation[] = {
+    "RUNNING WITH WINDOWS '95",
+    "   This is a DOS based program and will work fine under DOS",
+    "or Windows 3.1. It will run less successfully under Windows",
+    "'95.",
+    "   If your computer runs WIN '95 it will run fine if you",
+    "drop down to MS-DOS. To do this while in WIN '95 click on",
+    "START then PROGRAMS then MS-DOS PROMPT.",
+    "   If DOS is not displayed full screen (it is in a window)",
+    "hold down [ALT] and press [ENTER] until it is. This is",
+    "important, the program will not display properly if MS-DOS",
+    "is being run from a window in Win'95.",
+    "   If you absolutly must run this program from either",
+    "Windows '95, or MS-DOS within a window, then press [TAB]",
+    "to toggle between Win '95 mode or DOS/Win 3.1 mode.",
+    "Win '95 mode will also give you shortened error messages.",
+    "                    Press [ESC] to return.",
+};
+
+void show_mode(platform::Console& con, std::int16_t win95_mode) {
+  // Both labels are 18 characters, so the new one covers the old.
+  con.print_at(23, 32, win95_mode == 1 ? "    Windows '95   " : " DOS / Windows 3.1");
+}
+
+}  // namespace
+
+void windows95_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+                      std::int16_t& win95_mode) {
+  if (colour_display != 0) {
+    con.set_colour(15, 7);
+  } else {
+    con.set_colour(7, 0);
+  }
+  con.clear();
+  draw_framed_window(con, colour_display, 7, 3, 67, 18, 1);
+  draw_framed_window(con, colour_display, 30, 22, 23, 3, 1);
+
+  int row = 4;
+  for (const char* line : kExplanation) {
+    con.locate(row++, 11);
+    con.print_line(line);
+  }
+  con.print_at(22, 32, "╡Mode╞"_cp);
+  show_mode(con, win95_mode);
+
+  for (;;) {
+    const std::string key = keys.wait_key(-1.0);
+    if (key == "\x1b") return;
+    if (key == "\t") {
+      win95_mode = win95_mode == 1 ? 0 : 1;
+      show_mode(con, win95_mode);
+    }
+  }
+}
+
+}  // namespace velmar::ui
