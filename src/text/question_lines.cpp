@@ -28,10 +28,11 @@ void break_question_lines(std::string rest, formatted_question& f) {
       line = rest.substr(0, blank - 1);
       rest.erase(0, blank);
     } else {
-      // A word longer than the line: cut it where a line broken at a blank
-      // would have to end.
+      // No blank from position 3 on: a word longer than the line is cut where
+      // a line broken at a blank would have to end; a short last word (the
+      // blank after it at position 2) ends the text.
       const std::size_t n = std::min(width - 1, rest.size());
-      line = rest.substr(0, n);
+      line = trim_right(std::string_view(rest).substr(0, n));
       rest.erase(0, n);
     }
     f.question_lines[++count] = std::move(line);
