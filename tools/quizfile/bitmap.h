@@ -1,0 +1,47 @@
+// One-bit pictures for quiz graphics: reading and writing PBM files (P1 and
+// P4), and the two images a quiz file stores for each graphic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace velmar::tools {
+
+// Rows from top to bottom, (width + 7) / 8 bytes per row, the leftmost pixel
+// in the most significant bit; a set bit is a black (foreground) pixel.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bits;
+
+  int row_bytes() const { return (width + 7) / 8; }
+  bool pixel(int x, int y) const {
+    return (bits[static_cast<std::size_t>(y * row_bytes() + x / 8)] >> (7 - x % 8)) & 1;
+  }
+  void set(int x, int y) { bits[static_cast<std::size_t>(y * row_bytes() + x / 8)] |= std::uint8_t(0x80 >> (x % 8)); }
+};
+
+inline constexpr int graphic_width = 480;
+inline constexpr int graphic_height = 384;
+inline constexpr std::size_t graphic_bytes = graphic_width / 8 * graphic_height;        // 23,040
+inline constexpr std::size_t half_graphic_bytes = graphic_width / 8 * graphic_height / 2;  // 11,520
+
+// A PBM file, plain (P1) or raw (P4). The error message says what is wrong.
+platform::Result<Bitmap> read_pbm(std::string_view bytes);
+// A raw (P4) PBM file.
+std::string write_pbm(const Bitmap& bitmap);
+
+// The full-size image bytes of a graphic: the picture must be at most
+// 480 x 384; a smaller one is centred on a blank field.
+platform::Result<std::string> graphic_image(const Bitmap& picture);
+// The half-height version (480 x 192): each row is the OR of a pair of rows
+// of the full image, so that thin lines survive.
+std::string half_height_image(std::string_view full_image);
+// A full-size or half-height image as a Bitmap (for writing it out).
+Bitmap image_bitmap(std::string_view image_bytes);
+
+}  // namespace velmar::tools

@@ -1,0 +1,160 @@
+#include "quizfile/check_quiz.h"
+
+#include <set>
+
+#include "quiz/quiz_bytes.h"
+#include "quizfile/question_facts.h"
+#include "ui/document_link.h"
+
+namespace velmar::tools {
+
+namespace {
+
+using quiz::bytes::trim;
+
+bool has_line(const text::formatted_question& f, std::string_view message) {
+  for (int i = 1; i <= text::kMaxFormattedLines; ++i) {
+    if (f.question_lines[static_cast<std::size_t>(i)] == message) return true;
+    if (f.answer_lines[static_cast<std::size_t>(i)] == message) return true;
+  }
+  return false;
+}
+
+std::string code_text(char code) {
+  unsigned char c = static_cast<unsigned char>(code);
+  if (c > 32 && c < 127) return std::string("'") + code + "'";
+  return "byte " + std::to_string(c);
+}
+
+struct Names {
+  std::set<std::string> documents;  // upper case, with extension
+  std::set<std::string> graphics;   // upper case, without extension
+};
+
+std::string upper(std::string_view s) { return quiz::bytes::upper_ascii(s); }
+
+// Checks the links of one text; `all` scans every link (document lines),
+// otherwise only the first of each kind counts (question texts).
+void check_links(std::string_view text, bool all, const std::string& where, const Names& names,
+                 std::vector<std::string>& problems) {
+  std::string rest(text);
+  while (true) {
+    ui::document_links links = ui::scan_links(rest);
+    if (links.document_position == 0 && links.graphic_position == 0) return;
+    if (links.document_position > 0) {
+      if (links.document.empty()) {
+        problems.push_back(where + ": a document link ending in .TXT] or .DOC] has no name of 1 to 8 characters in brackets");
+      } else if (!names.documents.contains(links.document)) {
+        problems.push_back(where + ": the link [" + links.document + "] names no document of this quiz");
+      }
+    }
+    if (links.graphic_position > 0) {
+      if (links.graphic.empty()) {
+        problems.push_back(where + ": a graphic link ending in .BMP] has no name of 1 to 8 characters in brackets");
+      } else if (!names.graphics.contains(links.graphic.substr(0, links.graphic.size() - 4))) {
+        problems.push_back(where + ": the link [" + links.graphic + "] names no graphic of this quiz");
+      }
+    }
+    if (!all) return;
+    // Go on after the leftmost link found.
+    int first = links.document_position;
+    if (first == 0 || (links.graphic_position > 0 && links.graphic_position < first)) first = links.graphic_position;
+    rest.erase(0, static_cast<std::size_t>(first) + 4);
+  }
+}
+
+void check_instructions(std::string_view text, const std::string& what, std::vector<std::string>& problems) {
+  if (trim(text).empty()) return;
+  QuestionFacts facts = question_facts(text, 'Z', '@');
+  if (facts.formatted.question_line_count > 6) {
+    problems.push_back(what + " take " + std::to_string(facts.formatted.question_line_count) +
+                       " lines; the instructions screen shows 6");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
+  std::vector<std::string> problems;
+  Names names;
+  for (const auto& d : model.documents) names.documents.insert(upper(trim(d.name)));
+  for (const auto& g : model.graphics) names.graphics.insert(upper(trim(g.name)));
+
+  const int n = static_cast<int>(model.questions.size());
+  // The quiz run reads a survey count of 32 as a blank when question 1 is
+  // not a survey question.
+  int survey = model.header.survey_count;
+  if (survey == 32 && (n == 0 || model.questions[0].answer_code != 'Z')) survey = 0;
+  if (survey > n) {
+    problems.push_back("the survey count is " + std::to_string(survey) + " but the quiz has only " +
+                       std::to_string(n) + " questions");
+  }
+
+  for (int k = 1; k <= n; ++k) {
+    const auto& q = model.questions[static_cast<std::size_t>(k - 1)];
+    const std::string where = "question " + std::to_string(k);
+    const char code = q.answer_code;
+    bool proper = (code >= 'A' && code <= 'T') || code == 'Z';
+    if (static_cast<unsigned char>(code) < 'A') {
+      problems.push_back(where + ": improper answer code " + code_text(code) +
+                         "; the quiz stops at this question");
+    } else if (!proper) {
+      problems.push_back(where + ": answer code " + code_text(code) + " is not a letter from A to T or Z");
+    }
+    if (k <= survey && code != 'Z') {
+      problems.push_back(where + " is in the survey section (the survey count is " + std::to_string(survey) +
+                         ") but its key is " + code_text(code) + ", not Z");
+    }
+    if (k > survey && code == 'Z') {
+      problems.push_back(where + " has the survey key Z but lies in the graded section (the survey count is " +
+                         std::to_string(survey) + ")");
+    }
+
+    QuestionFacts facts = question_facts(q.text, proper ? code : 'A', q.shuffle_limit);
+    const auto& f = facts.formatted;
+    if (has_line(f, text::kTooManyQuestionLines)) {
+      problems.push_back(where + ": the question takes more than 20 lines (not counting answers)");
+    }
+    if (has_line(f, text::kTooManyAnswerLines)) problems.push_back(where + ": the answers take more than 20 lines");
+    if (has_line(f, text::kMatchingTooWide1)) {
+      problems.push_back(where + ": the longest description and the longest answer add up to more than 68 columns");
+    }
+    if (code >= 'A' && code <= 'T' && !facts.matching && code - 'A' + 1 > facts.answer_count) {
+      problems.push_back(where + ": key " + code_text(code) + " names no answer; the text has " +
+                         std::to_string(facts.answer_count) + " answers");
+    }
+    const int derived = derived_matching_count(facts);
+    if (q.matching_items() != derived) {
+      if (derived == 0) {
+        problems.push_back(where + ": the record says matching with " + std::to_string(q.matching_items()) +
+                           " items, but the text is not a matching question");
+      } else {
+        problems.push_back(where + ": the matching question has " + std::to_string(derived) +
+                           " items, but the record says " + std::to_string(q.matching_items()));
+      }
+    }
+    if (q.is_matching() && model.questions[0].matching_flag != 'X') {
+      problems.push_back(where + " is a matching question, but the first question record lacks the 'X' mark, so its matches score no extra points");
+    }
+    check_links(q.text, false, where, names, problems);
+  }
+
+  check_instructions(model.header.graded_instructions, "the instructions", problems);
+  if (model.large) check_instructions(model.header.survey_instructions, "the survey instructions", problems);
+
+  for (const auto& d : model.documents) {
+    for (std::size_t j = 0; j < d.lines.size(); ++j) {
+      check_links(d.lines[j], true, "document " + std::string(trim(d.name)) + " line " + std::to_string(j + 1),
+                  names, problems);
+    }
+  }
+
+  if (!model.access_numbers.empty()) {
+    bool any_unused = false;
+    for (auto a : model.access_numbers) any_unused = any_unused || a > 0;
+    if (!any_unused) problems.push_back("every access number has been used; no student can start the quiz");
+  }
+  return problems;
+}
+
+}  // namespace velmar::tools

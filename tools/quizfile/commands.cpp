@@ -1,0 +1,362 @@
+#include "quizfile/commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <random>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "quiz/master_password.h"
+#include "quizfile/access_edit.h"
+#include "quizfile/check_quiz.h"
+#include "quizfile/quiz_model_io.h"
+#include "quizfile/quiz_source.h"
+#include "quizfile/score_report.h"
+#include "quizfile/show_source.h"
+
+namespace velmar::tools {
+
+namespace {
+
+const char* const main_help =
+    "Usage: velmar-quizfile COMMAND [ARGUMENTS]\n"
+    "\n"
+    "The instructors' tool of Velmar Quiz: builds quiz files from readable\n"
+    "sources and looks into quiz and score files.\n"
+    "\n"
+    "Commands:\n"
+    "  build SOURCE [-o NAME.QIZ] [--large]   make a quiz file from a source\n"
+    "  show NAME.QIZ [-o SOURCE]               print the quiz as a source\n"
+    "  check NAME.QIZ ...                      report what would go wrong at quiz time\n"
+    "  scores NAME.SCR [--csv | --json]        list the recorded attempts\n"
+    "  access NAME.QIZ --list | --restore [N ...] | --add N ...\n"
+    "                                          list, give back or add access numbers\n"
+    "  master-password [--config FILE] [--clear]\n"
+    "                                          set or remove the master password\n"
+    "\n"
+    "'velmar-quizfile COMMAND --help' describes a command. The source format is\n"
+    "described in docs/quiz-source.md.\n";
+
+const char* const build_help =
+    "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys]\n"
+    "\n"
+    "Makes a quiz file from a TOML source. Documents and pictures named by\n"
+    "'file' keys are read from the source's folder. The output defaults to the\n"
+    "source's name in upper case with .QIZ, in the current folder.\n"
+    "\n"
+    "  -o FILE         the quiz file to write\n"
+    "  --large         use the large record format even when the texts fit the small one\n"
+    "  --random-keys   scramble the password and answer codes with random bytes\n"
+    "                  (by default the same source always gives the same file)\n"
+    "\n"
+    "Problems that 'check' would report are shown as warnings.\n";
+
+const char* const show_help =
+    "Usage: velmar-quizfile show NAME.QIZ [-o SOURCE]\n"
+    "\n"
+    "Prints the quiz as a TOML source (to SOURCE with -o). Building that source\n"
+    "gives the same quiz. Documents are shown inline as text and pictures as\n"
+    "rows of hex digits.\n";
+
+const char* const check_help =
+    "Usage: velmar-quizfile check NAME.QIZ ...\n"
+    "\n"
+    "Reports what would go wrong when students take the quiz: improper answer\n"
+    "codes, questions or answers over 20 lines, matching tables over 68\n"
+    "columns, links to documents or graphics the file does not hold, a survey\n"
+    "count that disagrees with the Z keys. Exits with 1 when it finds a problem.\n";
+
+const char* const scores_help =
+    "Usage: velmar-quizfile scores NAME.SCR [--csv | --json]\n"
+    "\n"
+    "Lists the attempts recorded in a score file, one per row: name, percent,\n"
+    "points, score, date, time, access number and each question's mark and\n"
+    "answer. The default is a readable table; --csv writes CSV with a header\n"
+    "row, --json a JSON array of objects.\n";
+
+const char* const access_help =
+    "Usage: velmar-quizfile access NAME.QIZ --list\n"
+    "       velmar-quizfile access NAME.QIZ --restore [N ...]\n"
+    "       velmar-quizfile access NAME.QIZ --add N ...\n"
+    "\n"
+    "  --list           the access numbers, used and unused\n"
+    "  --restore [N]    make used numbers unused again: all, or the ones named\n"
+    "  --add N ...      add new numbers (1 to 999999999; at most 999 in a quiz)\n"
+    "\n"
+    "The quiz file is rewritten in place; do it while no student takes the quiz.\n";
+
+const char* const master_help =
+    "Usage: velmar-quizfile master-password [--config FILE] [--clear]\n"
+    "\n"
+    "Sets the master password, which opens every quiz that has a password. It\n"
+    "is read from the terminal without echo (twice) or, when the input is not a\n"
+    "terminal, as one line from it; it has 1 to 8 characters and is compared in\n"
+    "upper case. Only a salted hash is stored, in the settings file:\n"
+    "FILE, else $VELMAR_CONFIG, else /etc/velmar-quiz/settings.toml.\n"
+    "\n"
+    "  --config FILE   the settings file\n"
+    "  --clear         remove the master password\n";
+
+struct Args {
+  std::vector<std::string> positional;
+  std::vector<std::string> flags;  // in order, with their values folded in for -o and --config
+  std::string output;
+  std::string config;
+  bool help = false;
+};
+
+// Splits the arguments of one command; -o and --config (when the command
+// knows them) take the next argument. Unknown options are an error.
+bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                Args& parsed, CommandIo& io, const std::string& command) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      parsed.help = true;
+    } else if ((a == "-o" || a == "--config") &&
+               std::find(known.begin(), known.end(), a) != known.end()) {
+      if (i + 1 >= args.size()) {
+        io.err << "velmar-quizfile " << command << ": " << a << " needs a file name\n";
+        return false;
+      }
+      (a == "-o" ? parsed.output : parsed.config) = args[++i];
+      parsed.flags.push_back(a);
+    } else if (a.size() > 1 && a[0] == '-') {
+      bool ok = false;
+      for (const auto& k : known) ok = ok || k == a;
+      if (!ok) {
+        io.err << "velmar-quizfile " << command << ": unknown option " << a << " (see --help)\n";
+        return false;
+      }
+      parsed.flags.push_back(a);
+    } else {
+      parsed.positional.push_back(a);
+    }
+  }
+  return true;
+}
+
+bool has_flag(const Args& a, const std::string& flag) {
+  for (const auto& f : a.flags)
+    if (f == flag) return true;
+  return false;
+}
+
+int fail(CommandIo& io, const std::string& message) {
+  io.err << "velmar-quizfile: " << message << "\n";
+  return exit_failure;
+}
+
+int usage(CommandIo& io, const std::string& command, const std::string& message) {
+  io.err << "velmar-quizfile " << command << ": " << message << " (see velmar-quizfile " << command
+         << " --help)\n";
+  return exit_usage;
+}
+
+// The quiz file's bytes and model; errors name the file.
+platform::Result<quiz::QuizModel> load_quiz(const std::string& path) {
+  auto bytes = read_host_file(path);
+  if (!bytes) return bytes.error();
+  auto model = read_quiz_model(*bytes);
+  if (!model) return platform::Error{model.error().code, path + ": not a readable quiz file: " + model.error().message};
+  return model;
+}
+
+std::string default_output(const std::string& source) {
+  std::string stem = std::filesystem::path(source).stem().string();
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return stem + ".QIZ";
+}
+
+int build_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"-o", "--large", "--random-keys"}, a, io, "build")) return exit_usage;
+  if (a.help) return io.out << build_help, exit_ok;
+  if (a.positional.size() != 1) return usage(io, "build", "give one source file");
+  const std::string& source = a.positional[0];
+  const std::string output = a.output.empty() ? default_output(source) : a.output;
+
+  BuildOptions options;
+  options.force_large = has_flag(a, "--large");
+  platform::Random random(static_cast<double>(std::random_device{}() % 86400));
+  if (has_flag(a, "--random-keys")) options.keys = quiz::random_keys(random);
+
+  auto model = read_quiz_source(source, options);
+  if (!model) return fail(io, model.error().message);
+  auto bytes = quiz::write_quiz_file(*model);
+  if (!bytes) return fail(io, source + ": " + bytes.error().message);
+  for (const auto& p : check_quiz(*model)) io.err << "velmar-quizfile: warning: " << source << ": " << p << "\n";
+  if (auto s = replace_host_file(output, *bytes); !s) return fail(io, s.error().message);
+  io.out << output << ": " << model->questions.size() << " questions, " << (model->large ? "large" : "small")
+         << " record format, " << bytes->size() << " bytes\n";
+  return exit_ok;
+}
+
+int show_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"-o"}, a, io, "show")) return exit_usage;
+  if (a.help) return io.out << show_help, exit_ok;
+  if (a.positional.size() != 1) return usage(io, "show", "give one quiz file");
+  auto model = load_quiz(a.positional[0]);
+  if (!model) return fail(io, model.error().message);
+  std::string text = show_quiz_source(*model);
+  if (a.output.empty()) {
+    io.out << text;
+  } else if (auto s = replace_host_file(a.output, text); !s) {
+    return fail(io, s.error().message);
+  }
+  return exit_ok;
+}
+
+int check_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {}, a, io, "check")) return exit_usage;
+  if (a.help) return io.out << check_help, exit_ok;
+  if (a.positional.empty()) return usage(io, "check", "give a quiz file");
+  int result = exit_ok;
+  for (const auto& path : a.positional) {
+    auto model = load_quiz(path);
+    if (!model) {
+      fail(io, model.error().message);
+      result = exit_failure;
+      continue;
+    }
+    auto problems = check_quiz(*model);
+    for (const auto& p : problems) io.out << path << ": " << p << "\n";
+    if (problems.empty()) {
+      io.out << path << ": no problems found\n";
+    } else {
+      result = exit_failure;
+    }
+  }
+  return result;
+}
+
+int scores_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"--csv", "--json"}, a, io, "scores")) return exit_usage;
+  if (a.help) return io.out << scores_help, exit_ok;
+  if (a.positional.size() != 1) return usage(io, "scores", "give one score file");
+  if (has_flag(a, "--csv") && has_flag(a, "--json")) return usage(io, "scores", "choose --csv or --json");
+  const std::string& path = a.positional[0];
+  auto bytes = read_host_file(path);
+  if (!bytes) return fail(io, bytes.error().message);
+  quiz::MemoryRecordSource source(*bytes);
+  auto scores = quiz::read_score_file(source);
+  if (!scores) return fail(io, path + ": not a readable score file: " + scores.error().message);
+  ScoreFormat format = has_flag(a, "--csv") ? ScoreFormat::csv : has_flag(a, "--json") ? ScoreFormat::json
+                                                                                      : ScoreFormat::table;
+  io.out << score_report(*scores, format);
+  return exit_ok;
+}
+
+int access_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return exit_usage;
+  if (a.help) return io.out << access_help, exit_ok;
+  int modes = has_flag(a, "--list") + has_flag(a, "--restore") + has_flag(a, "--add");
+  if (modes != 1) return usage(io, "access", "choose one of --list, --restore and --add");
+  if (a.positional.empty()) return usage(io, "access", "give the quiz file");
+  const std::string path = a.positional[0];
+  std::vector<std::int32_t> numbers;
+  for (std::size_t i = 1; i < a.positional.size(); ++i) {
+    auto n = parse_access_argument(a.positional[i]);
+    if (!n) return usage(io, "access", n.error().message);
+    numbers.push_back(*n);
+  }
+  if (has_flag(a, "--list")) {
+    if (!numbers.empty()) return usage(io, "access", "--list takes no numbers");
+    auto model = load_quiz(path);
+    if (!model) return fail(io, model.error().message);
+    io.out << list_access_numbers(*model);
+    return exit_ok;
+  }
+  if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
+
+  // The file is read and replaced under its lock, so a student's access
+  // number being locked out at this moment is not lost.
+  int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return fail(io, path + ": cannot open the quiz file: " + std::strerror(errno));
+  platform::File file(fd, path);
+  if (auto s = file.lock_exclusive(); !s) return fail(io, path + ": " + s.error().message);
+  auto size = file.size();
+  if (!size) return fail(io, path + ": " + size.error().message);
+  auto bytes = file.read_at(0, static_cast<std::size_t>(*size));
+  if (!bytes) return fail(io, path + ": " + bytes.error().message);
+  auto model = read_quiz_model(*bytes);
+  if (!model) return fail(io, path + ": not a readable quiz file: " + model.error().message);
+
+  auto notes = has_flag(a, "--add") ? add_access_numbers(*model, numbers) : restore_access_numbers(*model, numbers);
+  if (!notes) return fail(io, path + ": " + notes.error().message);
+  auto rewritten = quiz::write_quiz_file(*model);
+  if (!rewritten) return fail(io, path + ": " + rewritten.error().message);
+  if (auto s = replace_host_file(path, *rewritten); !s) return fail(io, s.error().message);
+  for (const auto& n : *notes) io.out << path << ": " << n << "\n";
+  return exit_ok;
+}
+
+std::optional<std::string> read_line(std::istream& in) {
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+int master_password_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"--config", "--clear"}, a, io, "master-password")) return exit_usage;
+  if (a.help) return io.out << master_help, exit_ok;
+  if (!a.positional.empty()) return usage(io, "master-password", "takes no file names (use --config FILE)");
+  const auto path = quiz::settings_path(a.config);
+
+  if (has_flag(a, "--clear")) {
+    if (auto s = quiz::clear_master_password(path); !s) return fail(io, s.error().message);
+    io.out << "The master password is removed from " << path.string() << ".\n";
+    return exit_ok;
+  }
+
+  std::optional<std::string> typed;
+  if (io.interactive && io.read_secret) {
+    typed = io.read_secret("New master password: ");
+    if (!typed) return fail(io, "no password given");
+    auto again = io.read_secret("Type it again: ");
+    if (!again || *again != *typed) return fail(io, "the two entries differ; nothing changed");
+  } else {
+    typed = read_line(io.in);
+    if (!typed) return fail(io, "no password on the standard input");
+  }
+  auto cp437 = platform::cp437::from_utf8_strict(*typed);
+  if (!cp437) return fail(io, "the password holds a character that is not in code page 437");
+  if (std::string problem = quiz::master_password_problem(*cp437); !problem.empty()) return fail(io, problem);
+  if (auto s = quiz::set_master_password(path, *cp437); !s) return fail(io, s.error().message);
+  io.out << "The master password is set in " << path.string() << ".\n";
+  return exit_ok;
+}
+
+}  // namespace
+
+int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
+  if (args.empty()) {
+    io.err << main_help;
+    return exit_usage;
+  }
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") return io.out << main_help, exit_ok;
+  if (command == "build") return build_command(args, io);
+  if (command == "show") return show_command(args, io);
+  if (command == "check") return check_command(args, io);
+  if (command == "scores") return scores_command(args, io);
+  if (command == "access") return access_command(args, io);
+  if (command == "master-password") return master_password_command(args, io);
+  io.err << "velmar-quizfile: unknown command " << command << " (see velmar-quizfile --help)\n";
+  return exit_usage;
+}
+
+}  // namespace velmar::tools

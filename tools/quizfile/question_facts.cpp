@@ -1,0 +1,35 @@
+#include "quizfile/question_facts.h"
+
+#include "platform/headless.h"
+
+namespace velmar::tools {
+
+QuestionFacts question_facts(std::string_view question_text, char code, std::uint8_t shuffle_limit) {
+  QuestionFacts facts;
+  // The formatter reseeds the generator from the clock; a fixed clock keeps
+  // the result the same on every run.
+  platform::VirtualClock clock(0);
+  platform::Random random(0);
+  text::answer_order_table order(1);
+  int reuse = 0;
+  const std::string code_field{static_cast<char>(code), '\0'};  // code XOR 0 = code
+  text::format_question(std::string(question_text), code_field, static_cast<char>(shuffle_limit), 0, reuse,
+                        1, order, 20, facts.formatted, random, clock);
+  const auto& f = facts.formatted;
+  facts.answer_count = f.answer_count;
+
+  std::string upper(question_text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  facts.fill_in = upper.find("FITB") != std::string::npos;
+  // The formatter reports a matching question by its key line and "EXACT",
+  // or by the too-wide message when the table does not fit.
+  facts.matching = !facts.fill_in && f.answer_count > 0 &&
+                   ((f.typed_answer == 1 && f.answer_lines[2] == "EXACT") ||
+                    f.answer_lines[1] == text::kMatchingTooWide1);
+  return facts;
+}
+
+int derived_matching_count(const QuestionFacts& facts) { return facts.matching ? facts.answer_count : 0; }
+
+}  // namespace velmar::tools

@@ -1,0 +1,27 @@
+// What the quiz run will make of a question text: the formatter's layout
+// without shuffling, and the facts the tool checks and derives from it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/format_question.h"
+
+namespace velmar::tools {
+
+struct QuestionFacts {
+  text::formatted_question formatted;
+  int answer_count = 0;   // answers written in the text
+  bool matching = false;  // the answer list pairs descriptions and answers with "\"
+  bool fill_in = false;   // "FITB" part present
+};
+
+// Formats the text (code page 437) as the quiz run would show it with
+// answers in written order; code is the decoded answer letter.
+QuestionFacts question_facts(std::string_view question_text, char code, std::uint8_t shuffle_limit);
+
+// The matching item count a question record should carry: the number of
+// answers of a matching question, 0 for any other.
+int derived_matching_count(const QuestionFacts& facts);
+
+}  // namespace velmar::tools

@@ -1,0 +1,96 @@
+#include "quizfile/quiz_model_io.h"
+
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "quiz/quiz_bytes.h"
+#include "quiz/settings.h"
+
+namespace velmar::tools {
+
+namespace {
+
+using platform::Error;
+using platform::ErrorCode;
+
+Error os_error(const std::filesystem::path& path, const std::string& what, int err) {
+  ErrorCode code = ErrorCode::io_error;
+  if (err == ENOENT) code = ErrorCode::not_found;
+  if (err == EACCES || err == EPERM || err == EROFS) code = ErrorCode::access_denied;
+  if (err == ENOSPC) code = ErrorCode::disk_full;
+  return Error{code, path.string() + ": " + what + ": " + std::strerror(err)};
+}
+
+}  // namespace
+
+platform::Result<quiz::QuizModel> read_quiz_model(const quiz::QuizFile& file) {
+  quiz::QuizModel model;
+  model.header = file.header();
+  model.large = file.header().large;
+  for (int k = 1; k <= file.question_count(); ++k) {
+    auto q = file.read_question(k);
+    if (!q) return q.error();
+    model.questions.push_back(std::move(*q));
+  }
+  auto access = file.read_access_numbers();
+  if (!access) return access.error();
+  model.access_numbers = access->entries;
+
+  auto directory = file.read_document_directory(access->count);
+  if (!directory) return directory.error();
+  for (const auto& entry : directory->entries) {
+    quiz::Document d;
+    d.name = std::string(quiz::bytes::trim(entry.name));
+    d.return_flag = entry.return_flag;
+    d.reserved = entry.reserved;
+    for (int j = 1; j <= entry.line_count; ++j) {
+      auto line = file.read_document_line(entry, j);
+      if (!line) return line.error();
+      std::string text = *line;
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      d.lines.push_back(std::move(text));
+    }
+    model.documents.push_back(std::move(d));
+  }
+
+  auto graphics = file.read_graphics_directory(directory->graphics_record);
+  if (!graphics) return graphics.error();
+  if (graphics->has_graphics) {
+    for (int k = 1; k <= static_cast<int>(graphics->names.size()); ++k) {
+      quiz::Graphic g;
+      g.name = graphics->names[static_cast<std::size_t>(k - 1)];
+      auto full = file.read_image(directory->graphics_record, k, quiz::ImageSize::full);
+      if (!full) return full.error();
+      auto half = file.read_image(directory->graphics_record, k, quiz::ImageSize::half);
+      if (!half) return half.error();
+      g.full_image = std::move(*full);
+      g.half_image = std::move(*half);
+      model.graphics.push_back(std::move(g));
+    }
+  }
+  return model;
+}
+
+platform::Result<quiz::QuizModel> read_quiz_model(const std::string& bytes) {
+  auto file = quiz::QuizFile::open(std::make_unique<quiz::MemoryRecordSource>(bytes));
+  if (!file) return file.error();
+  return read_quiz_model(*file);
+}
+
+platform::Result<std::string> read_host_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return os_error(path, "cannot open the file", errno != 0 ? errno : ENOENT);
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return os_error(path, "cannot read the file", errno != 0 ? errno : EIO);
+  return out.str();
+}
+
+platform::Status replace_host_file(const std::filesystem::path& path, const std::string& bytes) {
+  return quiz::replace_file_atomically(path, bytes);
+}
+
+}  // namespace velmar::tools

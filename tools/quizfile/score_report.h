@@ -1,0 +1,18 @@
+// The attempts recorded in a score file, as a readable table, CSV or JSON.
+#pragma once
+
+#include <string>
+
+#include "quiz/quiz_file.h"
+
+namespace velmar::tools {
+
+enum class ScoreFormat { table, csv, json };
+
+// One row per recorded attempt: name, percent, points, score, date, time,
+// access number, then each question's mark ("+", "-", or "" for a survey
+// question) and answer; a question that was not presented has neither (an
+// empty CSV pair, null in JSON). Texts are converted to UTF-8.
+std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format);
+
+}  // namespace velmar::tools

@@ -1,0 +1,130 @@
+#include "quizfile/source_text.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace velmar::tools {
+
+namespace {
+
+using platform::Error;
+using platform::ErrorCode;
+
+std::string code_point_name(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
+}
+
+// The UTF-8 form of one code point, to show it in a message.
+std::string utf8_of(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string expand_tabs(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      do out += ' '; while (out.size() % 8 != 0);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string located(std::string_view file, int line, std::string_view message) {
+  std::string out(file);
+  if (line > 0) out += ":" + std::to_string(line);
+  out += ": ";
+  out += message;
+  return out;
+}
+
+platform::Result<std::string> to_code_page(std::string_view utf8, std::string_view file, int first_line) {
+  platform::cp437::Unmapped unmapped{};
+  auto converted = platform::cp437::from_utf8_strict(utf8, &unmapped);
+  if (converted) return *converted;
+  // Count the line breaks before the offending character (index counts
+  // characters from 1; every byte that is not a UTF-8 continuation starts one).
+  int line = first_line;
+  std::size_t chars = 0;
+  for (char ch : utf8) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if ((c & 0xC0) == 0x80) continue;
+    if (++chars >= unmapped.index) break;
+    if (c == '\n') ++line;
+  }
+  std::string what = unmapped.code_point == 0xFFFD || unmapped.code_point > 0x10FFFF
+                         ? "an invalid UTF-8 byte"
+                         : "the character '" + utf8_of(unmapped.code_point) + "' (" +
+                               code_point_name(unmapped.code_point) + ")";
+  return Error{ErrorCode::bad_name, located(file, first_line > 0 ? line : 0,
+                                            what + " is not in code page 437; write it another way")};
+}
+
+platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap, std::string_view file,
+                                                          int first_line) {
+  std::vector<std::string> lines;
+  int number = first_line - 1;
+  std::size_t at = 0;
+  while (at <= utf8.size()) {
+    std::size_t end = utf8.find('\n', at);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::string_view raw = utf8.substr(at, end - at);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    ++number;
+    auto converted = to_code_page(raw, file, number);
+    if (!converted) return converted.error();
+    std::string line = rtrim(expand_tabs(*converted));
+    if (line.size() > document_line_width && !wrap) {
+      return Error{ErrorCode::bad_record,
+                   located(file, number, "the line has " + std::to_string(line.size()) +
+                                             " characters; a document line holds at most 59 (or let it wrap)")};
+    }
+    while (line.size() > document_line_width) {
+      std::size_t cut = line.rfind(' ', document_line_width);
+      std::size_t first = line.find_first_not_of(' ');
+      if (cut == std::string::npos || cut < first) {
+        lines.push_back(line.substr(0, document_line_width));
+        line.erase(0, document_line_width);
+      } else {
+        lines.push_back(rtrim(line.substr(0, cut)));
+        line.erase(0, cut + 1);
+      }
+      std::size_t lead = line.find_first_not_of(' ');
+      line.erase(0, lead == std::string::npos ? line.size() : lead);
+    }
+    lines.push_back(line);
+    if (end == utf8.size()) break;
+    at = end + 1;
+    if (at == utf8.size()) break;  // a final line break ends the last line
+  }
+  return lines;
+}
+
+}  // namespace velmar::tools

@@ -1,0 +1,31 @@
+// Texts from instructors' files: UTF-8 in, code page 437 out, with problems
+// reported by file and line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace velmar::tools {
+
+// "FILE:LINE: message" (or "FILE: message" when line is 0).
+std::string located(std::string_view file, int line, std::string_view message);
+
+// The UTF-8 text as code page 437 bytes. A character the code page lacks is
+// an error naming it and its line: first_line is the line of the text's first
+// character in the file.
+platform::Result<std::string> to_code_page(std::string_view utf8, std::string_view file, int first_line);
+
+// Lines of a reading document, at most 59 characters each (code page 437).
+// Tabs become blanks up to the next multiple of 8 and trailing blanks go.
+// With wrap, a longer line is broken at its last blank that fits (a word
+// longer than the line is cut); without wrap it is an error naming the line.
+// A final line break does not start another line.
+inline constexpr std::size_t document_line_width = 59;
+// first_line is the file line of the text's first line.
+platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap, std::string_view file,
+                                                          int first_line = 1);
+
+}  // namespace velmar::tools
