@@ -1,0 +1,109 @@
+// The real screen and keyboard: shows the visible page of a Console on the
+// terminal (ncursesw) and reads keys from it (raw bytes decoded by
+// KeyDecoder). Only the cells that changed since the last time are sent.
+//
+// The terminal is put back exactly as it was on every way out: close() (also
+// run by the destructor and at normal exit), SIGINT, SIGTERM and SIGHUP (the
+// next key read or pause throws Interrupted; the program's entry point then
+// closes the terminal and exits with 128 + the signal), crashes (restored
+// from the signal handler) and SIGTSTP (restored while stopped, set up again
+// on SIGCONT). One Terminal can be open at a time.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/terminal_style.h"
+
+namespace velmar::platform {
+
+// Thrown by the key reads and pause of a Terminal after SIGINT, SIGTERM or
+// SIGHUP (or when the terminal went away). Deliberately not a
+// std::exception, so that only the program's entry point catches it.
+struct Interrupted {
+  int signal = 0;
+};
+
+struct TerminalOptions {
+  // The terminal device; empty means the controlling terminal (/dev/tty).
+  std::string device;
+  // How long a lone Esc waits for the rest of an escape sequence, seconds.
+  double esc_timeout = 0.03;
+};
+
+class Terminal : public Keyboard {
+ public:
+  // Sets the terminal up for `console` (which must outlive the Terminal).
+  // On failure returns null and describes the problem in *error.
+  static std::unique_ptr<Terminal> open(Console& console, const TerminalOptions& options,
+                                        std::string* error);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  std::string read_key() override;
+  std::string wait_key(double seconds) override;
+  void pause(double seconds) override;
+
+  // Sends what changed on the visible page, the cursor and pending beeps.
+  // wait_key and pause do this before they wait.
+  void present();
+
+  // Puts the terminal back as it was. Idempotent; after it the key reads
+  // return "" and pause returns at once.
+  void close();
+
+  // False when the terminal shows fewer than 8 colours (the program then
+  // runs in monochrome).
+  bool has_colour() const { return model_ != ColourModel::none; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The terminal is smaller than 80 x 25: a notice asks for a larger window
+  // and keys typed meanwhile are discarded.
+  bool too_small() const { return width_ < kCols || height_ < kRows; }
+
+ private:
+  Terminal(Console& console, const TerminalOptions& options);
+  bool setup(std::string* error);
+  void handle_signals(bool throw_interrupts);
+  void take_signal(int sig);
+  void read_input();
+  void resize();
+  void suspend();
+  void resume();
+  void draw_notice();
+  void draw_cells();
+  void send_cursor_shape(CursorLook look);
+  void write_tty(const std::string& bytes);
+  bool next_key(std::string& key);
+
+  Console& console_;
+  TerminalOptions options_;
+  KeyDecoder decoder_;
+  termios saved_modes_{};
+  int tty_fd_ = -1;    // output and terminal modes
+  int input_fd_ = -1;  // non-blocking reads
+  int pipe_read_ = -1, pipe_write_ = -1;
+  void* screen_ = nullptr;  // ncurses SCREEN
+  void* out_file_ = nullptr;
+  void* in_file_ = nullptr;
+  bool open_ = false;
+  int interrupted_ = 0;  // the signal that asked the program to end
+  ColourModel model_ = ColourModel::none;
+  int width_ = 0, height_ = 0;
+  std::optional<Page> sent_;  // what the terminal shows; none: redraw all
+  unsigned long sent_generation_ = 0;
+  unsigned long sent_beeps_ = 0;
+  bool notice_shown_ = false;
+  std::optional<CursorLook> sent_cursor_;
+  std::string cursor_shape_format_;  // DECSCUSR, when the terminal has it
+  std::string cursor_shape_reset_;
+};
+
+}  // namespace velmar::platform
