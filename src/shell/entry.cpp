@@ -13,10 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
-#if __has_include("platform/terminal.h")
 #include "platform/terminal.h"
-#define VELMAR_HAVE_TERMINAL 1
-#endif
 #include "quiz/take_quiz.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
@@ -31,14 +28,12 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
-#ifdef VELMAR_HAVE_TERMINAL
 bool colour_wanted(const Options& options, const platform::Terminal& terminal) {
   if (options.mono) return false;
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') return false;
   return terminal.has_colour();
 }
-#endif
 
 }  // namespace
 
@@ -73,9 +68,6 @@ int program_main(int argc, char** argv) {
   std::unique_ptr<platform::Printer> printer = platform::make_printer(options.printer, &problem);
   if (!printer) return fail("--printer " + options.printer + ": " + problem, 2);
 
-#ifndef VELMAR_HAVE_TERMINAL
-  return fail("this build has no terminal backend", 1);
-#else
   platform::Console console(options.single_page);
   platform::SystemClock clock;
   std::unique_ptr<platform::Terminal> terminal =
@@ -97,7 +89,6 @@ int program_main(int argc, char** argv) {
   terminal->close();
   if (end.status != 0 && !end.message.empty()) std::cerr << end.message << '\n';
   return end.status;
-#endif
 }
 
 }  // namespace velmar

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -85,6 +86,9 @@ struct Program;
 using PrintingFailureFn = std::function<Recovery(Program&, const platform::Error&)>;
 
 struct Program {
+  explicit Program(Io io_, std::string command_line_ = {})
+      : io(io_), command_line(std::move(command_line_)) {}
+
   Io io;
   std::string command_line;  // the DOS-style command line, as given
   ShellState shell;

@@ -1,0 +1,179 @@
+// The second half of the course selection: the "F:" course, the data
+// directory and its menu, the course listing, its failures and its limits.
+#include "shell/course_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/error_recovery.h"
+#include "shell/main_loop.h"
+#include "shell_world.h"
+
+namespace velmar::shell {
+namespace {
+
+using test::page_text;
+namespace fs = std::filesystem;
+using test::ShellWorld;
+
+// Title key and [ENTER] on the welcome screen, with a letter typed first
+// when a drive is given.
+void pass_start_screens(ShellWorld& world, const std::string& drive_letter = {}) {
+  world.script.key(" ");
+  if (!drive_letter.empty()) world.script.key(drive_letter);
+  world.script.key("\r");
+}
+
+TEST(CourseSelection, CommandLineCourseNeedsNoDataDirectory) {
+  ShellWorld world(false, "t:none.txt/f:biology/x");
+  pass_start_screens(world);
+  select_course(world.program);
+  EXPECT_EQ(world.program.shell.course_name, "BIOLOGY");
+  EXPECT_EQ(world.program.shell.data_drive, "C:");
+  EXPECT_EQ(world.program.shell.data_dir, "\\");
+  EXPECT_TRUE(world.screens_with("There is no TESTER").empty());
+}
+
+TEST(CourseSelection, OneCourseIsTakenAtOnceOthersAreChosen) {
+  ShellWorld one;
+  one.write("TESTER/BIO/Q.QIZ", "x");
+  one.make_dirs("TESTER/OLD.BAK");  // a dot: not a course
+  one.write("TESTER/NOTES", "a file, not a course");
+  pass_start_screens(one);
+  select_course(one.program);
+  EXPECT_EQ(one.program.shell.course_name, "BIO");
+  EXPECT_EQ(one.program.shell.data_dir, "\\TESTER");
+  EXPECT_EQ(one.keys.seen.size(), 2u);  // title and welcome only
+
+  ShellWorld two;
+  two.make_dirs("TESTER/HIST");
+  two.make_dirs("TESTER/BIO");
+  pass_start_screens(two);
+  two.script.ext(platform::scan::down).key("\r");
+  select_course(two.program);
+  EXPECT_EQ(two.program.shell.course_name, "HIST");  // sorted: BIO, HIST
+
+  ShellWorld none;
+  none.make_dirs("TESTER");
+  pass_start_screens(none);
+  none.script.key("\r");
+  select_course(none.program);
+  EXPECT_EQ(none.program.shell.course_name, "");
+}
+
+TEST(CourseSelection, OddHostNamesAreShownInCapitalsCutToEightAndStillResolve) {
+  ShellWorld world;
+  world.make_dirs("TESTER/chemistry lab");
+  world.make_dirs("TESTER/bio");
+  pass_start_screens(world);
+  world.script.ext(platform::scan::down).key("\r");
+  select_course(world.program);
+  const auto choosers = world.screens_with("Use arrow keys");
+  ASSERT_FALSE(choosers.empty());
+  EXPECT_EQ(page_text(*choosers[0], 8, 3, 8), "BIO     ");
+  EXPECT_EQ(page_text(*choosers[0], 9, 3, 8), "CHEMISTR");
+  const std::string course = world.program.shell.course_name;
+  EXPECT_EQ(course, "CHEMISTRY LAB");
+  EXPECT_TRUE(world.files.change_directory("C:\\TESTER\\" + course).ok());
+}
+
+TEST(CourseSelection, ListHoldsAtMost131Courses) {
+  ShellWorld world;
+  for (int i = 0; i < 140; ++i) world.make_dirs("TESTER/C" + std::to_string(1000 + i));
+  world.program.shell.data_drive = "C:";
+  CourseList list;
+  list_courses(world.program, list);
+  EXPECT_EQ(list.count, 131);
+  EXPECT_EQ(list.names[0], "C1000");
+  EXPECT_EQ(list.names[130], "C1130");
+  EXPECT_EQ(world.program.errors.installed, Handler::none);
+}
+
+// The menu for a missing TESTER directory: each path, from the keys typed.
+TEST(DataDirectory, MenuPathsWhenTesterIsMissing) {
+  struct Case {
+    const char* keys;
+    const char* data_dir;
+    bool tester_made;
+  };
+  const Case cases[] = {
+      {"2", "\\", false},            // the root
+      {"3", "\\SUB", false},         // the current directory
+      {"1b1\x1b" "1a", "\\TESTER", true},  // B and [ESC] go back to the menu; A makes it
+      {"4 3", "\\SUB", false},       // view, any key, then current
+  };
+  for (const auto& c : cases) {
+    ShellWorld world;
+    world.make_dirs("SUB/COURSE");
+    world.write("SUB/readme.txt", "x");
+    ASSERT_TRUE(world.files.change_directory("C:\\SUB").ok());
+    world.program.shell.data_drive = "C:";
+    world.script.type(c.keys);
+    world.script.key("\r");  // the chooser, when there is more than one course
+    CourseList list;
+    list_courses(world.program, list);
+    EXPECT_EQ(world.program.shell.data_dir, c.data_dir) << c.keys;
+    EXPECT_EQ(fs::exists(world.folder.path() / "TESTER"), c.tester_made) << c.keys;
+    const auto menus = world.screens_with("There is no TESTER directory on drive C:");
+    ASSERT_FALSE(menus.empty()) << c.keys;
+    const auto& menu = *menus[0];
+    EXPECT_EQ(page_text(menu, 6, 21, 40), "There is no TESTER directory on drive C:");
+    EXPECT_EQ(page_text(menu, 8, 28, 18), "1. May I make one?");
+    EXPECT_EQ(page_text(menu, 11, 28, 26), "4. View current directory.");
+    EXPECT_EQ(page_text(menu, 16, 21, 38), "NOTE; If you already have questions on");
+    EXPECT_EQ(page_text(menu, 18, 21, 30), "where these files are located!");
+    EXPECT_EQ(world.console.active_page(), 0);
+    EXPECT_EQ(world.console.visible_page(), 0);
+  }
+}
+
+TEST(DataDirectory, MakeDialogAndDirectoryView) {
+  ShellWorld world;
+  world.make_dirs("SUB");
+  world.write("SUB/readme.txt", "x");
+  ASSERT_TRUE(world.files.change_directory("C:\\SUB").ok());
+  world.script.type("4 1b3");
+  check_data_directory(world.program, 1, "C:", 0);
+  const auto views = world.screens_with("PRESS ANY KEY");
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(page_text(*views[0], 25, 30, 13), "PRESS ANY KEY");
+  EXPECT_EQ(page_text(*views[0], 1, 1, 10), "README.TXT");
+  const auto makes = world.screens_with("A. Make TESTER directory.");
+  ASSERT_EQ(makes.size(), 1u);
+  EXPECT_EQ(page_text(*makes[0], 9, 20, 38), "NOTE; If you already have questions on");
+  EXPECT_EQ(page_text(*makes[0], 15, 20, 14), "      B. Quit.");
+  EXPECT_EQ(*world.files.current_directory('C'), "\\SUB");
+}
+
+// A drive letter no --drive maps: the menu, then the disk error dialog for
+// the listing, answered 1 to 4.
+TEST(DataDirectory, UnmappedDriveLeadsToTheDiskErrorDialog) {
+  struct Case {
+    const char* answers;
+    int dialogs;
+    bool restarted;
+  };
+  const Case cases[] = {
+      {"14", 2, false},  // 1 retries the listing (fails again), 4 quits
+      {"2", 1, false},   // ends disk access: the program ends
+      {"3", 1, true},    // restart at the title screen
+      {"4", 1, false},   // quit
+  };
+  for (const auto& c : cases) {
+    ShellWorld world;
+    pass_start_screens(world, "d");
+    world.script.key("2");  // the menu: use the root directory (fails quietly)
+    world.script.type(c.answers);
+    if (c.restarted) world.script.key(" ").key("\x1b");  // title, then [ESC]: goodbye
+    const ProgramEnd end = run_program(world.program, [](auto&&...) { FAIL(); });
+    EXPECT_EQ(end.status, 0) << c.answers;
+    EXPECT_EQ(world.screens_with("There is no TESTER directory on drive D:").size(), 1u);
+    const auto dialogs = world.screens_with("DISK ERROR");
+    ASSERT_EQ(static_cast<int>(dialogs.size()), c.dialogs) << c.answers;
+    EXPECT_EQ(page_text(*dialogs[0], 5, 29, 26), "1. No such disk drive (D:)");
+    EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), c.restarted ? 2u : 1u) << c.answers;
+    EXPECT_EQ(world.screens_with("Goodbye.").size(), c.restarted ? 1u : 0u) << c.answers;
+  }
+}
+
+}  // namespace
+}  // namespace velmar::shell

@@ -1,0 +1,109 @@
+#include "shell/error_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/main_loop.h"
+#include "shell_world.h"
+
+namespace velmar {
+namespace {
+
+using platform::Error;
+using platform::ErrorCode;
+using test::ShellWorld;
+
+platform::Status failing() { return Error{ErrorCode::not_found, "C:\\X: file not found"}; }
+
+TEST(ErrorRecovery, SoftHandlersSetTheirMarkAndContinue) {
+  struct Case {
+    Handler handler;
+    std::function<bool(const ErrorState&)> marked;
+  };
+  const Case cases[] = {
+      {Handler::soft_mark, [](const ErrorState& e) { return e.main_error_mark == "ERROR"; }},
+      {Handler::soft_flag_main, [](const ErrorState& e) { return e.main_error_flag == 1; }},
+      {Handler::soft_flag_start, [](const ErrorState& e) { return e.start_error_flag == 1; }},
+      {Handler::soft_flag_dialogs, [](const ErrorState& e) { return e.soft_error_flag == 1; }},
+      {Handler::soft_mark_dialogs, [](const ErrorState& e) { return e.error_mark == "KILL"; }},
+      {Handler::soft_flag_text, [](const ErrorState& e) { return e.text_error_flag == 1; }},
+  };
+  for (const auto& c : cases) {
+    ShellWorld world;
+    auto& program = world.program;
+    install_handler(program, c.handler);
+    int runs = 0;
+    EXPECT_FALSE(guarded(program, [&] {
+      ++runs;
+      return failing();
+    }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(c.marked(program.errors)) << static_cast<int>(c.handler);
+    EXPECT_EQ(program.errors.installed, c.handler);  // stays installed until replaced
+    EXPECT_TRUE(world.keys.seen.empty());             // soft handlers show nothing
+  }
+}
+
+TEST(ErrorRecovery, WithoutAHandlerAFailureEndsTheProgramNamingIt) {
+  ShellWorld world;
+  install_handler(world.program, Handler::soft_mark);
+  remove_handlers(world.program);
+  try {
+    guarded(world.program, failing);
+    FAIL() << "no end";
+  } catch (const EndProgram& end) {
+    EXPECT_NE(end.status, 0);
+    EXPECT_NE(end.message.find("C:\\X: file not found"), std::string::npos) << end.message;
+  }
+  EXPECT_TRUE(guarded(world.program, [] { return platform::ok_status(); }));
+}
+
+TEST(ErrorRecovery, PrintingFailureGoesToThePrintingCode) {
+  ShellWorld world;
+  auto& program = world.program;
+  install_handler(program, Handler::printing);
+  // Not set up by the printing code: like no handler.
+  EXPECT_THROW(guarded(program, failing), EndProgram);
+
+  std::vector<Recovery> answers = {Recovery::retry, Recovery::retry, Recovery::continue_after};
+  int asked = 0;
+  program.on_printing_failure = [&](Program&, const Error&) { return answers[asked++]; };
+  int runs = 0;
+  EXPECT_FALSE(guarded(program, [&] {
+    ++runs;
+    return failing();
+  }));
+  EXPECT_EQ(runs, 3);  // two retries, then on with the next step
+  program.on_printing_failure = [](Program&, const Error&) { return Recovery::restart; };
+  EXPECT_THROW(guarded(program, failing), RestartProgram);
+}
+
+TEST(PageProbe, SinglePageDisplaySwitchesToWin95ModeWithAMessage) {
+  ShellWorld world(/*single_page=*/true);
+  world.script.key("x");
+  shell::start_program(world.program);
+  EXPECT_EQ(world.program.shell.win95_mode, 1);
+  EXPECT_EQ(world.program.shell.pages_unavailable, 1);
+  EXPECT_EQ(world.program.errors.installed, Handler::none);
+  EXPECT_EQ(world.console.beep_count(), 1u);
+  ASSERT_EQ(world.keys.seen.size(), 1u);
+  const auto& shown = world.keys.seen[0];
+  EXPECT_EQ(test::page_text(shown, 9, 8, 64),
+            "This computer does not have a CGA, EGA, or VGA graphics adapter.");
+  EXPECT_EQ(test::page_text(shown, 11, 8, 60),
+            "Some functions may run slower and some error messages may be");
+  EXPECT_EQ(test::page_text(shown, 13, 8, 10), "shortened.");
+  EXPECT_EQ(test::page_text(shown, 15, 34, 14), "Press any key.");
+  EXPECT_EQ(test::page_text(shown, 8, 6, 1), "╔");
+  EXPECT_EQ(test::page_attr(shown, 9, 8), platform::make_attr(15, 0));
+
+  ShellWorld paged;
+  shell::start_program(paged.program);
+  EXPECT_EQ(paged.program.shell.win95_mode, 0);
+  EXPECT_EQ(paged.program.shell.pages_unavailable, 0);
+  EXPECT_TRUE(paged.keys.seen.empty());
+  EXPECT_EQ(paged.console.active_page(), 0);
+  EXPECT_EQ(paged.console.visible_page(), 0);
+}
+
+}  // namespace
+}  // namespace velmar

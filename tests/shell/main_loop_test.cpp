@@ -1,0 +1,205 @@
+// The main loop's transitions, driven through a stand-in for the quiz run.
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/error_recovery.h"
+#include "shell_world.h"
+
+namespace velmar::shell {
+namespace {
+
+using test::ShellWorld;
+
+// What the quiz run saw when it was called, and what it then did.
+struct QuizCall {
+  std::string course;
+  std::string quiz;
+  std::int16_t entry_mode;
+  std::int16_t fill_in_limit;
+  ShellState shell;
+  ErrorState errors;
+  ModuleState modules;
+};
+
+struct QuizStandIn {
+  // Each call applies the next step to the program (or returns "" when the
+  // steps are used up) after recording what it was given.
+  std::vector<std::function<void(Program&)>> steps;
+  std::vector<QuizCall> calls;
+
+  TakeQuizFn fn() {
+    return [this](Program& p, std::int16_t& /*colour*/, std::string& /*drive*/,
+                  std::string& course, std::string& quiz, std::int16_t& entry_mode,
+                  std::string& /*dir*/, std::int16_t& fill_in_limit) {
+      calls.push_back({course, quiz, entry_mode, fill_in_limit, p.shell, p.errors, p.modules});
+      if (calls.size() > steps.size()) {
+        quiz.clear();
+        return;
+      }
+      steps[calls.size() - 1](p);
+    };
+  }
+};
+
+auto takes(std::string quiz, std::int16_t entry_mode = 1) {
+  return [quiz, entry_mode](Program& p) {
+    p.shell.quiz_name = quiz;
+    p.shell.entry_mode = entry_mode;
+  };
+}
+
+// Drive C: with one course, so the course selection needs no chooser:
+// title (any key), welcome ([ENTER]), then the course is taken.
+struct OneCourse : ShellWorld {
+  explicit OneCourse(std::string command_line = {}) : ShellWorld(false, std::move(command_line)) {
+    write("TESTER/BIO/Q1.QIZ", "x");
+    write("PRINTER.DAT", " 210 \r\n");
+  }
+  void start() { script.key(" ").key("\r"); }
+  ProgramEnd run(QuizStandIn& quiz) { return run_program(program, quiz.fn()); }
+};
+
+TEST(MainLoop, QuizzesFollowTheMenuAndEntryModeFive) {
+  OneCourse world;
+  world.start();
+  QuizStandIn quiz;
+  quiz.steps = {takes("Q1"), takes("Q1", 5), takes("Q1"), takes("Q2")};
+  // After quiz 1: "1" (same quiz, another student). Quiz 2 asks for a
+  // repeat: no menu. After quiz 3: "2" (another quiz). After quiz 4: "4".
+  world.script.key("1").key("2").key("4");
+  const ProgramEnd end = world.run(quiz);
+  EXPECT_EQ(end.status, 0);
+  ASSERT_EQ(quiz.calls.size(), 4u);
+  const std::pair<const char*, int> seen[] = {{"", 1}, {"Q1", 1}, {"Q1", 5}, {"", 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(quiz.calls[i].course, "BIO") << i;
+    EXPECT_EQ(quiz.calls[i].quiz, seen[i].first) << i;
+    EXPECT_EQ(quiz.calls[i].entry_mode, seen[i].second) << i;
+    EXPECT_EQ(quiz.calls[i].fill_in_limit, 20) << i;
+  }
+  EXPECT_EQ(world.screens_with("Choose......").size(), 3u);
+  EXPECT_EQ(world.screens_with("Goodbye.").size(), 1u);
+  EXPECT_DOUBLE_EQ(world.keys.paused, 2.0);
+}
+
+TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
+  OneCourse world;
+  world.start();
+  QuizStandIn quiz;
+  quiz.steps = {[](Program& p) {
+    p.shell.quiz_name = "  Q1  ";
+    p.shell.course_name = " BIO ";
+    p.shell.data_dir = "\\TESTER ";
+    p.shell.win95_mode = 1;
+    p.shell.colour_display = 0;
+    p.shell.printer_ready_code = 99;
+    p.shell.menu_choice = 3;
+    p.shell.pages_unavailable = 1;
+    p.modules.quick_trap_off = 1;
+    p.modules.printer_precheck = 1;
+    p.errors.main_error_mark = "ERROR";
+    p.errors.start_error_flag = 2;
+    p.errors.error_mark = "KILL";
+    install_handler(p, Handler::soft_mark);
+  }};
+  world.script.key("1").key("\x1b");  // the menu, then the welcome screen after the stand-in backs out
+  world.run(quiz);
+  ASSERT_EQ(quiz.calls.size(), 2u);
+  const QuizCall& after = quiz.calls[1];
+  EXPECT_EQ(after.quiz, "Q1");
+  EXPECT_EQ(after.course, "BIO");
+  EXPECT_EQ(after.shell.data_dir, "\\TESTER");
+  EXPECT_EQ(after.shell.data_drive, "C:");
+  EXPECT_EQ(after.shell.win95_mode, 1);
+  EXPECT_EQ(after.shell.colour_display, 0);
+  EXPECT_EQ(after.shell.printer_ready_code, 99);
+  EXPECT_EQ(after.shell.pages_unavailable, 0);
+  EXPECT_EQ(after.shell.menu_choice, 1);  // the menu's answer after the reset
+  EXPECT_EQ(after.modules.quick_trap_off, 0);
+  EXPECT_EQ(after.modules.printer_precheck, 0);
+  EXPECT_EQ(after.errors.main_error_mark, "");
+  EXPECT_EQ(after.errors.start_error_flag, 0);
+  EXPECT_EQ(after.errors.error_mark, "");
+  EXPECT_EQ(after.errors.installed, Handler::none);
+  // The menu after the reset is drawn in the kept (monochrome) colours.
+  const auto menus = world.screens_with("Choose......");
+  ASSERT_FALSE(menus.empty());
+  EXPECT_EQ(test::page_attr(*menus[0], 12, 16), platform::make_attr(7, 0));
+}
+
+TEST(MainLoop, EmptyOrKilledQuizGoesBackToTheWelcomeScreenWithoutTitle) {
+  for (const char* returned : {"", "KILL"}) {
+    OneCourse world("F:BIO");
+    world.start();
+    QuizStandIn quiz;
+    quiz.steps = {[returned](Program& p) {
+      p.shell.quiz_name = returned;
+      p.shell.printer_ready_code = 0;  // a title screen would read PRINTER.DAT again
+    }};
+    // Only the welcome screen comes back: [ENTER], then [ESC] on the next one.
+    world.script.key("\r").key("\x1b");
+    const ProgramEnd end = world.run(quiz);
+    EXPECT_EQ(end.status, 0) << returned;
+    ASSERT_EQ(quiz.calls.size(), 2u) << returned;
+    EXPECT_EQ(quiz.calls[1].course, "BIO");  // the command line is honoured again
+    EXPECT_EQ(quiz.calls[1].quiz, "");
+    EXPECT_EQ(quiz.calls[1].shell.printer_ready_code, 0);
+    EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), 1u);
+  }
+}
+
+TEST(MainLoop, BackingOutOfTheCourseChooserShowsTheWelcomeScreenAgain) {
+  ShellWorld world;
+  world.write("TESTER/BIO/Q1.QIZ", "x");
+  world.write("TESTER/HIST/Q1.QIZ", "x");
+  // Title, welcome [ENTER], chooser [ESC], welcome again [ESC]: goodbye.
+  world.script.key(" ").key("\r").key("\x1b").key("\x1b");
+  QuizStandIn quiz;
+  const ProgramEnd end = run_program(world.program, quiz.fn());
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(quiz.calls.empty());
+  EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), 1u);
+  EXPECT_EQ(world.screens_with("Welcome to 'Velmar Quiz'").size(), 2u);
+  EXPECT_EQ(world.screens_with("Goodbye.").size(), 1u);
+}
+
+TEST(MainLoop, RestartBeginsAgainAtProgramEntry) {
+  OneCourse world;
+  world.start();
+  QuizStandIn quiz;
+  quiz.steps = {[](Program& p) {
+    p.shell.quiz_name = "Q1";
+    p.shell.printer_ready_code = 0;
+    p.shell.win95_mode = 1;
+    p.io.files.change_directory("C:\\TESTER\\BIO");
+  }};
+  // Menu "3": restart. Title and welcome again, then the quiz list backs out
+  // (the stand-in has no more steps) and [ESC] on the welcome screen ends.
+  world.script.key("3");
+  world.start();
+  world.script.key("\x1b");
+  const ProgramEnd end = world.run(quiz);
+  EXPECT_EQ(end.status, 0);
+  ASSERT_EQ(quiz.calls.size(), 2u);
+  const QuizCall& again = quiz.calls[1];
+  EXPECT_EQ(again.quiz, "");
+  EXPECT_EQ(again.shell.printer_ready_code, 210);  // PRINTER.DAT read again
+  EXPECT_EQ(again.shell.win95_mode, 0);
+  EXPECT_EQ(again.shell.data_dir, "\\TESTER");
+  EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), 2u);
+}
+
+TEST(MainLoop, EscapeOnTheWelcomeScreenSaysGoodbye) {
+  ShellWorld world;
+  world.script.key(" ").key("\x1b");
+  QuizStandIn quiz;
+  const ProgramEnd end = run_program(world.program, quiz.fn());
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(end.message.empty());
+  EXPECT_TRUE(quiz.calls.empty());
+  EXPECT_EQ(world.screens_with("Goodbye.").size(), 1u);
+}
+
+}  // namespace
+}  // namespace velmar::shell

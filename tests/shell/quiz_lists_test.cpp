@@ -1,0 +1,101 @@
+// The quiz list of a course.
+#include "ui/quiz_lists.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/error_recovery.h"
+#include "shell_world.h"
+
+namespace velmar::ui {
+namespace {
+
+using test::page_text;
+using test::ShellWorld;
+
+struct QuizList : ShellWorld {
+  // Runs the list for a course of the data directory "\TESTER".
+  void run(const std::string& course, const std::string& data_dir = "\\TESTER") {
+    list_course_quizzes(program, names, 1, "C:", data_dir, course, quiz_name, count);
+  }
+  std::vector<std::string> names;
+  std::string quiz_name;
+  int count = -1;
+};
+
+TEST(QuizList, TheOnlyQuizIsTakenWithoutAsking) {
+  QuizList w;
+  w.write("TESTER/BIO/CELLS.QIZ", "x");
+  w.write("TESTER/BIO/CELLS.SCR", "x");
+  ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
+  w.run("BIO");
+  EXPECT_EQ(w.quiz_name, "CELLS");
+  EXPECT_EQ(w.count, 1);
+  EXPECT_TRUE(w.keys.seen.empty());
+  EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER");
+  EXPECT_EQ(w.program.errors.installed, Handler::none);
+  EXPECT_EQ(w.names.size(), 131u);
+}
+
+TEST(QuizList, SeveralQuizzesAreChosenOrLeftWithEscape) {
+  for (const char* last_key : {"\r", "\x1b"}) {
+    QuizList w;
+    w.write("TESTER/BIO/ZOO.QIZ", "x");
+    w.write("TESTER/BIO/cells.qiz", "x");
+    w.write("TESTER/BIO/Photosynthesis.QIZ", "x");
+    ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
+    w.script.ext(platform::scan::down).key(last_key);
+    w.run("BIO");
+    ASSERT_FALSE(w.keys.seen.empty());
+    const auto& chooser = w.keys.seen[0];
+    EXPECT_EQ(page_text(chooser, 2, 15, 50), "Use arrow keys to choose file, then press [ENTER].");
+    EXPECT_EQ(page_text(chooser, 4, 30, 23), "Press [ESC] to go back.");
+    EXPECT_EQ(page_text(chooser, 8, 3, 8), "CELLS   ");
+    EXPECT_EQ(page_text(chooser, 9, 3, 8), "PHOTOSYN");
+    EXPECT_EQ(page_text(chooser, 10, 3, 8), "ZOO     ");
+    if (last_key[0] == '\r') {
+      EXPECT_EQ(w.count, 13);
+      EXPECT_EQ(w.quiz_name, "PHOTOSYNTHESIS");  // the whole name: it opens the file
+      EXPECT_TRUE(w.files.read_text("C:BIO\\" + w.quiz_name + ".QIZ").ok());
+    } else {
+      EXPECT_EQ(w.count, 27);
+    }
+    EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER");
+  }
+}
+
+TEST(QuizList, NoQuizzesOrNoCourseShowTheBoxAndKill) {
+  struct Case {
+    const char* course;
+    const char* data_dir;
+  };
+  const Case cases[] = {{"EMPTY", "\\TESTER"}, {"MISSING", "\\TESTER"}, {"TESTER", "\\"}};
+  for (const auto& c : cases) {
+    QuizList w;
+    w.make_dirs("TESTER/EMPTY");
+    w.write("TESTER/EMPTY/NOTES.TXT", "x");
+    w.make_dirs("TESTER/EMPTY/DIR.QIZ");  // a folder, not a quiz
+    w.script.key("x");
+    w.run(c.course, c.data_dir);
+    EXPECT_EQ(w.quiz_name, "KILL") << c.course;
+    EXPECT_EQ(w.program.errors.error_mark, "");
+    EXPECT_EQ(w.program.errors.installed, Handler::none);
+    ASSERT_EQ(w.keys.seen.size(), 1u) << c.course;
+    const auto& box = w.keys.seen[0];
+    EXPECT_EQ(page_text(box, 11, 25, 32), "There are no quizzes on file for");
+    EXPECT_EQ(page_text(box, 12, 35, 12), "this course.");
+    EXPECT_EQ(page_text(box, 14, 34, 14), "Press any key.");
+    EXPECT_EQ(test::page_attr(box, 11, 25), platform::make_attr(15, 5));
+    EXPECT_EQ(page_text(box, 10, 23, 1), "╔");
+  }
+}
+
+TEST(QuizList, RootDataDirectoryReachesTheCourseBelowTheRoot) {
+  QuizList w;
+  w.write("BIO/ONLY.QIZ", "x");
+  w.run("BIO", "\\");
+  EXPECT_EQ(w.quiz_name, "ONLY");
+  EXPECT_EQ(*w.files.current_directory('C'), "\\");
+}
+
+}  // namespace
+}  // namespace velmar::ui

@@ -1,0 +1,116 @@
+// A small world for the shell tests: a temporary folder as drive C:, the
+// headless console, a virtual clock, a key script, and a keyboard that keeps
+// a copy of the visible screen each time the program waits, so a test can
+// look at every screen the program showed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/printer.h"
+#include "shell/program.h"
+
+namespace velmar::test {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "velmar-shell-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class WatchingKeyboard : public platform::Keyboard {
+ public:
+  WatchingKeyboard(platform::ScriptedKeyboard& script, const platform::Console& console)
+      : script_(script), console_(console) {}
+  std::string read_key() override { return script_.read_key(); }
+  std::string wait_key(double seconds) override {
+    seen.push_back(console_.visible());
+    return script_.wait_key(seconds);
+  }
+  void pause(double seconds) override {
+    seen.push_back(console_.visible());
+    paused += seconds;
+    script_.pause(seconds);
+  }
+
+  std::vector<platform::Page> seen;  // the visible page at each wait
+  double paused = 0;
+
+ private:
+  platform::ScriptedKeyboard& script_;
+  const platform::Console& console_;
+};
+
+// Text of a stored page, as UTF-8.
+inline std::string page_text(const platform::Page& page, int row, int col, int length) {
+  std::string bytes;
+  for (int c = col; c < col + length && c <= platform::kCols; ++c) bytes += static_cast<char>(page[row - 1][c - 1].ch);
+  return platform::cp437::to_utf8(bytes);
+}
+inline std::uint8_t page_attr(const platform::Page& page, int row, int col) {
+  return page[row - 1][col - 1].attr;
+}
+inline bool page_shows(const platform::Page& page, std::string_view text) {
+  for (int row = 1; row <= platform::kRows; ++row) {
+    if (page_text(page, row, 1, platform::kCols).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+struct ShellWorld {
+  explicit ShellWorld(bool single_page = false, std::string command_line = {})
+      : console(single_page),
+        files(std::map<char, fs::path>{{'C', folder.path()}}, 'C'),
+        printer(platform::make_printer("file:" + (folder.path() / "PRINTER.OUT").string(), nullptr)),
+        program{Io{console, keys, clock, files, *printer}, std::move(command_line)} {}
+
+  void make_dirs(const std::string& relative) { fs::create_directories(folder.path() / relative); }
+  void write(const std::string& relative, const std::string& bytes) {
+    fs::create_directories((folder.path() / relative).parent_path());
+    std::ofstream(folder.path() / relative, std::ios::binary) << bytes;
+  }
+  // The screens seen at waits that show the text, in order.
+  std::vector<const platform::Page*> screens_with(std::string_view text) const {
+    std::vector<const platform::Page*> out;
+    for (const auto& page : keys.seen) {
+      if (page_shows(page, text)) out.push_back(&page);
+    }
+    return out;
+  }
+
+  TempFolder folder;
+  platform::VirtualClock clock;
+  platform::ScriptedKeyboard script{clock};
+  platform::Console console;
+  WatchingKeyboard keys{script, console};
+  platform::FileSystem files;
+  std::unique_ptr<platform::Printer> printer;
+  Program program;
+};
+
+}  // namespace velmar::test
