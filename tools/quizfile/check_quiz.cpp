@@ -40,15 +40,23 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
   std::string rest(text);
   while (true) {
     ui::document_links links = ui::scan_links(rest);
-    if (links.document_position == 0 && links.graphic_position == 0) return;
-    if (links.document_position > 0) {
+    bool document = links.document_position > 0;
+    bool graphic = links.graphic_position > 0;
+    if (!document && !graphic) return;
+    // Document lines are read link by link from the left, as the viewer
+    // numbers them; a question's text has one link of each kind.
+    if (all && document && graphic) {
+      if (links.document_position < links.graphic_position) graphic = false;
+      else document = false;
+    }
+    if (document) {
       if (links.document.empty()) {
         problems.push_back(where + ": a document link ending in .TXT] or .DOC] has no name of 1 to 8 characters in brackets");
       } else if (!names.documents.contains(links.document)) {
         problems.push_back(where + ": the link [" + links.document + "] names no document of this quiz");
       }
     }
-    if (links.graphic_position > 0) {
+    if (graphic) {
       if (links.graphic.empty()) {
         problems.push_back(where + ": a graphic link ending in .BMP] has no name of 1 to 8 characters in brackets");
       } else if (!names.graphics.contains(links.graphic.substr(0, links.graphic.size() - 4))) {
@@ -56,10 +64,7 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
       }
     }
     if (!all) return;
-    // Go on after the leftmost link found.
-    int first = links.document_position;
-    if (first == 0 || (links.graphic_position > 0 && links.graphic_position < first)) first = links.graphic_position;
-    rest.erase(0, static_cast<std::size_t>(first) + 4);
+    rest.erase(0, static_cast<std::size_t>(document ? links.document_position : links.graphic_position) + 4);
   }
 }
 
