@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Helpers for end-to-end tests that run a full-screen program in a detached
+# tmux session, type at it and read its screen back. Source this file.
+# Works without a terminal (CI, as root): tmux runs detached on a private
+# server that is killed when the test script exits.
+#
+#   tmux_require               exit 77 (the skip code) when tmux is missing
+#   tmux_start NAME TERM CMD   run the shell command CMD in a new session NAME
+#                              at exactly 80 x 25, with TERM set for CMD
+#   tmux_start_sized NAME W H TERM CMD   the same at W x H
+#   tmux_send NAME KEY...      tmux key names: F1, Up, C-Left, Enter, Escape,
+#                              BSpace, PPage, IC, DC, S-F11, "x" ...
+#   tmux_type NAME TEXT        TEXT typed literally (UTF-8 is sent as is)
+#   tmux_screen NAME           the 25 rows as text
+#   tmux_row NAME ROW          one row (from 1) as text
+#   tmux_screen_sgr NAME       the rows with their colour escapes (capture-pane -e)
+#   tmux_cell NAME ROW COL     colours of one cell (from 1), e.g. "fg=15 bg=1":
+#                              0-15 in PC numbering (1 blue, 4 red), "d" for the
+#                              terminal default, plus " bold" / " blink" / " reverse"
+#   tmux_wait_for NAME TEXT [SECONDS]    wait until TEXT is on the screen
+#                                        (default 10 s); on timeout print the
+#                                        screen to stderr and return 1
+#   tmux_wait_gone NAME TEXT [SECONDS]   wait until TEXT has left the screen
+#   tmux_wait_exit NAME [SECONDS]        wait until CMD has ended; prints its
+#                                        exit status (128+N for signal N)
+#   tmux_resize NAME W H       resize the window
+#   tmux_pane_value NAME FORMAT          a tmux format of the pane, e.g.
+#                                        '#{alternate_on}' or '#{pane_pid}'
+#   tmux_kill NAME             end the session
+#
+# The session keeps its pane after CMD ends (remain-on-exit), so the last
+# screen and the exit status can still be read.
+
+VELMAR_TMUX_SOCKET="velmar-e2e-$$"
+VELMAR_TMUX_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+_vt() { env -u TMUX tmux -u -L "$VELMAR_TMUX_SOCKET" "$@"; }
+
+tmux_require() {
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed" >&2
+    exit 77
+  fi
+}
+
+_velmar_tmux_cleanup() { _vt kill-server >/dev/null 2>&1 || true; }
+trap _velmar_tmux_cleanup EXIT
+
+tmux_start_sized() {
+  local name=$1 width=$2 height=$3 term=$4
+  shift 4
+  local conf
+  conf=$(mktemp)
+  # No status line (it would take a row), keep dead panes, no key delays.
+  cat >"$conf" <<'CONF'
+set -g status off
+set -g remain-on-exit on
+set -g escape-time 0
+set -g history-limit 100
+CONF
+  # The command runs under sh with a UTF-8 locale so the program's
+  # Unicode output is understood.
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 _vt -f "$conf" new-session -d -s "$name" -x "$width" -y "$height" \
+    "env TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '$*'"
+  local rc=$?
+  rm -f "$conf"
+  return $rc
+}
+
+tmux_start() {
+  local name=$1 term=$2
+  shift 2
+  tmux_start_sized "$name" 80 25 "$term" "$@"
+}
+
+tmux_send() {
+  local name=$1
+  shift
+  _vt send-keys -t "$name" "$@"
+}
+
+tmux_type() { _vt send-keys -t "$1" -l -- "$2"; }
+
+tmux_screen() { _vt capture-pane -p -t "$1"; }
+
+tmux_row() { tmux_screen "$1" | sed -n "$2p"; }
+
+tmux_screen_sgr() { _vt capture-pane -p -e -t "$1"; }
+
+tmux_cell() {
+  tmux_screen_sgr "$1" | python3 "$VELMAR_TMUX_LIB_DIR/sgr_cell.py" "$2" "$3"
+}
+
+tmux_wait_for() {
+  local name=$1 text=$2 seconds=${3:-10}
+  local end=$((SECONDS + seconds))
+  while :; do
+    if tmux_screen "$name" | grep -qF -- "$text"; then return 0; fi
+    if [ $SECONDS -ge $end ]; then
+      echo "timed out waiting for: $text" >&2
+      tmux_screen "$name" | sed 's/^/  | /' >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+tmux_wait_gone() {
+  local name=$1 text=$2 seconds=${3:-10}
+  local end=$((SECONDS + seconds))
+  while tmux_screen "$name" | grep -qF -- "$text"; do
+    if [ $SECONDS -ge $end ]; then
+      echo "timed out waiting for this to go: $text" >&2
+      tmux_screen "$name" | sed 's/^/  | /' >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+tmux_pane_value() { _vt display-message -p -t "$1" "$2"; }
+
+tmux_wait_exit() {
+  local name=$1 seconds=${2:-10}
+  local end=$((SECONDS + seconds))
+  while [ "$(tmux_pane_value "$name" '#{pane_dead}')" != 1 ]; do
+    if [ $SECONDS -ge $end ]; then
+      echo "timed out waiting for the program in $name to end" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  tmux_pane_value "$name" '#{pane_dead_status}'
+}
+
+tmux_resize() { _vt resize-window -t "$1" -x "$2" -y "$3"; }
+
+tmux_kill() { _vt kill-session -t "$1" >/dev/null 2>&1 || true; }
