@@ -155,23 +155,25 @@ std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format) {
 
   out << pad("NAME", 20, false) << "  PCT  PTS  SCORE  DATE   TIME   ACCESS\n";
   for (const auto& a : attempts) {
-    out << pad(a.name, 20, false) << "  " << pad(a.percent, 3, true) << "  " << pad(a.points, 3, true) << "  "
-        << pad(a.score, 5, true) << "  " << pad(a.date, 5, false) << "  " << pad(a.time, 5, false) << "  "
-        << a.access << "\n";
+    std::string row = pad(a.name, 20, false) + "  " + pad(a.percent, 3, true) + "  " + pad(a.points, 3, true) +
+                      "  " + pad(a.score, 5, true) + "  " + pad(a.date, 5, false) + "  " + pad(a.time, 5, false) +
+                      "  " + a.access;
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    out << row << "\n";
     // The answers of the questions presented: mark and answer, a survey
     // answer in parentheses.
-    std::string line = "   ";
+    std::string line;
     for (std::size_t q = 0; q < a.answers.size(); ++q) {
       const auto& ans = a.answers[q];
       if (!ans.presented) continue;
       std::string item = std::to_string(q + 1) + " " + (ans.mark.empty() ? "(" + ans.answer + ")" : ans.mark + ans.answer);
-      if (line.size() + item.size() + 2 > 78 && line.size() > 3) {
-        out << line << "\n";
-        line = "   ";
+      if (!line.empty() && 4 + line.size() + 2 + item.size() > 78) {
+        out << "    " << line << "\n";
+        line.clear();
       }
-      line += " " + item + " ";
+      line += (line.empty() ? "" : "  ") + item;
     }
-    if (line.size() > 3) out << line << "\n";
+    if (!line.empty()) out << "    " << line << "\n";
   }
   out << attempts.size() << (attempts.size() == 1 ? " attempt\n" : " attempts\n");
   return out.str();

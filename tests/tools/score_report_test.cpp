@@ -1,0 +1,62 @@
+// scores: the recorded attempts of a small score file as CSV, JSON and a table.
+#include <gtest/gtest.h>
+
+#include "quizfile/score_report.h"
+
+namespace velmar::tools {
+namespace {
+
+quiz::ScoreAnswer answer(char mark, std::string text) { return {true, mark, std::move(text)}; }
+
+quiz::ScoreFile two_attempts() {
+  // Questions: 1 survey choice, 2 choice, 3 typed, 4 choice.
+  const std::vector<bool> typed = {false, false, true, false};
+  quiz::MemoryRecordSource file("");
+  auto header = [&]() -> platform::Result<quiz::ScoreFileHeader> { return quiz::make_score_header(typed); };
+  quiz::ScoreRecord first{"Caf\x82, \"Al\"", 67, 3, 2, "03-14-2026", "09:30:15", "1001",
+                          {answer(' ', "B"), answer('+', "A"), answer('-', "=sum(a1)"), {}}};
+  quiz::ScoreRecord second{"=HYPERLINK(X)", 0, 1, 0, "03-15-2026", "10:00:00", "", {{}, answer('-', ""), {}, {}}};
+  EXPECT_TRUE(quiz::append_score_record(file, header, first).ok());
+  EXPECT_TRUE(quiz::append_score_record(file, header, second).ok());
+  auto scores = quiz::read_score_file(file);
+  if (!scores) throw std::runtime_error(scores.error().message);
+  return std::move(*scores);
+}
+
+TEST(ScoreReport, CsvHasAHeaderRowAndEscapesTexts) {
+  EXPECT_EQ(score_report(two_attempts(), ScoreFormat::csv),
+            "name,percent,points,score,date,time,access_number,q1_mark,q1_answer,q2_mark,q2_answer,"
+            "q3_mark,q3_answer,q4_mark,q4_answer\r\n"
+            "\"CAF\xC3\xA9, \"\"AL\"\"\",67,3,2,03-14,09:30,1001,,B,+,A,-,'=SUM(A1),,\r\n"
+            "'=HYPERLINK(X),0,1,0,03-15,10:00,,,,-,,,,,\r\n");
+}
+
+TEST(ScoreReport, JsonGivesNumbersAndNullForQuestionsNotPresented) {
+  EXPECT_EQ(score_report(two_attempts(), ScoreFormat::json),
+            "[\n"
+            " {\"name\": \"CAF\xC3\xA9, \\\"AL\\\"\", \"percent\": 67, \"points\": 3, \"score\": 2, \"date\": \"03-14\", "
+            "\"time\": \"09:30\", \"access_number\": \"1001\", \"answers\": [{\"question\": 1, \"mark\": \"\", "
+            "\"answer\": \"B\"}, {\"question\": 2, \"mark\": \"+\", \"answer\": \"A\"}, {\"question\": 3, \"mark\": "
+            "\"-\", \"answer\": \"=SUM(A1)\"}, null]},\n"
+            " {\"name\": \"=HYPERLINK(X)\", \"percent\": 0, \"points\": 1, \"score\": 0, \"date\": \"03-15\", "
+            "\"time\": \"10:00\", \"access_number\": null, \"answers\": [null, {\"question\": 2, \"mark\": \"-\", "
+            "\"answer\": \"\"}, null, null]}\n"
+            "]\n");
+  quiz::ScoreFile empty;
+  empty.header = quiz::make_score_header({false});
+  EXPECT_EQ(score_report(empty, ScoreFormat::json), "[]\n");
+}
+
+TEST(ScoreReport, TableShowsOneRowPerAttemptAndThePresentedAnswers) {
+  std::string table = score_report(two_attempts(), ScoreFormat::table);
+  EXPECT_EQ(table,
+            "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n"
+            "CAF\xC3\xA9, \"AL\"             67    3      2  03-14  09:30  1001\n"
+            "    1 (B)  2 +A  3 -=SUM(A1)\n"
+            "=HYPERLINK(X)           0    1      0  03-15  10:00\n"
+            "    2 -\n"
+            "2 attempts\n");
+}
+
+}  // namespace
+}  // namespace velmar::tools
