@@ -2,6 +2,7 @@
 // a printer whose status the test sets, and drive C: on a scratch folder.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ namespace velmar::ui::testing {
 class StatusPrinter : public platform::Printer {
  public:
   int status_value = 223;
+  std::deque<int> coming;  // statuses returned before status_value, in order
   int reads = 0;
   int status() override {
     ++reads;
-    return status_value;
+    if (coming.empty()) return status_value;
+    const int value = coming.front();
+    coming.pop_front();
+    return value;
   }
   platform::Status open() override { return platform::ok_status(); }
   platform::Status write(std::string_view) override { return platform::ok_status(); }

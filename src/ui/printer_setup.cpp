@@ -1,0 +1,191 @@
+// Printer setup: the printer ready code screen (which reads and writes
+// PRINTER.DAT) and the page layout dialog.
+#include "ui/printer_setup.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "shell/error_recovery.h"
+#include "text/field_editor.h"
+#include "text/start_settings.h"
+#include "ui/windows.h"
+
+namespace velmar::ui {
+
+namespace {
+
+constexpr int kDefaultReadyCode = 223;
+constexpr const char* kPrinterFile = "PRINTER.DAT";
+
+const char* const kStatusTexts[] = {
+    "Your printer is returning this code at this time.",
+    "Is your printer ready to print? If not, get it",
+    "ready and press [1].",
+    "",
+    "Velmar Test's printer ready code.",
+    "",
+    "Default printer ready code.",
+};
+
+
+// A status code in its screen column: three places, then four blanks.
+std::string code_cell(int code) { return text::format_picture(code, "###") + "    "; }
+
+// The stored code as the program would use it: PRINTER.DAT read under the
+// dialogs' soft handler; a missing or unreadable file, or one without a
+// usable code, means the default.
+int stored_ready_code(Program& program) {
+  program.errors.soft_error_flag = 0;
+  install_handler(program, Handler::soft_flag_dialogs);
+  std::string text;
+  guarded_value<std::string>(
+      program, [&] { return program.io.files.read_text(kPrinterFile, 256); }, text);
+  remove_handlers(program);
+  if (program.errors.soft_error_flag != 0) return kDefaultReadyCode;
+  const int code = text::parse_printer_code(text);
+  return code != 0 ? code : kDefaultReadyCode;
+}
+
+// Draws the screen and returns the status shown.
+int draw_ready_screen(Program& program) {
+  auto& con = program.con();
+  for (int r = 3; r <= 23; ++r) con.print_at(r, 9, std::string(62, ' '));
+  draw_double_box(con, 10, 3, 60, 21);
+  con.print_at(5, 26, "PROGRAM 'PRINTER READY' CODE");
+  const int status = program.io.printer.status();
+  con.print_at(7, 12, code_cell(status));
+  for (int i = 0; i < 7; ++i) con.print_at(7 + i, 19, kStatusTexts[i]);
+  con.print_at(11, 12, code_cell(stored_ready_code(program)));
+  con.print_at(13, 12, code_cell(kDefaultReadyCode));
+  con.print_at(15, 12, "════════════════════════ CHOOSE ════════════════════════"_cp);
+  con.print_at(17, 12, "  1. Reread printer's status code.");
+  con.print_at(18, 12, "  2. Set actual printer code as new printer ready code.");
+  con.print_at(19, 12, "  3. Set default as printer ready code.");
+  con.print_at(20, 12, "ESC. Cancel.");
+  return status;
+}
+
+}  // namespace
+
+std::string printer_dat_text(int code) {
+  return (code < 0 ? "-" : " ") + std::to_string(std::abs(code)) + " \r\n";
+}
+
+void printer_ready_setup(Program& program) {
+  for (;;) {
+    const int status = draw_ready_screen(program);
+    for (;;) {
+      const std::string key = program.keys().wait_key(-1.0);
+      if (key == "\x1b") return;
+      const int choice = digit_value(key);
+      if (choice == 1) break;  // read the status again
+      if (choice == 2) {
+        // No handler is installed here: a file that cannot be written ends
+        // the program with a message naming the failure.
+        const platform::Status written =
+            program.io.files.write_text(kPrinterFile, printer_dat_text(status));
+        if (!written.ok()) handle_failure(program, written.error());
+        program.shell.printer_ready_code = static_cast<std::int16_t>(status);
+        return;
+      }
+      if (choice == 3) {
+        // A missing file is no failure worth a word: the soft handler takes it.
+        program.errors.soft_error_flag = 0;
+        install_handler(program, Handler::soft_flag_dialogs);
+        guarded(program, [&] { return program.io.files.remove(kPrinterFile); });
+        remove_handlers(program);
+        program.shell.printer_ready_code = kDefaultReadyCode;
+        return;
+      }
+    }
+  }
+}
+
+void unpack_page_layout(int layout, int& top, int& lines, int& bottom) {
+  top = (layout & 48) / 16;
+  lines = (layout & 15) + 51;
+  bottom = (layout & 192) / 64;
+}
+
+void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int colour_display,
+                        int row, int col, int& layout, int& esc_allowed) {
+  for (int r = row; r <= row + 5; ++r) con.print_at(r, col, std::string(37, ' '));
+  draw_double_box(con, col, row, 37, 7);
+  con.print_at(row, col + 10, "╡ Printer setup. ╞"_cp);
+  con.print_at(row + 1, col + 7, "Top margin lines       0-3");
+  con.print_at(row + 2, col + 7, "Printed lines         51-66");
+  con.print_at(row + 3, col + 7, "Bottom margin lines    0-3");
+  con.print_at(row + 5, col + 8, "Press TAB to continue.");
+  if (esc_allowed != 0) con.print_at(row + 4, col + 9, "Press [ESC] to quit");
+  con.print_at(row + 6, col + 1, "╡Line = 3-60-3  Laser/Jet = 0-60-0╞"_cp);
+
+  if (colour_display != 0) {
+    con.set_colour(15, 0);
+  } else {
+    con.set_colour(7, 0);
+  }
+  int top = 0, lines = 0, bottom = 0;
+  unpack_page_layout(layout, top, lines, bottom);
+  // Fields 1-3: top margin, printed lines, bottom margin; index 0 unused.
+  std::string values[4] = {"", text::format_picture(top, "##"), text::format_picture(lines, "##"),
+                           text::format_picture(bottom, "##")};
+  const int limits[4] = {0, 3, 15, 3};
+  for (int i = 1; i <= 3; ++i) con.print_at(row + i, col + 4, values[i]);
+
+  text::field_params params;
+  params.editable() = 1;
+  params.rows() = 1;
+  params.capacity() = 2;
+  params.row_width() = 2;
+  params.edit_foreground() = 0;
+  params.edit_background() = 3;
+  const std::string format = "##";
+  std::string mode = "JU";
+  int key = 0;
+  text::edit_field(con, keys, mode, key, col + 4, row + 1, colour_display, values[1], format,
+                   params);
+
+  int field = 1;
+  for (;;) {
+    do {
+      mode = "";
+      text::edit_field(con, keys, mode, key, col + 4, row + field, colour_display, values[field],
+                       format, params);
+    } while (params.vertical_result() == 0 && key != 9 && key != 27);
+    mode = "END";
+    text::edit_field(con, keys, mode, key, col + 4, row + field, colour_display, values[field],
+                     format, params);
+
+    if (params.vertical_result() != 0) {
+      field += params.vertical_result();
+      if (field > 3) field = 1;
+      if (field < 1) field = 3;
+      continue;
+    }
+    if (key == 27) {
+      if (esc_allowed != 0) return;
+      continue;
+    }
+
+    // Tab: from now on Esc no longer leaves the dialog.
+    esc_allowed = 0;
+    int amounts[4] = {0, 0, 0, 0};
+    int invalid = 0;
+    for (int i = 1; i <= 3; ++i) {
+      amounts[i] = static_cast<int>(std::lround(text::numeric_value(values[i])));
+      if (i == 2) amounts[i] -= 51;
+      if (amounts[i] < 0 || amounts[i] > limits[i]) invalid = i;
+    }
+    if (invalid != 0) {
+      con.print_at(row, col + 11, " INVALID AMOUNT ");
+      con.beep();
+      field = invalid;
+      continue;
+    }
+    layout = amounts[2] + amounts[1] * 16 + amounts[3] * 64;
+    return;
+  }
+}
+
+}  // namespace velmar::ui
