@@ -61,7 +61,7 @@ CONF
   # The command runs under sh with a UTF-8 locale so the program's
   # Unicode output is understood.
   LANG=C.UTF-8 LC_ALL=C.UTF-8 _vt -f "$conf" new-session -d -s "$name" -x "$width" -y "$height" \
-    "env TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '$*'"
+    env "TERM=$term" LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c "$*"
   local rc=$?
   rm -f "$conf"
   return $rc

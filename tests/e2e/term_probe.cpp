@@ -1,0 +1,127 @@
+// A small program for trying the terminal backend on a real terminal: it
+// draws a known screen (double box, colour samples, code page glyphs) and
+// shows the decoded text of every key pressed on the bottom row.
+//
+//   velmar-term-probe [--pid-file FILE] [--crash-key]
+//
+// Ctrl+Q ends it (exit 0). "b" beeps, "c" steps the cursor through
+// underline, block and hidden. With --crash-key, "!" crashes the program
+// (SIGSEGV) to show that the terminal is restored even then. SIGINT,
+// SIGTERM and SIGHUP end it with 128 + the signal.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+
+namespace {
+
+using velmar::operator""_cp;
+using velmar::platform::Console;
+using velmar::platform::Terminal;
+
+std::string describe(const std::string& key) {
+  if (key.empty()) return "NONE";
+  if (key.size() == 2 && key[0] == '\0') return "EXT " + std::to_string(static_cast<unsigned char>(key[1]));
+  return "CHR " + std::to_string(static_cast<unsigned char>(key[0]));
+}
+
+void draw_screen(Console& con, bool colour) {
+  con.set_colour(7, 0);
+  con.clear();
+  con.set_colour(colour ? 14 : 15, colour ? 1 : 0);
+  con.print_at(1, 1, "╔"_cp + std::string(38, '\xCD') + "╗"_cp);
+  std::string title = "      Velmar terminal probe";
+  title.resize(38, ' ');
+  con.print_at(2, 1, "║"_cp + title + "║"_cp);
+  con.print_at(3, 1, "╚"_cp + std::string(38, '\xCD') + "╝"_cp);
+  con.set_colour(15, 1);
+  con.print_at(5, 3, "BLUE");
+  con.set_colour(15, 4);
+  con.print_at(5, 10, "RED ");
+  con.set_colour(0, 6);
+  con.print_at(5, 17, "BROWN");
+  con.set_colour(0, 7);
+  con.print_at(5, 25, "GREY");
+  con.locate(6, 3);
+  for (int fg = 0; fg < 16; ++fg) {
+    con.set_colour(fg, fg == 0 ? 7 : 0);
+    con.print(std::string(1, "0123456789ABCDEF"[fg]));
+  }
+  con.set_colour(7, 0);
+  con.print_at(7, 3, "░▒▓█▄▀■ é ß ½ ☺ ► ≥ π ∞"_cp);
+  con.set_colour(31, 0);
+  con.print_at(8, 3, "BLINK");
+  con.set_colour(8, 0);
+  con.print_at(9, 3, "dark grey");
+  con.set_colour(7, 0);
+  con.print_at(24, 1, "Press keys; Ctrl+Q ends.");
+  con.put_cell(25, 80, 'Z', 0x07);
+}
+
+void show_key(Console& con, const std::string& text, int count) {
+  con.set_colour(15, 0);
+  std::string line = "Last key: " + text + "  count: " + std::to_string(count);
+  line.resize(70, ' ');
+  con.print_at(25, 1, line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pid_file;
+  bool crash_key = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pid-file") == 0 && i + 1 < argc) {
+      pid_file = argv[++i];
+    } else if (std::strcmp(argv[i], "--crash-key") == 0) {
+      crash_key = true;
+    } else {
+      std::fprintf(stderr, "usage: velmar-term-probe [--pid-file FILE] [--crash-key]\n");
+      return 2;
+    }
+  }
+
+  Console con;
+  std::string error;
+  auto terminal = Terminal::open(con, {}, &error);
+  if (!terminal) {
+    std::fprintf(stderr, "velmar-term-probe: %s\n", error.c_str());
+    return 1;
+  }
+  if (!pid_file.empty()) std::ofstream(pid_file) << getpid() << '\n';
+
+  draw_screen(con, terminal->has_colour());
+  con.set_colour(7, 0);
+  con.print_at(11, 3, "Terminal " + std::to_string(terminal->width()) + "x" +
+                          std::to_string(terminal->height()) +
+                          (terminal->has_colour() ? " colour" : " monochrome"));
+  show_key(con, "NONE", 0);
+  int count = 0;
+  int cursor = 0;
+  try {
+    for (;;) {
+      const std::string key = terminal->wait_key(-1);
+      if (key == "\x11") break;  // Ctrl+Q
+      show_key(con, describe(key), ++count);
+      if (key == "b") con.beep();
+      if (key == "c") {
+        cursor = (cursor + 1) % 3;
+        con.show_cursor(cursor != 2);
+        con.set_cursor_shape(cursor == 1 ? 0 : 7, 7);
+      }
+      if (key == "!" && crash_key) std::raise(SIGSEGV);
+    }
+  } catch (const velmar::platform::Interrupted& stop) {
+    terminal->close();
+    return 128 + stop.signal;
+  }
+  terminal->close();
+  return 0;
+}
