@@ -138,7 +138,7 @@ void list_courses(Program& program, CourseList& list) {
   auto& s = program.shell;
   auto& files = program.io.files;
   list.names.assign(kCourseListPlaces, std::string());
-  list.host_names.assign(kCourseListPlaces, std::string());
+  list.full_names.assign(kCourseListPlaces, std::string());
   check_data_directory(program, s.colour_display, s.data_drive, s.win95_mode);
   list.count = 0;
   install_handler(program, Handler::disk_error);
@@ -169,7 +169,7 @@ void list_courses(Program& program, CourseList& list) {
     if (list.count == kCourseListPlaces) break;
     if (!entry.is_dir || entry.name.find('.') != std::string::npos) continue;
     list.names[list.count] = text::display_name(entry.name).substr(0, 8);
-    list.host_names[list.count] = entry.name;
+    list.full_names[list.count] = entry.name;
     ++list.count;
   }
   remove_handlers(program);
@@ -188,7 +188,7 @@ void select_course(Program& program) {
   CourseList list;
   list_courses(program, list);
   if (list.count == 1) {
-    s.course_name = text::ascii_upper(list.host_names[0]);
+    s.course_name = text::ascii_upper(list.full_names[0]);
     return;
   }
   const std::vector<std::string> shown = list.names;
@@ -196,7 +196,7 @@ void select_course(Program& program) {
   int count = list.count;
   ui::choose_from_list(con, program.keys(), chosen, s.colour_display, list.names, count, 2);
   if (count == 13) {
-    s.course_name = text::resolve_listed_name(shown, list.host_names, chosen);
+    s.course_name = text::resolve_listed_name(shown, list.full_names, chosen);
     plain_colours(con, s.colour_display);
     con.clear();
   } else {

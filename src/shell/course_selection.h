@@ -14,9 +14,9 @@ inline constexpr int kCourseListPlaces = 131;
 
 struct CourseList {
   // Shown names (first 8 characters, code page 437, capitals) and, at the
-  // same indices, the host names of the course folders.
+  // same indices, the full names of the course folders.
   std::vector<std::string> names;
-  std::vector<std::string> host_names;
+  std::vector<std::string> full_names;
   int count = 0;
 };
 

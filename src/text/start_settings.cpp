@@ -1,6 +1,5 @@
 #include "text/start_settings.h"
 
-#include "platform/cp437.h"
 #include "shell/error_recovery.h"
 
 namespace velmar::text {
@@ -45,9 +44,7 @@ std::string ascii_upper(std::string_view text) {
   return out;
 }
 
-std::string display_name(std::string_view host_name) {
-  return ascii_upper(platform::cp437::from_utf8(host_name));
-}
+std::string display_name(std::string_view name) { return ascii_upper(name); }
 
 namespace {
 std::string_view without_trailing_blanks(std::string_view text) {
@@ -57,11 +54,11 @@ std::string_view without_trailing_blanks(std::string_view text) {
 }  // namespace
 
 std::string resolve_listed_name(const std::vector<std::string>& shown,
-                                const std::vector<std::string>& hosts, std::string_view chosen) {
+                                const std::vector<std::string>& full, std::string_view chosen) {
   const std::string_view wanted = without_trailing_blanks(chosen);
-  for (std::size_t i = 0; i < shown.size() && i < hosts.size(); ++i) {
+  for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i) {
     const std::string_view name = std::string_view(shown[i]).substr(0, 8);
-    if (!wanted.empty() && without_trailing_blanks(name) == wanted) return ascii_upper(hosts[i]);
+    if (!wanted.empty() && without_trailing_blanks(name) == wanted) return ascii_upper(full[i]);
   }
   std::string out(wanted);
   const auto first = out.find_first_not_of(' ');
@@ -70,18 +67,18 @@ std::string resolve_listed_name(const std::vector<std::string>& shown,
 
 void list_file_names(Program& program, std::vector<std::string>& names,
                      const std::string& extension, const std::string& prefix, int& count,
-                     std::vector<std::string>* host_names) {
+                     std::vector<std::string>* full_names) {
   count = 0;
   std::vector<platform::DirEntry> found;
   guarded_value<std::vector<platform::DirEntry>>(
       program, [&] { return program.io.files.find(prefix + "*." + extension); }, found);
-  if (host_names) host_names->assign(names.size(), std::string());
+  if (full_names) full_names->assign(names.size(), std::string());
   for (const auto& entry : found) {
     if (entry.is_dir) continue;
     if (static_cast<std::size_t>(count) >= names.size()) break;
     const std::string& name = entry.name;
     names[count] = display_name(name.substr(0, name.find('.')));
-    if (host_names) (*host_names)[count] = name.substr(0, name.rfind('.'));
+    if (full_names) (*full_names)[count] = name.substr(0, name.rfind('.'));
     ++count;
   }
 }

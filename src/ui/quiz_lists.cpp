@@ -68,13 +68,13 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, int 
   con.set_border(0);
   show_please_wait(con, colour_display);
   names.assign(kQuizListPlaces, std::string());
-  std::vector<std::string> host_names;
+  std::vector<std::string> full_names;
   count = 0;
 
   install_handler(program, Handler::soft_mark_dialogs);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
-  if (error_mark != "KILL") text::list_file_names(program, names, "QIZ", data_drive, count, &host_names);
+  if (error_mark != "KILL") text::list_file_names(program, names, "QIZ", data_drive, count, &full_names);
   if (error_mark != "KILL") {
     remove_handlers(program);
     // Back to the data directory; with no handler installed a failure here
@@ -90,13 +90,13 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, int 
     return;
   }
   if (count == 1) {
-    quiz_name = text::ascii_upper(host_names[0]);
+    quiz_name = text::ascii_upper(full_names[0]);
     return;
   }
   const std::vector<std::string> shown = names;
   std::string chosen;
   choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3);
-  quiz_name = count == 13 ? text::resolve_listed_name(shown, host_names, chosen) : chosen;
+  quiz_name = count == 13 ? text::resolve_listed_name(shown, full_names, chosen) : chosen;
   if (colour_display == 1) {
     con.set_colour(15, 7);
   } else {

@@ -61,19 +61,27 @@ TEST(CourseSelection, OneCourseIsTakenAtOnceOthersAreChosen) {
 }
 
 TEST(CourseSelection, OddHostNamesAreShownInCapitalsCutToEightAndStillResolve) {
-  ShellWorld world;
-  world.make_dirs("TESTER/chemistry lab");
-  world.make_dirs("TESTER/bio");
-  pass_start_screens(world);
-  world.script.ext(platform::scan::down).key("\r");
-  select_course(world.program);
-  const auto choosers = world.screens_with("Use arrow keys");
-  ASSERT_FALSE(choosers.empty());
-  EXPECT_EQ(page_text(*choosers[0], 8, 3, 8), "BIO     ");
-  EXPECT_EQ(page_text(*choosers[0], 9, 3, 8), "CHEMISTR");
-  const std::string course = world.program.shell.course_name;
-  EXPECT_EQ(course, "CHEMISTRY LAB");
-  EXPECT_TRUE(world.files.change_directory("C:\\TESTER\\" + course).ok());
+  // Lower case, a blank, more than 8 characters, a letter outside ASCII.
+  for (int pick = 0; pick < 3; ++pick) {
+    ShellWorld world;
+    world.make_dirs("TESTER/chemistry lab");
+    world.make_dirs("TESTER/bio");
+    world.make_dirs("TESTER/géo");
+    pass_start_screens(world);
+    for (int i = 0; i < pick; ++i) world.script.ext(platform::scan::down);
+    world.script.key("\r");
+    select_course(world.program);
+    const auto choosers = world.screens_with("Use arrow keys");
+    ASSERT_FALSE(choosers.empty());
+    EXPECT_EQ(page_text(*choosers[0], 8, 3, 8), "BIO     ");
+    EXPECT_EQ(page_text(*choosers[0], 9, 3, 8), "CHEMISTR");
+    EXPECT_EQ(page_text(*choosers[0], 10, 3, 8), "GéO     ");
+    const std::string course = world.program.shell.course_name;
+    // Names are code page 437 in the program, as shown.
+    const std::string expected[] = {"BIO", "CHEMISTRY LAB", "GéO"_cp};
+    EXPECT_EQ(course, expected[pick]);
+    EXPECT_TRUE(world.files.change_directory("C:\\TESTER\\" + course).ok()) << course;
+  }
 }
 
 TEST(CourseSelection, ListHoldsAtMost131Courses) {

@@ -55,19 +55,19 @@ TEST(FileNames, ListsTheNamesWithOneExtension) {
   world.write("PRINTER.DAT", "x");
   world.make_dirs("FOLDER.QIZ");
   std::vector<std::string> names(131);
-  std::vector<std::string> hosts;
+  std::vector<std::string> full;
   int count = -1;
-  list_file_names(world.program, names, "QIZ", "C:", count, &hosts);
+  list_file_names(world.program, names, "QIZ", "C:", count, &full);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(names[0], "BIOLOGY");
-  EXPECT_EQ(hosts[0], "BIOLOGY");
+  EXPECT_EQ(full[0], "BIOLOGY");
   EXPECT_EQ(names[1], "");
 
   world.write("chem.unit1.qiz", "x");
-  list_file_names(world.program, names, "QIZ", "C:", count, &hosts);
+  list_file_names(world.program, names, "QIZ", "C:", count, &full);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(names[1], "CHEM");        // up to the first "."
-  EXPECT_EQ(hosts[1], "chem.unit1");  // up to the last
+  EXPECT_EQ(full[1], "chem.unit1");  // up to the last
 
   std::vector<std::string> untouched = {"KEEP"};
   list_file_names(world.program, untouched, "DOC", "C:", count);
