@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -75,7 +76,10 @@ int program_main(int argc, char** argv) {
   if (!terminal) return fail(problem, 1);
   console.set_video_mode(colour_wanted(options, *terminal) ? 3 : 7);
 
-  Program program{Io{console, *terminal, clock, files, *printer}, options.command_line};
+  // The command line names files and courses: code page 437, like every
+  // text inside the program.
+  Program program{Io{console, *terminal, clock, files, *printer},
+                  platform::cp437::from_utf8(options.command_line)};
   shell::ProgramEnd end;
   try {
     end = shell::run_program(program, quiz::take_quiz);
