@@ -1,0 +1,282 @@
+// The terminal backend against a pseudo-terminal: the test holds the master
+// side (what a terminal emulator would), the Terminal opens the slave.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace velmar::platform {
+namespace {
+
+class Pty {
+ public:
+  explicit Pty(int width = 80, int height = 25) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master_);
+    unlockpt(master_);
+    slave_name_ = ptsname(master_);
+    // Held open so that the pty does not hang up when the Terminal closes.
+    slave_ = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
+    resize(width, height);
+  }
+  ~Pty() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  const std::string& device() const { return slave_name_; }
+  int slave() const { return slave_; }
+
+  void resize(int width, int height) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(width);
+    ws.ws_row = static_cast<unsigned short>(height);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // Everything the program has sent so far.
+  std::string output() {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 20) <= 0 || !(fd.revents & POLLIN)) break;
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  void hang_up() {
+    ::close(slave_);
+    slave_ = -1;
+    ::close(master_);
+    master_ = -1;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slave_name_;
+};
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("TERM", "xterm-256color", 1); }
+
+  std::unique_ptr<Terminal> open_terminal() {
+    std::string error;
+    auto terminal = Terminal::open(console, TerminalOptions{pty.device(), 0.03}, &error);
+    EXPECT_TRUE(terminal) << error;
+    return terminal;
+  }
+
+  Pty pty;
+  Console console;
+};
+
+TEST_F(TerminalTest, SendsOnlyWhatChanged) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  for (int r = 1; r <= 25; ++r) console.print_at(r, 1, std::string(79, static_cast<char>('A' + r)));
+  console.print_at(5, 11, "COURSE01");
+  console.print_at(5, 21, "COURSE02");
+  term->present();
+  const std::string first = pty.output();
+  EXPECT_NE(first.find("COURSE01"), std::string::npos);
+  EXPECT_GT(first.size(), 2000u);  // the whole screen once
+
+  term->present();
+  EXPECT_EQ(pty.output(), "");  // nothing changed: nothing sent
+
+  // A highlight bar moves from one 8-cell name to the next.
+  for (int c = 11; c < 19; ++c) console.put_cell(5, c, console.cell_char(5, c), 0x70);
+  term->present();
+  pty.output();
+  for (int c = 11; c < 19; ++c) console.put_cell(5, c, console.cell_char(5, c), 0x07);
+  for (int c = 21; c < 29; ++c) console.put_cell(5, c, console.cell_char(5, c), 0x70);
+  term->present();
+  const std::string move = pty.output();
+  EXPECT_NE(move.find("COURSE01"), std::string::npos);
+  EXPECT_NE(move.find("COURSE02"), std::string::npos);
+  EXPECT_LT(move.size(), 150u);
+}
+
+TEST_F(TerminalTest, ShowsCodePageGlyphsAsUtf8AndTheVisiblePageOnly) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  console.print_at(1, 1, "╔═╗ é"_cp);
+  ASSERT_TRUE(console.set_pages(1, 0));
+  console.print_at(2, 1, "HIDDEN");
+  term->present();
+  const std::string out = pty.output();
+  EXPECT_NE(out.find("╔═╗"), std::string::npos);
+  EXPECT_NE(out.find("é"), std::string::npos);
+  EXPECT_EQ(out.find("HIDDEN"), std::string::npos);
+}
+
+TEST_F(TerminalTest, BeepsOncePerConsoleBeep) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  term->present();
+  pty.output();
+  console.beep();
+  console.beep();
+  term->present();
+  const std::string out = pty.output();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2);
+  term->present();
+  EXPECT_EQ(pty.output(), "");
+}
+
+TEST_F(TerminalTest, KeysAreDecodedAndReadKeyNeverWaits) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  EXPECT_EQ(term->read_key(), "");
+  pty.type("\x1b[A" "é\r");
+  EXPECT_EQ(term->wait_key(1.0), extended_key(scan::up));
+  EXPECT_EQ(term->wait_key(1.0), "\x82");
+  EXPECT_EQ(term->read_key(), "\r");
+  pty.type("\x1b");
+  EXPECT_EQ(term->wait_key(2.0), "\x1b");  // decided by the short Esc timeout
+  EXPECT_EQ(term->wait_key(0.02), "");      // nothing typed: the time runs out
+}
+
+TEST_F(TerminalTest, PauseLeavesKeysWaiting) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  pty.type("a");
+  term->pause(0.02);
+  EXPECT_EQ(term->read_key(), "a");
+}
+
+TEST_F(TerminalTest, EndingSignalsAreDeferredToTheNextWait) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    auto term = open_terminal();
+    ASSERT_TRUE(term);
+    std::raise(sig);  // caught: nothing happens until the program waits
+    console.print("still running");
+    try {
+      term->wait_key(-1.0);
+      ADD_FAILURE() << "no Interrupted for signal " << sig;
+    } catch (const Interrupted& stop) {
+      EXPECT_EQ(stop.signal, sig);
+    }
+    EXPECT_THROW(term->pause(1.0), Interrupted);  // and at every later wait
+    term->close();
+    EXPECT_EQ(term->wait_key(-1.0), "");  // closed: no more waiting
+  }
+}
+
+TEST_F(TerminalTest, CloseRestoresTheTerminalOnce) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  term->present();
+  termios during{};
+  tcgetattr(pty.slave(), &during);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+  pty.output();
+  term->close();
+  const std::string out = pty.output();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);  // left the alternate screen
+  termios after{};
+  tcgetattr(pty.slave(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  term->close();
+  term.reset();
+  EXPECT_EQ(pty.output(), "");  // the second close and the destructor do nothing
+  // The terminal can be opened again.
+  EXPECT_TRUE(open_terminal());
+}
+
+TEST_F(TerminalTest, CrashRestoresTheTerminalAndStillCrashes) {
+  // "fast" (fork) style: the child uses this test's pseudo-terminal.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+  EXPECT_EXIT(
+      {
+        auto term = open_terminal();
+        term->present();
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  const std::string out = pty.output();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << ::testing::PrintToString(out);
+  termios after{};
+  tcgetattr(pty.slave(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+TEST_F(TerminalTest, SmallWindowShowsANoticeAndDropsKeys) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  console.print_at(1, 1, "SCREEN");
+  term->present();
+  pty.output();
+  pty.resize(60, 20);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(term->wait_key(0.0), "");
+  EXPECT_TRUE(term->too_small());
+  EXPECT_NE(pty.output().find("Please make this window at least 80 x 25 (now 60 x 20)."), std::string::npos);
+  pty.type("x");
+  EXPECT_EQ(term->wait_key(0.05), "");  // typed at a screen nobody sees
+  pty.resize(100, 30);
+  std::raise(SIGWINCH);
+  pty.type("y");
+  EXPECT_EQ(term->wait_key(1.0), "y");
+  EXPECT_FALSE(term->too_small());
+  EXPECT_EQ(term->width(), 100);
+  EXPECT_NE(pty.output().find("SCREEN"), std::string::npos);  // drawn again in full
+}
+
+TEST_F(TerminalTest, HangUpEndsTheWait) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  term->present();
+  pty.output();
+  pty.hang_up();
+  try {
+    term->wait_key(5.0);
+    ADD_FAILURE() << "no Interrupted after the hang-up";
+  } catch (const Interrupted& stop) {
+    EXPECT_EQ(stop.signal, SIGHUP);
+  }
+}
+
+TEST_F(TerminalTest, ColourComesFromTheTerminalDescription) {
+  {
+    auto term = open_terminal();
+    ASSERT_TRUE(term);
+    EXPECT_TRUE(term->has_colour());
+  }
+  setenv("TERM", "vt100", 1);
+  auto mono = open_terminal();
+  ASSERT_TRUE(mono);
+  EXPECT_FALSE(mono->has_colour());
+  mono->close();
+  setenv("TERM", "no-such-terminal", 1);
+  std::string error;
+  EXPECT_FALSE(Terminal::open(console, TerminalOptions{pty.device(), 0.03}, &error));
+  EXPECT_NE(error.find("no-such-terminal"), std::string::npos);
+  EXPECT_FALSE(Terminal::open(console, TerminalOptions{"/nonexistent/tty", 0.03}, &error));
+}
+
+}  // namespace
+}  // namespace velmar::platform
