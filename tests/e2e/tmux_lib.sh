@@ -123,7 +123,10 @@ tmux_pane_value() { _vt display-message -p -t "$1" "$2"; }
 tmux_wait_exit() {
   local name=$1 seconds=${2:-10}
   local end=$((SECONDS + seconds))
-  while [ "$(tmux_pane_value "$name" '#{pane_dead}')" != 1 ]; do
+  # tmux marks the pane dead when the terminal closes, and learns the exit
+  # status a moment later, when it reaps the process: wait for both.
+  while [ "$(tmux_pane_value "$name" '#{pane_dead}')" != 1 ] ||
+    [ -z "$(tmux_pane_value "$name" '#{pane_dead_status}')" ]; do
     if [ $SECONDS -ge $end ]; then
       echo "timed out waiting for the program in $name to end" >&2
       return 1
