@@ -21,6 +21,7 @@ enum class SectionEnd {
   quit,           // the student confirmed the quit prompt with "Y"
   time_up,        // the quiz time ran out (graded section)
   improper_code,  // a question's answer code is below "A": the attempt ends
+  file_error,     // a question record could not be read: the attempt ends
 };
 
 struct SectionResult {
@@ -29,6 +30,7 @@ struct SectionResult {
   // take_quiz shows ("This question has an improper correct answer code!").
   int question = 0;
   std::string question_text;
+  std::string message;  // file_error: what failed
 };
 
 // Runs positions 1..P of `section` from position 1 (P from the attempt's

@@ -1,16 +1,102 @@
-// The time limits on screen.
+// The time limits on screen: the announcement, row 25 and the countdown.
 #include "quiz/time_display.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/cp437.h"
 #include "shell/program.h"
+#include "ui/windows.h"
 
 namespace velmar::quiz {
 
-void show_time_limit_screen(platform::Console& /*con*/, platform::Keyboard& /*keys*/, int /*colour_display*/,
-                            int /*minutes*/) {}
-void start_quiz_timing(Program& /*program*/, QuizRun& /*run*/) {}
-void draw_time_limit_line(platform::Console& /*con*/, int /*colour_display*/, const QuizRun& /*run*/) {}
-void draw_time_limit_bar(platform::Console& /*con*/, int /*colour_display*/, const QuizClockUpdate& /*update*/) {}
-void draw_question_seconds(platform::Console& /*con*/, int /*colour_display*/, int /*seconds*/) {}
-void draw_question_expired(platform::Console& /*con*/, int /*colour_display*/) {}
+namespace {
+
+std::string number3(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d", value);
+  return text;
+}
+
+void set_colours(platform::Console& con, int colour_display, int fg, int bg, int mono_fg, int mono_bg) {
+  if (colour_display) {
+    con.set_colour(fg, bg);
+  } else {
+    con.set_colour(mono_fg, mono_bg);
+  }
+}
+
+}  // namespace
+
+void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+                            int minutes) {
+  con.reset_print_region();
+  set_colours(con, colour_display, 0, 7, 7, 0);
+  con.clear();
+
+  ui::draw_framed_window(con, colour_display, 20, 2, 40, 7, 4);
+  static const char* const kStop[] = {
+      "█▀▀▀▀▀█  ▀▀▀█▀▀▀  █▀▀▀▀▀█  █▀▀▀▀▀█", "█           █     █     █  █     █",
+      "▀▀▀▀▀▀█     █     █     █  █▀▀▀▀▀▀", "▄     █     █     █     █  █",
+      "▀▀▀▀▀▀▀     ▀     ▀▀▀▀▀▀▀  ▀",
+  };
+  for (int i = 0; i < 5; ++i) con.print_at(3 + i, 23, platform::cp437::from_utf8(kStop[i]));
+
+  ui::draw_framed_window(con, colour_display, 7, 11, 66, 13, 1);
+  con.print_at(12, 19, "This quiz has a time limit of     minutes.");
+  con.print_at(14, 17, "Once you leave this screen your time will begin.");
+  con.print_at(16, 20, "Do not begin this quiz until instructed.");
+  con.print_at(18, 20, "If you have any questions, ask them now.");
+  con.print_at(20, 11, "You will receive a warning beep at the 5 and 1 minute mark.");
+  con.print_at(22, 27, "To begin quiz, press [F6].");
+  con.print_at(12, 49, number3(minutes));
+  con.show_cursor(false);
+
+  const std::string f6 = platform::extended_key(platform::scan::f6);
+  while (keys.wait_any_key() != f6) {
+  }
+}
+
+void start_quiz_timing(Program& program, QuizRun& run) {
+  const int minutes = run.option_number(11);
+  run.quiz_timed = minutes > 0;
+  if (!run.quiz_timed) return;
+  show_time_limit_screen(program.con(), program.keys(), program.shell.colour_display, minutes);
+  run.quiz_clock = start_quiz_clock(minutes, program.io.clock.seconds_since_midnight());
+}
+
+void draw_time_limit_line(platform::Console& con, int colour_display, const QuizRun& run) {
+  con.reset_print_region();
+  if (!run.quiz_timed) {
+    con.set_colour(7, 0);
+    con.print_at(25, 1, std::string(80, ' '));
+    return;
+  }
+  set_colours(con, colour_display, 15, 4, 0, 7);
+  con.print_at(25, 1, frame_time_limit_line(run.quiz_clock));
+}
+
+void draw_time_limit_bar(platform::Console& con, int colour_display, const QuizClockUpdate& update) {
+  con.reset_print_region();
+  const std::string& line = update.text;
+  const auto dark = static_cast<std::size_t>(std::clamp(update.bar_length, 0, static_cast<int>(line.size())));
+  set_colours(con, colour_display, 15, 0, 7, 0);
+  con.print_at(25, 1, line.substr(0, dark));
+  set_colours(con, colour_display, 15, 7, 0, 7);
+  if (dark < line.size()) con.print_at(25, static_cast<int>(dark) + 1, line.substr(dark));
+}
+
+void draw_question_seconds(platform::Console& con, int colour_display, int seconds) {
+  set_colours(con, colour_display, 0, 3, 7, 0);
+  con.print_at(23, 72, "  " + number3(seconds) + "  ");
+  con.print_at(24, 73, "seconds");
+}
+
+void draw_question_expired(platform::Console& con, int colour_display) {
+  set_colours(con, colour_display, 0, 3, 7, 0);
+  con.print_at(23, 72, "has run");
+  con.print_at(24, 73, " out!  ");
+}
 
 }  // namespace velmar::quiz

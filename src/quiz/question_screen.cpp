@@ -1,0 +1,266 @@
+// Reading, formatting, placing and drawing one question.
+#include "quiz/question_screen.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "quiz/legend.h"
+#include "shell/program.h"
+#include "ui/document_link.h"
+#include "ui/windows.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+constexpr int kTopRow = 2, kBottomRow = 20;
+constexpr int kTypedRows = 5;        // the answer box and the correct-answer box below it
+constexpr int kTypedStartRows = 3;   // what a typed answer counts when the first row is chosen
+constexpr std::string_view kMatchLetters = "abcdefghijklmnopqrst";
+
+std::vector<int> spaced_rows(int first, int count, int step) {
+  std::vector<int> rows;
+  for (int i = 0; i < count; ++i) rows.push_back(first + i * step);
+  return rows;
+}
+
+void set_colours(platform::Console& con, int colour_display, int fg, int bg, int mono_fg, int mono_bg) {
+  if (colour_display) {
+    con.set_colour(fg, bg);
+  } else {
+    con.set_colour(mono_fg, mono_bg);
+  }
+}
+
+void set_legend_colours(platform::Console& con, int colour_display) {
+  set_colours(con, colour_display, 15, 5, 7, 0);
+}
+
+}  // namespace
+
+bool is_long_question(int question_lines, int answer_lines, bool typed) {
+  const int a = typed ? kTypedRows : answer_lines;
+  return a + question_lines + 1 > 19;
+}
+
+QuestionPlacement place_question(int question_lines, int answer_lines, bool typed, QuestionHalf half) {
+  QuestionPlacement p;
+  const int q = question_lines;
+  if (half == QuestionHalf::answers_only) {
+    const int n = typed ? kTypedStartRows : answer_lines;
+    int first = 0, step = 1;
+    if (n < 11) {
+      first = 12 - n;
+      step = 2;
+    } else {
+      first = 12 - (n - 1) / 2;
+    }
+    // Very long answer lists are kept inside the question area.
+    first = std::max(kTopRow, std::min(first, kBottomRow + 1 - ((n - 1) * step + 1)));
+    p.verdict_row = first > kTopRow ? first - 1 : 21;
+    if (typed) {
+      p.box_row = first;
+    } else {
+      p.answer_rows = spaced_rows(first, n, step);
+    }
+    return p;
+  }
+
+  const bool with_answers = half == QuestionHalf::whole;
+  const int a = with_answers ? (typed ? kTypedRows : answer_lines) : 0;
+  int first = 0, step = 1;
+  if (a + q < 11) {
+    step = 2;
+    first = 12 - q - (with_answers && typed ? kTypedStartRows : a);
+  } else {
+    first = 11 - (a + q + 1) / 2;
+  }
+  first = std::max(first, kTopRow);
+  p.question_rows = spaced_rows(first, q, step);
+  const int last_question_row = first + (q - 1) * step;
+  const int separator = std::max(last_question_row + 1, kTopRow);
+  if (separator <= kBottomRow) p.separator_row = separator;
+  p.verdict_row = p.separator_row;
+  if (!with_answers) return p;
+  const int first_answer = last_question_row + 2;
+  if (typed) {
+    p.box_row = separator + 1;
+  } else {
+    p.answer_rows = spaced_rows(std::max(first_answer, separator + 1), answer_lines, step);
+  }
+  return p;
+}
+
+Result<PreparedQuestion> prepare_question(Program& program, QuizRun& run, Section section, int position) {
+  PreparedQuestion prepared;
+  QuestionView& view = prepared.view;
+  view.section = section;
+  view.position = position;
+  view.question = question_at(run.attempt, section, position);
+  auto record = run.quiz->read_question(view.question);
+  if (!record) return record.error();
+  view.record = std::move(*record);
+  if (view.record.answer_code < 'A') {
+    prepared.improper = true;
+    return prepared;
+  }
+  if (run.has_graphics()) view.graphic = ui::scan_links(view.record.text).graphic;
+
+  int reuse_order = 1;
+  const int randomize = section == Section::graded && run.option_yes(4) ? 1 : 0;
+  text::format_question(view.record.text, view.record.code_field, static_cast<char>(view.record.shuffle_limit),
+                        randomize, reuse_order, view.question, run.answer_order, run.fill_in_limit,
+                        view.formatted, program.random, program.io.clock);
+  for (int i = 0; i < view.formatted.beeps; ++i) program.con().beep();
+
+  view.typed = view.formatted.typed_answer != 0;
+  view.matching = view.typed ? view.record.matching_items() : 0;
+  auto& kinds = run.attempt.question_kinds;
+  if (view.question >= 1 && view.question <= static_cast<int>(kinds.size())) {
+    kinds[static_cast<std::size_t>(view.question - 1)] = view.typed ? QuestionKind::typed : QuestionKind::choice;
+  }
+  view.long_question =
+      is_long_question(view.formatted.question_line_count, view.formatted.answer_line_count, view.typed);
+  view.half = view.long_question ? QuestionHalf::question_only : QuestionHalf::whole;
+  return prepared;
+}
+
+void draw_question(platform::Console& con, int colour_display, QuestionView& view) {
+  const auto& f = view.formatted;
+  view.placement = place_question(f.question_line_count, f.answer_line_count, view.typed, view.half);
+  const QuestionPlacement& p = view.placement;
+  clear_question_area(con, colour_display);
+  set_question_colours(con, colour_display);
+  for (std::size_t i = 0; i < p.question_rows.size(); ++i) {
+    if (p.question_rows[i] > 21) break;
+    con.print_at(p.question_rows[i], i == 0 ? 8 : 4, f.question_lines[i + 1]);
+  }
+  if (p.separator_row) {
+    std::string rule;
+    for (int i = 0; i < 40; ++i) rule += "─"_cp;
+    con.print_at(p.separator_row, 20, rule);
+  }
+  for (std::size_t i = 0; i < p.answer_rows.size(); ++i) {
+    if (p.answer_rows[i] > 21) break;
+    con.print_at(p.answer_rows[i], f.answer_indent + 4, f.answer_lines[i + 1]);
+  }
+  if (view.long_question) {
+    clear_note_row(con, colour_display);
+    set_legend_colours(con, colour_display);
+    if (view.half == QuestionHalf::question_only) {
+      con.print_at(22, 25, "Press TAB to answer question.");
+    } else {
+      con.print_at(22, 26, "Press TAB to read question.");
+    }
+    set_question_colours(con, colour_display);
+  }
+}
+
+char answer_label(const text::formatted_question& formatted, int n) {
+  if (formatted.answer_count < 10) return static_cast<char>('0' + n);
+  return static_cast<char>('A' + n - 1);
+}
+
+int answer_of_label(const text::formatted_question& formatted, char label) {
+  for (int n = 1; n <= formatted.answer_count; ++n) {
+    if (answer_label(formatted, n) == label) return n;
+  }
+  return 0;
+}
+
+std::vector<LabelCell> label_cells(const platform::Console& con, const QuestionView& view) {
+  const auto& f = view.formatted;
+  std::vector<LabelCell> cells(static_cast<std::size_t>(std::max(f.answer_count, 0) + 1));
+  if (view.half == QuestionHalf::question_only) return cells;
+  const int columns = std::clamp(f.answer_columns, 1, 4);
+  const int width = columns == 1 ? 72 : (72 + columns / 2) / columns;
+  for (int row : view.placement.answer_rows) {
+    if (row < 1 || row > 21) continue;
+    for (int k = 0; k < columns; ++k) {
+      const int col = f.answer_indent + 4 + k * width;
+      if (col < 2 || col > 79) continue;
+      const char label = static_cast<char>(con.cell_char(row, col));
+      const int n = answer_of_label(f, label);
+      if (n > 0 && con.cell_char(row, col + 1) == ')' && cells[static_cast<std::size_t>(n)].row == 0) {
+        cells[static_cast<std::size_t>(n)] = LabelCell{row, col};
+      }
+    }
+  }
+  return cells;
+}
+
+void mark_label(platform::Console& con, int colour_display, const QuestionView& view, int n, LabelMark mark) {
+  const auto cells = label_cells(con, view);
+  if (n < 1 || n >= static_cast<int>(cells.size()) || cells[static_cast<std::size_t>(n)].row == 0) return;
+  const LabelCell cell = cells[static_cast<std::size_t>(n)];
+  switch (mark) {
+    case LabelMark::normal: set_question_colours(con, colour_display); break;
+    case LabelMark::chosen: set_colours(con, colour_display, 15, 4, 0, 7); break;
+    case LabelMark::correct: set_colours(con, colour_display, 15, 3, 23, 0); break;
+  }
+  con.print_at(cell.row, cell.col - 1, std::string{' ', answer_label(view.formatted, n), ')'});
+}
+
+void mark_selection(platform::Console& con, int colour_display, const QuestionView& view, int chosen) {
+  for (int n = 1; n <= view.formatted.answer_count; ++n) mark_label(con, colour_display, view, n, LabelMark::normal);
+  if (chosen > 0) mark_label(con, colour_display, view, chosen, LabelMark::chosen);
+}
+
+int correct_answer_number(const QuestionView& view) {
+  const int n = view.formatted.correct_letter - 'A' + 1;
+  return n >= 1 && n <= view.formatted.answer_count ? n : 0;
+}
+
+void draw_verdict(platform::Console& con, int colour_display, const QuestionView& view, bool correct) {
+  if (view.placement.verdict_row == 0) return;
+  if (correct) {
+    set_colours(con, colour_display, 15, 3, 7, 0);
+    con.print_at(view.placement.verdict_row, 34, "  CORRECT  ");
+  } else {
+    set_colours(con, colour_display, 15, 4, 0, 7);
+    con.print_at(view.placement.verdict_row, 34, " INCORRECT ");
+  }
+}
+
+void draw_note(platform::Console& con, int colour_display, std::string_view note) {
+  if (note.empty()) return;
+  set_colours(con, colour_display, 15, 6, 0, 7);
+  con.print_at(21, note_column(static_cast<int>(note.size())), note);
+}
+
+int field_row(const QuestionView& view) { return view.placement.box_row + 1; }
+
+void draw_answer_box(platform::Console& con, int colour_display, const QuestionView& view, bool show_enter_hint) {
+  const int top = view.placement.box_row;
+  set_question_colours(con, colour_display);
+  ui::draw_double_box(con, 28, top, 22, 3);
+  con.print_at(top + 1, 10, "Type your answer");
+  if (show_enter_hint) con.print_at(top + 2, 8, "then press [ENTER]");
+  if (view.matching > 0) {
+    con.print_at(top + 2, 29, kMatchLetters.substr(0, static_cast<std::size_t>(std::min(view.matching, 20))));
+    if (view.section == Section::graded) con.print_at(top + 1, 52, "Each match scores 1 point.");
+  }
+}
+
+void draw_field_text(platform::Console& con, int colour_display, const QuestionView& view, std::string_view text) {
+  std::string shown(text.substr(0, kFieldWidth));
+  shown.resize(kFieldWidth, ' ');
+  set_question_colours(con, colour_display);
+  con.print_at(field_row(view), kFieldColumn, shown);
+}
+
+void draw_correct_typed_answer(platform::Console& con, int colour_display, const QuestionView& view,
+                               int label_column) {
+  const int joint = view.placement.box_row + 2;
+  set_question_colours(con, colour_display);
+  con.print_at(joint + 1, label_column, "Correct answer");
+  ui::draw_double_box(con, 28, joint, 22, 3);
+  con.print_at(joint, 28, "╠"_cp);
+  con.print_at(joint, 49, "╣"_cp);
+  if (view.matching > 0) {
+    con.print_at(joint, 29, kMatchLetters.substr(0, static_cast<std::size_t>(std::min(view.matching, 20))));
+  }
+  con.print_at(joint + 1, 29, view.formatted.answer_lines[1].substr(0, kFieldWidth));
+}
+
+}  // namespace velmar::quiz
