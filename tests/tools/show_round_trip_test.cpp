@@ -76,7 +76,7 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   h.settings.fixed = {false, true, false, true, false, true, false, true, false, true, false, true};
   h.settings.question_seconds = 999;
   h.settings.graded_limit = 3;
-  m.questions.push_back(question('A', std::string("Glyphs \x01\xB0\xDB and a NUL \0 here A) one B) two", 43), random));
+  m.questions.push_back(question('A', std::string("Glyphs \x01\xB0\xDB and a NUL ") + '\0' + " here A) one B) two", random));
   m.questions.push_back(question('Z', "   Leading blanks, " + std::string(500, 'y') + " A) a", random));
   auto q3 = question('B', "Not matching A) a B) b", random);
   q3.matching_count = 5;  // disagrees with the text; kept as stored
