@@ -1,21 +1,192 @@
+// One quiz run: the quiz list when no quiz is named, then one attempt from
+// the loading to the after-quiz menu. The attempt's tables live in one
+// QuizRun that is dropped (closing the quiz file) when the attempt ends.
 #include "quiz/take_quiz.h"
 
 #include <vector>
 
+#include "quiz/after_quiz_menu.h"
+#include "quiz/graded_order.h"
+#include "quiz/grading.h"
+#include "quiz/instructions_screen.h"
+#include "quiz/loading.h"
+#include "quiz/master_password.h"
+#include "quiz/name_screen.h"
+#include "quiz/options_screen.h"
+#include "quiz/results_screen.h"
+#include "quiz/score_recording.h"
+#include "quiz/screen_parts.h"
+#include "quiz/section_runner.h"
+#include "quiz/settings.h"
+#include "quiz/setup_screens.h"
+#include "quiz/time_display.h"
+#include "shell/command_line.h"
 #include "ui/quiz_lists.h"
 
 namespace velmar::quiz {
 
-// Until the quiz run is complete: the quiz list of the course, then back.
+namespace {
+
+constexpr int kListEscaped = 27;
+constexpr int kListOnlyQuiz = 1;
+
+enum class AttemptEnd {
+  done,        // finished or left; the quiz name is restored
+  unreadable,  // the quiz file could not be used; nothing was written
+};
+
+struct AttemptPlace {
+  const std::string& drive;
+  const std::string& course;
+  const std::string& quiz_name;  // trimmed
+};
+
+MasterPasswordCheck master_password_check(const Program& program) {
+  const std::filesystem::path settings = settings_path(program.settings_file);
+  return [settings](std::string_view typed) { return master_password_matches(settings, typed); };
+}
+
+// A section that ended on a question with an improper answer code, or on a
+// question record that could not be read, ends the attempt after its
+// message.
+bool ended_early(Program& program, int colour_display, const SectionResult& result) {
+  if (result.end == SectionEnd::improper_code) {
+    show_improper_code(program, result.question_text);
+    return true;
+  }
+  if (result.end == SectionEnd::file_error) {
+    show_quiz_problem(program, colour_display, platform::Error{platform::ErrorCode::io_error, result.message});
+    return true;
+  }
+  return false;
+}
+
+// The survey: instructions, the wait for a key, the questions.
+bool run_survey(Program& program, int colour_display, QuizRun& run) {
+  const bool instructed = show_section_instructions(program, colour_display, run, Section::survey);
+  if (run.option_yes(5)) {
+    if (!instructed) show_press_any_key(program.con(), colour_display);
+    program.keys().wait_any_key();
+  }
+  return !ended_early(program, colour_display, run_section(program, run, Section::survey));
+}
+
+// The graded section: instructions, the order, the wait for a key, the
+// time-limit screen, the questions. false when the attempt cannot go on.
+bool run_graded(Program& program, int colour_display, QuizRun& run) {
+  show_section_instructions(program, colour_display, run, Section::graded);
+  if (auto prepared = prepare_graded_order(run, program.random); !prepared) {
+    show_quiz_problem(program, colour_display, prepared.error());
+    return false;
+  }
+  if (run.option_yes(5)) {
+    show_press_any_key(program.con(), colour_display);
+    discard_pending_keys(program.keys(), 16);
+    program.keys().wait_any_key();
+  }
+  start_quiz_timing(program, run);
+  return !ended_early(program, colour_display, run_section(program, run, Section::graded));
+}
+
+// Results, recording and the after-quiz menu. Sets entry_mode to 5 when the
+// student takes the quiz again.
+void finish_attempt(Program& program, int colour_display, QuizRun& run, const AttemptPlace& place,
+                    std::int16_t& entry_mode) {
+  auto& con = program.con();
+  const bool graded = run.attempt.question_count > run.attempt.survey_count;
+  bool not_recorded = false;
+  auto show_results = [&] {
+    if (graded) show_results_screen(con, program.keys(), colour_display, run.attempt);
+    if (not_recorded) show_score_not_recorded(con, colour_display);
+  };
+  if (graded) show_results_screen(con, program.keys(), colour_display, run.attempt);
+
+  rewrite_match_letters(run.attempt, order_rows_of(run.answer_order));
+  // The score slip (option 2) is printed by the printing code, which this
+  // program does not have yet; the slip's page layout and name were asked.
+  if (run.option_yes(1)) {
+    not_recorded = !record_score(program, run, place.drive, place.course, place.quiz_name);
+    if (not_recorded) show_score_not_recorded(con, colour_display);
+  }
+
+  if (run_after_quiz_menu(program, colour_display, run, show_results) == AfterQuiz::repeat) entry_mode = 5;
+}
+
+AttemptEnd run_attempt(Program& program, int colour_display, const AttemptPlace& place,
+                       std::int16_t& entry_mode, int fill_in_limit) {
+  program.io.printer.close();
+  auto loaded = load_quiz_run(program, place.drive, place.course, place.quiz_name, fill_in_limit);
+  if (!loaded) {
+    show_quiz_problem(program, colour_display, loaded.error());
+    return AttemptEnd::unreadable;
+  }
+  QuizRun& run = *loaded;
+  program.random.reseed(program.io.clock.seconds_since_midnight());
+
+  if (entry_mode > 2) {
+    entry_mode = static_cast<std::int16_t>(entry_mode - 4);
+  } else {
+    if (!password_is_blank(run.quiz->header().password_field) &&
+        ask_password(program, colour_display, run, master_password_check(program)) == SetupStep::quit)
+      return AttemptEnd::done;
+    if (run.tables.access_count != 0) {
+      auto asked = ask_access_number(program, colour_display, run, entry_mode);
+      if (!asked) {
+        show_quiz_problem(program, colour_display, asked.error());
+        return AttemptEnd::unreadable;
+      }
+      if (*asked == SetupStep::quit) return AttemptEnd::done;
+    }
+  }
+  if (run.tables.graphics.has_graphics) run.graphics_available = probe_graphics(program, colour_display);
+
+  if (options_screen_needed(run) && run_options_screen(program, colour_display, run) == SetupStep::quit)
+    return AttemptEnd::done;
+  if (run.option_yes(2) && !run.quiz->header().settings.page_layout_fixed)
+    run_page_layout_dialog(program, colour_display, run);
+  if (run.name_used() && ask_student_name(program, colour_display, run) == SetupStep::quit)
+    return AttemptEnd::done;
+
+  if (run.attempt.survey_count > 0 && !run_survey(program, colour_display, run)) return AttemptEnd::done;
+  if (run.attempt.question_count > run.attempt.survey_count && !run_graded(program, colour_display, run))
+    return AttemptEnd::done;
+  finish_attempt(program, colour_display, run, place, entry_mode);
+  return AttemptEnd::done;
+}
+
+}  // namespace
+
 void take_quiz(Program& program, std::int16_t& colour_display, std::string& data_drive,
-               std::string& course_name, std::string& quiz_name, std::int16_t& /*entry_mode*/,
-               std::string& data_dir, std::int16_t& /*fill_in_limit*/) {
-  if (!quiz_name.empty()) return;
-  std::vector<std::string> names;
-  int count = 0;
-  ui::list_course_quizzes(program, names, colour_display, data_drive, data_dir, course_name,
-                          quiz_name, count);
-  if (count == 27) quiz_name.clear();
+               std::string& course_name, std::string& quiz_name, std::int16_t& entry_mode,
+               std::string& data_dir, std::int16_t& fill_in_limit) {
+  for (;;) {
+    int listed = 0;
+    if (trim_blanks(quiz_name).empty()) {
+      std::vector<std::string> names;
+      ui::list_course_quizzes(program, names, colour_display, data_drive, data_dir, course_name, quiz_name,
+                              listed);
+      if (quiz_name == "KILL") return;
+      if (listed == kListEscaped) {
+        quiz_name.clear();
+        return;
+      }
+    }
+    const std::string restore = trim_blanks(quiz_name);
+    const AttemptPlace place{data_drive, course_name, restore};
+    const AttemptEnd end = run_attempt(program, colour_display, place, entry_mode, fill_in_limit);
+    if (end == AttemptEnd::unreadable) {
+      // Back to the quiz list; when the course's only quiz is the one that
+      // cannot be used, back to the course choice instead.
+      // A repeat does not carry over to another quiz: it would skip that
+      // quiz's password and access number.
+      quiz_name.clear();
+      if (entry_mode > 2) entry_mode = static_cast<std::int16_t>(entry_mode - 4);
+      if (listed == kListOnlyQuiz) return;
+      continue;
+    }
+    quiz_name = restore;
+    return;
+  }
 }
 
 }  // namespace velmar::quiz

@@ -91,6 +91,7 @@ struct Program {
 
   Io io;
   std::string command_line;  // the DOS-style command line, as given
+  std::string settings_file;  // --config: the settings file; "" = the usual place
   ShellState shell;
   ErrorState errors;
   ModuleState modules;

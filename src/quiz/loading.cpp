@@ -1,0 +1,95 @@
+#include "quiz/loading.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "quiz/screen_parts.h"
+#include "shell/error_recovery.h"
+#include "shell/program.h"
+#include "ui/windows.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+// The terminal has text cells only: none of the bitmap modes can be set.
+platform::Status set_graphics_mode(int mode) {
+  return platform::Error{platform::ErrorCode::device_error,
+                         "graphics mode " + std::to_string(mode) + " is not available on a text terminal"};
+}
+
+}  // namespace
+
+Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const std::string& course,
+                              const std::string& quiz_name, int fill_in_limit) {
+  auto path = quiz_file_path(drive, course, quiz_name);
+  if (!path) return path.error();
+  auto quiz = open_quiz_file(program.io.files, *path);
+  if (!quiz) return quiz.error();
+  auto run = make_quiz_run(std::move(*quiz));
+  if (!run) return run.error();
+  run->fill_in_limit = fill_in_limit;
+  return run;
+}
+
+void show_quiz_problem(Program& program, int colour_display, const platform::Error& error) {
+  auto& con = program.con();
+  clear_plain_screen(con, colour_display);
+  ui::draw_framed_window(con, colour_display, 11, 9, 58, 7, 4);
+  con.print_at(10, 14, "This quiz cannot be taken: its file cannot be read.");
+  con.print_at(12, 14, error.message.substr(0, 52));
+  con.print_at(14, 14, "Press any key.");
+  con.show_cursor(false);
+  con.beep();
+  program.keys().wait_any_key();
+}
+
+void show_improper_code(Program& program, const std::string& question_text) {
+  auto& con = program.con();
+  con.beep();
+  con.reset_print_region();
+  con.set_colour(7, 0);
+  con.clear();
+  const std::array<std::string, 10> lines = {
+      "This question has an improper correct answer code!",
+      "This is the first line.",
+      "",
+      question_text.substr(0, 75),
+      std::string(75, "═"_cp.front()),
+      "",
+      "You must check the question in the original",
+      "question list and rewrite this quiz.",
+      "",
+      "Press any key."};
+  for (const auto& line : lines) con.print_line(line);
+  program.keys().wait_any_key();
+}
+
+bool probe_graphics(Program& program, int colour_display) {
+  auto& errors = program.errors;
+  install_handler(program, Handler::soft_flag_main);
+  bool found = false;
+  for (int mode : {11, 3, 2}) {
+    errors.main_error_flag = 0;
+    guarded(program, [&] { return set_graphics_mode(mode); });
+    if (errors.main_error_flag == 0) {
+      found = true;
+      break;
+    }
+  }
+  remove_handlers(program);
+  if (found) return true;
+
+  auto& con = program.con();
+  ui::draw_framed_window(con, colour_display, 17, 9, 44, 6, 1);
+  con.print_at(10, 20, "This quiz contains graphic images that");
+  con.print_at(11, 20, " cannot be displayed on this computer.");
+  con.print_at(13, 20, "            Press any key.");
+  con.show_cursor(false);
+  con.beep();
+  con.beep();
+  program.keys().wait_any_key();
+  return false;
+}
+
+}  // namespace velmar::quiz

@@ -1,0 +1,39 @@
+// Opening a quiz for an attempt, and the messages that end an attempt
+// before it starts: a quiz file that cannot be used, a question with an
+// improper answer code, and the graphics that a text terminal cannot show.
+#pragma once
+
+#include <string>
+
+#include "platform/result.h"
+#include "quiz/quiz_run.h"
+
+namespace velmar {
+struct Program;
+}
+
+namespace velmar::quiz {
+
+// Opens drive + course + "\" + name + ".QIZ" and reads everything an
+// attempt needs before its first screen: the header, the question records,
+// S (with the blank rule), M, the documents and the graphics directory. A
+// file that is missing, too short or damaged anywhere comes back as an
+// Error, before anything is shown or written.
+Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const std::string& course,
+                              const std::string& quiz_name, int fill_in_limit);
+
+// A quiz that cannot be used: a red window naming the problem, a beep and a
+// key.
+void show_quiz_problem(Program& program, int colour_display, const platform::Error& error);
+
+// The message for a question whose answer code is below "A": one line each,
+// the first 75 characters of the question text under it, then a key.
+void show_improper_code(Program& program, const std::string& question_text);
+
+// The graphics probe: modes 11, 3 and 2 are tried in turn under the soft
+// handler H3. A text terminal has none of them, so every quiz with graphics
+// gets the "cannot be displayed" window (two beeps, a key). Returns whether
+// a mode was found.
+bool probe_graphics(Program& program, int colour_display);
+
+}  // namespace velmar::quiz

@@ -1,0 +1,110 @@
+#include "quiz/name_screen.h"
+
+#include "quiz/screen_parts.h"
+#include "shell/program.h"
+#include "text/field_editor.h"
+#include "ui/printer_setup.h"
+#include "ui/windows.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+constexpr int kNameRow = 8;
+constexpr int kNameColumn = 39;
+constexpr int kNameLength = 18;
+
+void draw_name_screen(platform::Console& con, int colour_display, const QuizRun& run) {
+  clear_plain_screen(con, colour_display);
+  ui::draw_framed_window(con, colour_display, 2, 2, 11, 5, 1);
+  con.print_at(3, 4, "Press");
+  con.print_at(4, 4, "[ESC]");
+  con.print_at(5, 3, "to quit");
+  ui::draw_framed_window(con, colour_display, 20, 18, 40, 4, 1);
+  con.print_at(19, 26, "While taking the quiz you may");
+  con.print_at(20, 23, "re-enter your name by pressing [F1]");
+  if (page_layout_box_shown(run)) draw_page_layout_box(con, colour_display, run.page_layout);
+  ui::draw_framed_window(con, colour_display, 19, 7, 42, 4, 1);
+  con.print_at(8, 21, " Enter your name");
+  con.print_at(9, 39, "Lastname, Firstname");
+}
+
+text::field_params name_field() {
+  text::field_params p;
+  p.editable() = 1;
+  p.rows() = 1;
+  p.capacity() = kNameLength;
+  p.row_width() = kNameLength;
+  p.upper_case() = 1;
+  p.edit_foreground() = 0;
+  p.edit_background() = 3;
+  return p;
+}
+
+// The colours the printer dialogs draw in: bright white on blue.
+void select_dialog_colours(platform::Console& con, int colour_display) {
+  if (colour_display != 0) {
+    con.set_colour(15, 1);
+  } else {
+    con.set_colour(7, 0);
+  }
+}
+
+std::string upper_trimmed(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
+  auto& con = program.con();
+  auto& keys = program.keys();
+  std::string name;
+  for (;;) {
+    draw_name_screen(con, colour_display, run);
+    text::field_params params = name_field();
+    std::string mode;
+    int key = 0;
+    for (;;) {
+      mode.clear();
+      text::edit_field(con, keys, mode, key, kNameColumn, kNameRow, colour_display, name, "", params);
+      if (key == kEsc || key == kEnter || key == text::key_f1 || key == text::key_f2) break;
+    }
+    mode = "END";
+    text::edit_field(con, keys, mode, key, kNameColumn, kNameRow, colour_display, name, "", params);
+
+    if (key == kEsc) return SetupStep::quit;
+    if (key == text::key_f1) {
+      select_dialog_colours(con, colour_display);
+      ui::printer_ready_setup(program);
+    } else if (key == text::key_f2) {
+      if (colour_display != 0) {
+        con.set_colour(0, 7);
+      } else {
+        con.set_colour(7, 0);
+      }
+      for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
+      int layout = run.page_layout;
+      int esc_allowed = 1;
+      select_dialog_colours(con, colour_display);
+      ui::printer_page_setup(con, keys, colour_display, 17, 22, layout, esc_allowed);
+      run.page_layout = static_cast<std::uint8_t>(layout);
+    } else {
+      std::string taken = upper_trimmed(name);
+      if (!taken.empty()) {
+        run.student_name = taken;
+        return SetupStep::go_on;
+      }
+      name.clear();
+    }
+  }
+}
+
+}  // namespace velmar::quiz

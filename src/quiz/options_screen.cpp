@@ -1,0 +1,128 @@
+#include "quiz/options_screen.h"
+
+#include "platform/cp437.h"
+#include "quiz/screen_parts.h"
+#include "shell/program.h"
+#include "text/field_editor.h"
+#include "ui/printer_setup.h"
+#include "ui/windows.h"
+
+namespace velmar::quiz {
+
+const std::array<const char*, 12> kOptionLabels = {
+    "- Record score on disk.",
+    "- Print out score slip.",
+    "- Print questions in random order.",
+    "- Print MC answers in random order.",
+    "- Print instructions.",
+    "- Review your answers.",
+    "- Show correct answers.",
+    "- Repeat quiz.",
+    "- View wrong answers after quiz end",
+    "- Time limit/quest.(Sec) 0=No limit",
+    "- Time limit/quiz. (Min) 0=No limit",
+    "- Use n selected questions. 0 = All",
+};
+
+namespace {
+
+constexpr int kTab = 9;
+constexpr int kEsc = 27;
+constexpr int kValueColumn = 20;
+constexpr int kFirstNumeric = 10;  // options 10-12 are numbers, 1-9 YES / NO
+
+int option_row(int k) { return 11 + k; }
+
+void draw_options_screen(platform::Console& con, int colour_display, const QuizRun& run) {
+  clear_screen_in(con, colour_display, 15, 7);
+  if (page_layout_box_shown(run)) draw_page_layout_box(con, colour_display, run.page_layout);
+  ui::draw_framed_window(con, colour_display, 15, 2, 50, 23, 1);
+  con.print_at(11, 16, "╠"_cp + std::string(46, "═"_cp.front()) + "╣"_cp);
+  con.print_at(3, 25, "You may change any setting not");
+  con.print_at(4, 30, "followed by an '*'.");
+  con.print_at(6, 26, "Press [TAB] to toggle between");
+  con.print_at(7, 35, "YES and NO.");
+  con.print_at(9, 30, "Press [F1] to begin.");
+  con.print_at(10, 30, "Press [ESC] to quit.");
+  for (int k = 1; k <= 12; ++k) {
+    const QuizOption& option = run.options[static_cast<std::size_t>(k - 1)];
+    con.print_at(option_row(k), 24, kOptionLabels[static_cast<std::size_t>(k - 1)]);
+    con.print_at(option_row(k), kValueColumn, option.value + " " + option.fixed_mark);
+  }
+}
+
+text::field_params option_field(bool editable) {
+  text::field_params p;
+  p.editable() = editable ? 1 : 0;
+  p.rows() = 1;
+  p.capacity() = 3;
+  p.row_width() = 3;
+  p.edit_foreground() = 0;
+  p.edit_background() = 3;
+  return p;
+}
+
+}  // namespace
+
+bool options_screen_needed(const QuizRun& run) {
+  for (const QuizOption& option : run.options) {
+    if (option.fixed_mark == '-') return true;
+  }
+  return false;
+}
+
+SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run) {
+  auto& con = program.con();
+  auto& keys = program.keys();
+  draw_options_screen(con, colour_display, run);
+
+  int k = 1;
+  for (;;) {
+    QuizOption& option = run.options[static_cast<std::size_t>(k - 1)];
+    const bool changeable = option.fixed_mark == '-';
+    const bool numeric = k >= kFirstNumeric;
+    const std::string picture = numeric ? "###" : "";
+    text::field_params params = option_field(numeric && changeable);
+    std::string value = option.value;
+    std::string mode = "JU";
+    int key = 0;
+    text::edit_field(con, keys, mode, key, kValueColumn, option_row(k), colour_display, value, picture, params);
+
+    int step = 0;
+    for (;;) {
+      mode.clear();
+      text::edit_field(con, keys, mode, key, kValueColumn, option_row(k), colour_display, value, picture,
+                       params);
+      step = params.vertical_result();
+      if (step != 0 || key == text::key_f1 || key == kEsc) break;
+      if (key == kTab && !numeric && changeable) {
+        // The field is redrawn as it is left below; then it opens again.
+        value = value == "YES" ? " NO" : "YES";
+        break;
+      }
+    }
+    mode = "END";
+    text::edit_field(con, keys, mode, key, kValueColumn, option_row(k), colour_display, value, picture, params);
+    option.value = value.substr(0, 3);
+
+    if (key == kEsc) return SetupStep::quit;
+    if (key == text::key_f1) {
+      clear_screen_in(con, colour_display, 15, 7);
+      return SetupStep::go_on;
+    }
+    if (step < 0) k = k == 1 ? 12 : k - 1;
+    if (step > 0) k = k == 12 ? 1 : k + 1;
+  }
+}
+
+void run_page_layout_dialog(Program& program, int colour_display, QuizRun& run) {
+  auto& con = program.con();
+  clear_plain_screen(con, colour_display);
+  ui::draw_framed_window(con, colour_display, 20, 9, 39, 7, 1);
+  int layout = run.page_layout;
+  int esc_allowed = 0;
+  ui::printer_page_setup(con, program.keys(), colour_display, 9, 21, layout, esc_allowed);
+  run.page_layout = static_cast<std::uint8_t>(layout);
+}
+
+}  // namespace velmar::quiz

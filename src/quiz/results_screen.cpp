@@ -1,0 +1,36 @@
+#include "quiz/results_screen.h"
+
+#include <string_view>
+
+#include "quiz/grading.h"
+#include "quiz/screen_parts.h"
+#include "ui/windows.h"
+
+namespace velmar::quiz {
+
+void show_results_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+                         const Attempt& attempt) {
+  const AttemptTotals totals = attempt_totals(attempt);
+  clear_plain_screen(con, colour_display);
+  con.show_cursor(false);
+  ui::draw_framed_window(con, colour_display, 10, 6, 60, 5, 1);
+  con.print_at(7, 15, "You have correctly answered" + spaced_number(totals.score) + "out of" +
+                          spaced_number(totals.points) + "questions.");
+  if (graded_positions(attempt) > 0) {
+    con.print_at(9, 30, "Your grade is " + number3(screen_percent(totals.score, totals.points)) + "%");
+  }
+  discard_pending_keys(keys, 16);
+}
+
+void show_score_not_recorded(platform::Console& con, int colour_display) {
+  constexpr std::string_view kLine = " Your score could not be recorded. Please tell your instructor. ";
+  if (colour_display != 0) {
+    con.set_colour(15, 4);
+  } else {
+    con.set_colour(0, 7);
+  }
+  con.print_at(22, static_cast<int>(41 - kLine.size() / 2), std::string(kLine));
+  con.beep();
+}
+
+}  // namespace velmar::quiz

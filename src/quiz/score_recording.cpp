@@ -1,0 +1,68 @@
+#include "quiz/score_recording.h"
+
+#include "quiz/grading.h"
+#include "shell/error_recovery.h"
+#include "shell/program.h"
+#include "text/format_question.h"
+
+namespace velmar::quiz {
+
+ScoreRecord make_score_record(const QuizRun& run, platform::Clock& clock) {
+  const AttemptTotals totals = attempt_totals(run.attempt);
+  ScoreRecord record;
+  record.student_name = run.student_name;
+  record.percent = record_percent(totals.score, totals.points);
+  record.points = totals.points;
+  record.score = totals.score;
+  record.date_text = clock.date_text().substr(0, 5);
+  record.time_text = clock.time_text().substr(0, 5);
+  record.access_number = run.access_number;
+  record.answers = score_record_answers(run.attempt, order_rows_of(run.answer_order));
+  return record;
+}
+
+Result<std::vector<bool>> typed_answer_questions(const QuizRun& run, platform::Random& random,
+                                                 platform::Clock& clock) {
+  const int n = run.attempt.question_count;
+  std::vector<bool> typed(static_cast<std::size_t>(n), false);
+  for (int q = 1; q <= n; ++q) {
+    const QuestionKind kind = run.attempt.question_kinds[static_cast<std::size_t>(q - 1)];
+    if (kind != QuestionKind::not_shown) {
+      typed[static_cast<std::size_t>(q - 1)] = kind == QuestionKind::typed;
+      continue;
+    }
+    auto record = run.quiz->read_question(q);
+    if (!record) return record.error();
+    // Only the kind is wanted: no shuffling, nothing kept in the attempt's
+    // answer orders.
+    text::formatted_question formatted;
+    text::answer_order_table scratch;
+    int reuse_order = 0;
+    text::format_question(record->text, record->code_field, static_cast<char>(record->shuffle_limit), 0,
+                          reuse_order, q, scratch, run.fill_in_limit, formatted, random, clock);
+    typed[static_cast<std::size_t>(q - 1)] = formatted.typed_answer != 0;
+  }
+  return typed;
+}
+
+bool record_score(Program& program, const QuizRun& run, const std::string& drive, const std::string& course,
+                  const std::string& quiz_name) {
+  auto& errors = program.errors;
+  auto path = score_file_path(drive, course, quiz_name);
+  if (!path) return false;
+  const ScoreRecord record = make_score_record(run, program.io.clock);
+  auto make_header = [&]() -> Result<ScoreFileHeader> {
+    // A generator of its own, so that classifying questions leaves the
+    // program's sequence alone.
+    platform::Random scratch_random;
+    auto typed = typed_answer_questions(run, scratch_random, program.io.clock);
+    if (!typed) return typed.error();
+    return make_score_header(*typed);
+  };
+  install_handler(program, Handler::soft_mark);
+  errors.main_error_mark.clear();
+  // H2 stays installed after the record, as after every score file test.
+  return guarded(program, [&] { return append_score_record(program.io.files, *path, make_header, record); });
+}
+
+}  // namespace velmar::quiz

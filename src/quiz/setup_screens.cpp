@@ -1,0 +1,116 @@
+#include "quiz/setup_screens.h"
+
+#include "quiz/screen_parts.h"
+#include "shell/program.h"
+#include "text/field_editor.h"
+#include "ui/windows.h"
+
+namespace velmar::quiz {
+
+namespace {
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void draw_password_screen(platform::Console& con, int colour_display) {
+  clear_plain_screen(con, colour_display);
+  ui::draw_framed_window(con, colour_display, 25, 10, 30, 6, 5);
+  con.print_at(11, 33, "Enter password");
+  con.print_at(13, 36, std::string(9, ' '));
+  ui::draw_double_box(con, 35, 12, 10, 3);
+}
+
+// The red window under a wrong password; true when the student pressed [ESC].
+bool password_refused(Program& program, int colour_display) {
+  auto& con = program.con();
+  ui::draw_framed_window(con, colour_display, 12, 18, 56, 4, 4);
+  con.print_at(19, 28, "Your password is invalid.");
+  con.print_at(20, 15, "Press [ESC] to quit or any other key to try again.");
+  con.show_cursor(false);
+  return program.keys().wait_any_key() == "\x1b";
+}
+
+void draw_access_screen(platform::Console& con, int colour_display, int entry_mode) {
+  clear_plain_screen(con, colour_display);
+  ui::draw_framed_window(con, colour_display, 12, 10, 56, 7, 1);
+  con.print_at(11, 24, "Enter access number. No commas (,)");
+  ui::draw_double_box(con, 35, 12, 11, 3);
+  // The field's cells in the window's colours, which the number is shown in
+  // once it has been entered.
+  con.print_at(13, 36, std::string(9, ' '));
+  if (entry_mode == 0) {
+    con.set_colour(0, 7);
+    con.print_at(23, 2, "NOTE: When using VELMAR TEST access numbers will not be locked out when");
+    con.print_at(24, 2, "used. Access numbers will be locked out after use by VELMAR QUIZ.");
+    con.print_at(25, 2, "Restore numbers by using 'Quiz management'.");
+  }
+}
+
+text::field_params access_field() {
+  text::field_params p;
+  p.editable() = 1;
+  p.rows() = 1;
+  p.capacity() = 9;
+  p.row_width() = 9;
+  p.edit_foreground() = 0;
+  p.edit_background() = 3;
+  return p;
+}
+
+}  // namespace
+
+SetupStep ask_password(Program& program, int colour_display, const QuizRun& run,
+                       const MasterPasswordCheck& master) {
+  auto& con = program.con();
+  const std::string& field = run.quiz->header().password_field;
+  for (;;) {
+    draw_password_screen(con, colour_display);
+    const std::string typed = ui::read_masked_entry(con, program.keys(), colour_display, 13, 36, 5);
+    if (password_accepted(field, typed, master)) return SetupStep::go_on;
+    if (password_refused(program, colour_display)) return SetupStep::quit;
+  }
+}
+
+Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRun& run, int entry_mode) {
+  auto& con = program.con();
+  auto& keys = program.keys();
+  const std::string picture = "#########";
+  draw_access_screen(con, colour_display, entry_mode);
+  for (;;) {
+    text::field_params params = access_field();
+    std::string number;
+    std::string mode;
+    int key = 0;
+    for (;;) {
+      mode.clear();
+      text::edit_field(con, keys, mode, key, 36, 13, colour_display, number, picture, params);
+      if (key == kEsc || key == kEnter) break;
+    }
+    const std::string typed = trimmed(number);
+    mode = "END";
+    text::edit_field(con, keys, mode, key, 36, 13, colour_display, number, picture, params);
+    if (key == kEsc) return SetupStep::quit;
+
+    auto accepted = run.quiz->use_access_number(typed, entry_mode);
+    if (!accepted) return accepted.error();
+    if (*accepted) {
+      run.access_number = typed;
+      return SetupStep::go_on;
+    }
+    if (colour_display != 0) {
+      con.set_colour(15, 1);
+    } else {
+      con.set_colour(7, 0);
+    }
+    con.print_at(15, 16, "Invalid number. Try again or press [ESC] to quit.");
+    con.beep();
+  }
+}
+
+}  // namespace velmar::quiz

@@ -1,0 +1,135 @@
+// A world for the quiz run tests: the shell's test world (a temporary drive
+// C:, the headless console, a key script, the screens seen at each wait)
+// with a course BIO in C:\TESTER, quizzes written into it, and take_quiz
+// called the way the main loop calls it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "quiz/quiz_file.h"
+#include "quiz/quiz_run.h"
+#include "quiz/take_quiz.h"
+#include "shell/shell_world.h"
+
+namespace velmar::quiz::testing {
+
+inline QuestionRecord question(char code, std::string text, std::uint8_t matching = 0) {
+  QuestionRecord q;
+  q.code_field = scramble_answer_code(code, fixed_keys());
+  q.answer_code = code;
+  q.matching_count = matching;
+  q.text = std::move(text);
+  return q;
+}
+
+// A choice question with three answers; `key` is the correct one.
+inline QuestionRecord choice(int n, char key = 'A') {
+  const std::string t = std::to_string(n);
+  return question(key, "Question " + t + "? A) first " + t + " B) second " + t + " C) third " + t);
+}
+
+// Sets option k (1..12): yes/no for 1-9; `fixed` is the instructor's mark.
+inline void set_option(QuizModel& m, int k, bool yes, bool fixed = true) {
+  auto& s = m.header.settings;
+  if (k <= 9) s.yes[static_cast<std::size_t>(k - 1)] = yes;
+  s.fixed[static_cast<std::size_t>(k - 1)] = fixed;
+}
+
+// A quiz whose options are all fixed: the score is recorded (option 1), no
+// instructions, review and correct answers off (answers are committed when
+// the student moves on), questions in their order.
+inline QuizModel quiz_of(std::vector<QuestionRecord> questions, int survey = 0) {
+  QuizModel m;
+  m.header.title = "CELLS";
+  m.header.course_title = "BIOLOGY 101";
+  m.header.graded_instructions = "Answer every question.";
+  m.header.password_field = std::string(16, ' ');
+  m.header.survey_count = static_cast<std::uint8_t>(survey);
+  m.header.settings.fixed.fill(true);
+  m.header.settings.yes[0] = true;
+  m.questions = std::move(questions);
+  return m;
+}
+
+inline QuizModel choice_quiz(int n) {
+  std::vector<QuestionRecord> qs;
+  for (int k = 1; k <= n; ++k) qs.push_back(choice(k));
+  return quiz_of(std::move(qs));
+}
+
+struct QuizWorld : test::ShellWorld {
+  QuizWorld() {
+    make_dirs("TESTER/BIO");
+    EXPECT_TRUE(files.change_directory("C:\\TESTER").ok());
+    program.shell.colour_display = 1;
+  }
+
+  std::filesystem::path course_path() const { return folder.path() / "TESTER" / "BIO"; }
+
+  void write_quiz(const QuizModel& m, const std::string& name = "CELLS") {
+    auto bytes = write_quiz_file(m);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    write("TESTER/BIO/" + name + ".QIZ", *bytes);
+  }
+  std::string read_course_file(const std::string& name) const {
+    std::ifstream in(course_path() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // take_quiz as the main loop calls it; a script that runs out ends it.
+  // Returns whether take_quiz returned by itself.
+  bool take(std::string quiz = "CELLS", std::int16_t mode = 1) {
+    quiz_name = std::move(quiz);
+    entry_mode = mode;
+    std::int16_t colour = program.shell.colour_display;
+    std::string drive = "C:", course = "BIO", data_dir = "\\TESTER";
+    std::int16_t fill_in = 20;
+    try {
+      take_quiz(program, colour, drive, course, quiz_name, entry_mode, data_dir, fill_in);
+    } catch (const platform::ScriptExhausted&) {
+      return false;
+    }
+    return true;
+  }
+
+  // The score file's records (fields cut by its width table).
+  ScoreFile scores() const {
+    MemoryRecordSource source(read_course_file("CELLS.SCR"));
+    auto file = read_score_file(source);
+    EXPECT_TRUE(file.ok()) << (file.ok() ? "" : file.error().message);
+    return file.ok() ? *file : ScoreFile{};
+  }
+
+  bool seen(std::string_view text) const { return !screens_with(text).empty(); }
+
+  // Answers positions 1..n of a section in commit mode with the given
+  // digits and quits with [ESC] "Y".
+  void answer_all(const std::string& digits) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      script.type(std::string(1, digits[i]));
+      if (i + 1 < digits.size()) script.ext(platform::scan::page_down);
+    }
+    script.key("\x1b").type("Y");
+  }
+
+  std::string quiz_name;
+  std::int16_t entry_mode = 1;
+};
+
+// A run over a quiz in memory, for the screens that take a QuizRun.
+inline QuizRun run_of(const QuizModel& m) {
+  auto bytes = write_quiz_file(m);
+  if (!bytes) throw std::runtime_error(bytes.error().message);
+  auto file = QuizFile::open(std::make_unique<MemoryRecordSource>(std::move(*bytes)));
+  if (!file) throw std::runtime_error(file.error().message);
+  auto run = make_quiz_run(std::move(*file));
+  if (!run) throw std::runtime_error(run.error().message);
+  return std::move(*run);
+}
+
+}  // namespace velmar::quiz::testing

@@ -1,0 +1,301 @@
+// The screens before the questions: password, access number, options, name
+// and instructions.
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "quiz/instructions_screen.h"
+#include "quiz/name_screen.h"
+#include "quiz/options_screen.h"
+#include "quiz/setup_screens.h"
+#include "quiz_run_world.h"
+
+namespace velmar::quiz {
+namespace {
+
+using platform::attr_at;
+using platform::make_attr;
+using platform::text_at;
+using testing::QuizWorld;
+namespace scan = platform::scan;
+
+QuizModel with_password(const std::string& password) {
+  QuizModel m = testing::choice_quiz(2);
+  m.header.password_field = *scramble_password(password, fixed_keys());
+  return m;
+}
+
+// ---------------------------------------------------------------------------
+// Password
+
+TEST(PasswordScreen, DrawsTheWindowAndEchoesStars) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(with_password("Cell"));
+  w.script.type("ce").key("\r");  // wrong: ends at the invalid-password window
+  EXPECT_THROW(ask_password(w.program, 1, run, {}), platform::ScriptExhausted);
+
+  const platform::Page& entry = w.keys.seen.at(2);  // after typing "ce"
+  EXPECT_EQ(test::page_text(entry, 11, 33, 14), "Enter password");
+  EXPECT_EQ(test::page_text(entry, 12, 35, 10), "╔════════╗");
+  EXPECT_EQ(test::page_text(entry, 13, 35, 10), "║**      ║");
+  EXPECT_EQ(test::page_attr(entry, 13, 36), make_attr(15, 5));
+  EXPECT_EQ(test::page_attr(entry, 1, 1), make_attr(0, 7));
+  EXPECT_EQ(test::page_attr(entry, 10, 25), make_attr(8, 5) & 0xF0);  // magenta window
+
+  EXPECT_EQ(text_at(w.console, 19, 28, 25), "Your password is invalid.");
+  EXPECT_EQ(text_at(w.console, 20, 15, 50), "Press [ESC] to quit or any other key to try again.");
+  EXPECT_EQ(attr_at(w.console, 19, 28) >> 4, 4);  // red window
+}
+
+TEST(PasswordScreen, Answers) {
+  const MasterPasswordCheck master = [](std::string_view typed) { return typed == "OPENALL"; };
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    SetupStep expected;
+  };
+  const std::vector<Case> cases = {
+      {"right, any case", {"c", "E", "l", "L", "\r"}, SetupStep::go_on},
+      {"master password", {"o", "p", "e", "n", "a", "l", "l", "\r"}, SetupStep::go_on},
+      {"wrong, then Esc", {"x", "\r", "\x1b"}, SetupStep::quit},
+      {"wrong, a key, then right", {"x", "\r", " ", "C", "E", "L", "L", "\r"}, SetupStep::go_on},
+      {"empty entry", {"\r", "\x1b"}, SetupStep::quit},
+  };
+  for (const Case& c : cases) {
+    QuizWorld w;
+    QuizRun run = testing::run_of(with_password(" cell "));
+    for (const auto& k : c.keys) w.script.key(k);
+    EXPECT_EQ(ask_password(w.program, 1, run, master), c.expected) << c.name;
+    EXPECT_TRUE(w.script.exhausted()) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Access number
+
+QuizModel with_access_numbers() {
+  QuizModel m = testing::choice_quiz(2);
+  m.access_numbers = {1111, 123456789, 42};
+  return m;
+}
+
+TEST(AccessNumberScreen, ValidNumberIsLockedOutAndKeptAsTyped) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(with_access_numbers());
+  w.script.type("123456789").key("\r");
+  auto step = ask_access_number(w.program, 1, run, 1);
+  ASSERT_TRUE(step.ok());
+  EXPECT_EQ(*step, SetupStep::go_on);
+  EXPECT_EQ(run.access_number, "123456789");
+  auto numbers = run.quiz->read_access_numbers();
+  EXPECT_EQ(numbers->entries, (std::vector<std::int32_t>{1111, -123456789, 42}));
+
+  const platform::Page& screen = w.keys.seen.front();
+  EXPECT_EQ(test::page_text(screen, 11, 24, 34), "Enter access number. No commas (,)");
+  EXPECT_EQ(test::page_text(screen, 12, 35, 11), "╔═════════╗");
+  EXPECT_EQ(test::page_attr(screen, 11, 24), make_attr(15, 1));
+  EXPECT_EQ(test::page_text(screen, 23, 2, 5), "     ");  // no note in the normal mode
+}
+
+TEST(AccessNumberScreen, InvalidAndUsedNumbersAreRefusedUntilEsc) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(with_access_numbers());
+  ASSERT_TRUE(*run.quiz->use_access_number("42", 1));  // used by someone before
+  const auto beeps = w.console.beep_count();
+  w.script.type("7").key("\r");   // not a number of this quiz
+  w.script.type("42").key("\r");  // used
+  w.script.key("\x1b");
+  auto step = ask_access_number(w.program, 1, run, 1);
+  ASSERT_TRUE(step.ok());
+  EXPECT_EQ(*step, SetupStep::quit);
+  EXPECT_EQ(w.console.beep_count() - beeps, 2u);
+  EXPECT_EQ(text_at(w.console, 15, 16, 49), "Invalid number. Try again or press [ESC] to quit.");
+  EXPECT_EQ(run.access_number, "");
+}
+
+TEST(AccessNumberScreen, EntryModeZeroShowsTheNoteAndLocksNothing) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(with_access_numbers());
+  w.script.type("1111").key("\r");
+  ASSERT_EQ(*ask_access_number(w.program, 1, run, 0), SetupStep::go_on);
+  EXPECT_EQ(run.quiz->read_access_numbers()->entries[0], 1111);
+  EXPECT_EQ(text_at(w.console, 23, 2, 71),
+            "NOTE: When using VELMAR TEST access numbers will not be locked out when");
+  EXPECT_EQ(text_at(w.console, 24, 2, 65), "used. Access numbers will be locked out after use by VELMAR QUIZ.");
+  EXPECT_EQ(text_at(w.console, 25, 2, 43), "Restore numbers by using 'Quiz management'.");
+  EXPECT_EQ(attr_at(w.console, 25, 2), make_attr(0, 7));
+}
+
+// ---------------------------------------------------------------------------
+// Options
+
+// Options 3 and 12 may be changed; the rest are fixed.
+QuizModel with_open_options() {
+  QuizModel m = testing::choice_quiz(3);
+  testing::set_option(m, 3, false, false);
+  testing::set_option(m, 12, false, false);
+  return m;
+}
+
+TEST(OptionsScreen, ShownOnlyWhenAnOptionMayChange) {
+  EXPECT_FALSE(options_screen_needed(testing::run_of(testing::choice_quiz(1))));
+  EXPECT_TRUE(options_screen_needed(testing::run_of(with_open_options())));
+}
+
+TEST(OptionsScreen, Layout) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(with_open_options());
+  EXPECT_THROW(run_options_screen(w.program, 1, run), platform::ScriptExhausted);
+  EXPECT_EQ(text_at(w.console, 3, 25, 30), "You may change any setting not");
+  EXPECT_EQ(text_at(w.console, 9, 30, 20), "Press [F1] to begin.");
+  EXPECT_EQ(text_at(w.console, 10, 30, 20), "Press [ESC] to quit.");
+  EXPECT_EQ(text_at(w.console, 11, 16, 48),
+            "╠══════════════════════════════════════════════╣");
+  EXPECT_EQ(text_at(w.console, 12, 20, 27), "YES * Record score on disk.");
+  EXPECT_EQ(text_at(w.console, 14, 20, 38), " NO - Print questions in random order.");
+  EXPECT_EQ(text_at(w.console, 23, 20, 39), "  0 - Use n selected questions. 0 = All");
+  EXPECT_EQ(attr_at(w.console, 12, 24), make_attr(15, 1));
+  EXPECT_EQ(attr_at(w.console, 1, 1), make_attr(15, 7));
+  EXPECT_EQ(attr_at(w.console, 12, 20), make_attr(0, 3));  // the field of option 1
+}
+
+TEST(OptionsScreen, TabTogglesOnlyChangeableOptionsAndArrowsWrap) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(with_open_options());
+  w.script.key("\t");                      // option 1 is fixed: no change
+  w.script.ext(scan::up);                  // 1 -> 12
+  w.script.type("5");                      // option 12 = 5
+  w.script.ext(scan::down);                // 12 -> 1
+  w.script.ext(scan::down).ext(scan::down);  // -> 3
+  w.script.key("\t");                      // option 3 -> YES
+  w.script.ext(scan::f1);
+  EXPECT_EQ(run_options_screen(w.program, 1, run), SetupStep::go_on);
+  EXPECT_EQ(run.options[0].value, "YES");
+  EXPECT_EQ(run.options[2].value, "YES");
+  EXPECT_EQ(run.options[11].value, "  5");
+  EXPECT_EQ(run.option_number(12), 5);
+  // Nothing goes back into the quiz file.
+  EXPECT_EQ(run.quiz->header().options[2].value, " NO");
+}
+
+TEST(OptionsScreen, FixedNumbersCannotBeTypedAndEscQuits) {
+  QuizWorld w;
+  QuizModel m = with_open_options();
+  m.header.settings.question_seconds = 30;
+  QuizRun run = testing::run_of(m);
+  w.script.ext(scan::up).ext(scan::up).ext(scan::up);  // -> option 10 (fixed)
+  w.script.type("9").key("\x1b");
+  EXPECT_EQ(run_options_screen(w.program, 1, run), SetupStep::quit);
+  EXPECT_EQ(run.options[9].value, " 30");
+}
+
+TEST(OptionsScreen, PageLayoutBoxWhenTheLayoutIsFixed) {
+  QuizWorld w;
+  QuizModel m = with_open_options();
+  m.header.settings.page_layout_fixed = true;
+  m.header.page_layout = 249;  // 3-60-3
+  testing::set_option(m, 2, false, false);
+  QuizRun run = testing::run_of(m);
+  EXPECT_THROW(run_options_screen(w.program, 1, run), platform::ScriptExhausted);
+  EXPECT_EQ(text_at(w.console, 3, 68, 10), " 3  60  3 ");
+  EXPECT_EQ(text_at(w.console, 4, 69, 7), "printer");
+  EXPECT_EQ(text_at(w.console, 5, 70, 6), "setup.");
+  EXPECT_EQ(attr_at(w.console, 3, 68), make_attr(15, 1));
+}
+
+// ---------------------------------------------------------------------------
+// Name
+
+TEST(NameScreen, EmptyNameIsRefusedAndTheNameIsUpperCase) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(testing::choice_quiz(1));
+  w.script.key("\r");                          // empty
+  w.script.type("   ").key("\r");              // blank
+  w.script.type("  curie, marie").key("\r");
+  EXPECT_EQ(ask_student_name(w.program, 1, run), SetupStep::go_on);
+  EXPECT_EQ(run.student_name, "CURIE, MARIE");
+  EXPECT_EQ(w.screens_with("Enter your name").size(), w.keys.seen.size());
+
+  const platform::Page& screen = w.keys.seen.front();
+  EXPECT_EQ(test::page_text(screen, 8, 21, 16), " Enter your name");
+  EXPECT_EQ(test::page_text(screen, 9, 39, 19), "Lastname, Firstname");
+  EXPECT_EQ(test::page_text(screen, 19, 26, 29), "While taking the quiz you may");
+  EXPECT_EQ(test::page_text(screen, 20, 23, 35), "re-enter your name by pressing [F1]");
+  EXPECT_EQ(test::page_text(screen, 3, 4, 5), "Press");
+  EXPECT_EQ(test::page_text(screen, 5, 3, 7), "to quit");
+  EXPECT_EQ(test::page_attr(screen, 8, 21), make_attr(15, 1));
+}
+
+TEST(NameScreen, EscQuitsAndF2ChangesThePageLayout) {
+  QuizWorld w;
+  QuizRun run = testing::run_of(testing::choice_quiz(1));
+  run.page_layout = 0;
+  w.script.type("ab");
+  w.script.ext(scan::f2).type("3").ext(scan::down).type("60").ext(scan::down).type("3").key("\t");
+  w.script.key("\x1b");
+  EXPECT_EQ(ask_student_name(w.program, 1, run), SetupStep::quit);
+  EXPECT_EQ(run.page_layout, 249);
+  EXPECT_TRUE(w.seen("Printer setup."));
+  // What was typed before [F2] is still there afterwards.
+  EXPECT_EQ(text_at(w.console, 8, 39, 2), "AB");
+}
+
+// ---------------------------------------------------------------------------
+// Instructions
+
+TEST(Instructions, SurveyTextsAreBuiltIn) {
+  QuizModel m = testing::choice_quiz(4);
+  m.header.survey_count = 2;
+  m.questions[0] = testing::question('Z', "Age? A) young B) old");
+  m.questions[1] = testing::question('Z', "Mood? A) good B) bad");
+  QuizRun run = testing::run_of(m);
+  EXPECT_EQ(section_instructions(run, Section::survey),
+            "The following 2 questions are for informational purposes only. They are not part of the "
+            "graded quiz.@When you have finished with these questions press [ESC] to begin the graded quiz.");
+  m.questions.resize(2);
+  EXPECT_EQ(section_instructions(testing::run_of(m), Section::survey),
+            "Please answer the following questions. When you have answered all the questions press [ESC] "
+            "to end the survey.");
+  m.large = true;
+  m.header.survey_instructions = "Tell us about yourself.";
+  EXPECT_EQ(section_instructions(testing::run_of(m), Section::survey), "Tell us about yourself.");
+}
+
+TEST(Instructions, GradedScreenAndTheStandByBox) {
+  QuizWorld w;
+  QuizModel m = testing::choice_quiz(1);
+  m.header.graded_instructions = "Read each question carefully.@Press the number of your answer.";
+  testing::set_option(m, 5, true);
+  QuizRun run = testing::run_of(m);
+  EXPECT_TRUE(show_section_instructions(w.program, 1, run, Section::graded));
+  EXPECT_EQ(text_at(w.console, 7, 2, 15), " INSTRUCTIONS  ");
+  EXPECT_EQ(attr_at(w.console, 7, 2), make_attr(15, 4));
+  EXPECT_EQ(text_at(w.console, 9, 9, 29), "Read each question carefully.");
+  EXPECT_EQ(text_at(w.console, 10, 4, 39), "     Press the number of your answer.  ");
+  EXPECT_EQ(text_at(w.console, 21, 25, 30), " Formatting quiz, please wait.");
+  EXPECT_EQ(attr_at(w.console, 21, 25) >> 4, 4);
+  EXPECT_EQ(attr_at(w.console, 1, 1), make_attr(8, 7));
+
+  run.options[4].value = " NO";
+  EXPECT_FALSE(show_section_instructions(w.program, 1, run, Section::graded));
+  EXPECT_EQ(text_at(w.console, 12, 31, 15), "Formating quiz.");
+  EXPECT_EQ(text_at(w.console, 13, 31, 16), "Please stand by.");
+  EXPECT_EQ(text_at(w.console, 9, 9, 4), "    ");
+}
+
+TEST(Instructions, MonochromeUsesOnlyBlackAndWhite) {
+  QuizWorld w;
+  QuizModel m = testing::choice_quiz(1);
+  testing::set_option(m, 5, true);
+  QuizRun run = testing::run_of(m);
+  show_section_instructions(w.program, 0, run, Section::graded);
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const auto a = attr_at(w.console, row, col);
+      ASSERT_TRUE((a & 0x77) == 0x07 || (a & 0x77) == 0x70 || (a & 0x77) == 0x00) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(text_at(w.console, 9, 9, 22), "Answer every question.");
+}
+
+}  // namespace
+}  // namespace velmar::quiz
