@@ -2,10 +2,12 @@
 // draws a known screen (double box, colour samples, code page glyphs) and
 // shows the decoded text of every key pressed on the bottom row.
 //
-//   velmar-term-probe [--pid-file FILE] [--crash-key]
+//   velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status]
 //
 // Ctrl+Q ends it (exit 0). "b" beeps, "c" steps the cursor through
-// underline, block and hidden. With --crash-key, "!" crashes the program
+// underline, block and hidden; Left and Right move a highlight bar over
+// six 8-cell names (row 13) the way the chooser does. --no-status leaves
+// the key row alone, so that only the bar changes (for measuring). With --crash-key, "!" crashes the program
 // (SIGSEGV) to show that the terminal is restored even then. SIGINT,
 // SIGTERM and SIGHUP end it with 128 + the signal.
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -65,6 +68,15 @@ void draw_screen(Console& con, bool colour) {
   con.put_cell(25, 80, 'Z', 0x07);
 }
 
+constexpr int kNames = 6;
+int name_col(int i) { return 3 + i * 10; }
+
+// Draws name i with or without the bar; only its 8 cells change.
+void draw_name(Console& con, int i, bool bar) {
+  con.set_colour(bar ? 0 : 7, bar ? 7 : 0);
+  con.print_at(13, name_col(i), "COURSE0" + std::to_string(i + 1));
+}
+
 void show_key(Console& con, const std::string& text, int count) {
   con.set_colour(15, 0);
   std::string line = "Last key: " + text + "  count: " + std::to_string(count);
@@ -77,13 +89,16 @@ void show_key(Console& con, const std::string& text, int count) {
 int main(int argc, char** argv) {
   std::string pid_file;
   bool crash_key = false;
+  bool status = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--pid-file") == 0 && i + 1 < argc) {
       pid_file = argv[++i];
     } else if (std::strcmp(argv[i], "--crash-key") == 0) {
       crash_key = true;
+    } else if (std::strcmp(argv[i], "--no-status") == 0) {
+      status = false;
     } else {
-      std::fprintf(stderr, "usage: velmar-term-probe [--pid-file FILE] [--crash-key]\n");
+      std::fprintf(stderr, "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status]\n");
       return 2;
     }
   }
@@ -102,14 +117,25 @@ int main(int argc, char** argv) {
   con.print_at(11, 3, "Terminal " + std::to_string(terminal->width()) + "x" +
                           std::to_string(terminal->height()) +
                           (terminal->has_colour() ? " colour" : " monochrome"));
+  for (int i = 0; i < kNames; ++i) draw_name(con, i, i == 0);
   show_key(con, "NONE", 0);
   int count = 0;
+  int bar = 0;
   int cursor = 0;
   try {
     for (;;) {
       const std::string key = terminal->wait_key(-1);
       if (key == "\x11") break;  // Ctrl+Q
-      show_key(con, describe(key), ++count);
+      ++count;
+      if (status) show_key(con, describe(key), count);
+      const int step = key == velmar::platform::extended_key(velmar::platform::scan::right) ? 1
+                       : key == velmar::platform::extended_key(velmar::platform::scan::left) ? kNames - 1
+                                                                                              : 0;
+      if (step) {
+        draw_name(con, bar, false);
+        bar = (bar + step) % kNames;
+        draw_name(con, bar, true);
+      }
       if (key == "b") con.beep();
       if (key == "c") {
         cursor = (cursor + 1) % 3;

@@ -24,8 +24,13 @@
 #   tmux_wait_exit NAME [SECONDS]        wait until CMD has ended; prints its
 #                                        exit status (128+N for signal N)
 #   tmux_resize NAME W H       resize the window
+#   tmux_record NAME FILE      append every byte the program writes from now
+#                              on to FILE (for counting output)
 #   tmux_pane_value NAME FORMAT          a tmux format of the pane, e.g.
 #                                        '#{alternate_on}' or '#{pane_pid}'
+#   program_pid NAME           the process id of the program in the pane (the
+#                              pane's process, or its one child when that is
+#                              the shell running CMD)
 #   tmux_kill NAME             end the session
 #
 # The session keeps its pane after CMD ends (remain-on-exit), so the last
@@ -137,5 +142,20 @@ tmux_wait_exit() {
 }
 
 tmux_resize() { _vt resize-window -t "$1" -x "$2" -y "$3"; }
+
+tmux_record() { _vt pipe-pane -t "$1" -O "cat >> '$2'"; }
+
+program_pid() {
+  local pid
+  pid=$(tmux_pane_value "$1" '#{pane_pid}')
+  # sh -c CMD: the shell may run CMD as its child instead of exec'ing it.
+  while [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = sh ] || [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = env ]; do
+    local child
+    child=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{ print $1 }')
+    [ -n "$child" ] || break
+    pid=$child
+  done
+  echo "$pid"
+}
 
 tmux_kill() { _vt kill-session -t "$1" >/dev/null 2>&1 || true; }
