@@ -1,0 +1,236 @@
+// The pieces of the question screen: where lines go, centring, answer keys,
+// the typed-answer field, and the frame in colour and monochrome.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "quiz/answer_input.h"
+#include "quiz/legend.h"
+#include "quiz/question_screen.h"
+#include "section_fixture.h"
+
+namespace velmar::quiz {
+namespace {
+
+namespace scan = platform::scan;
+using platform::extended_key;
+
+TEST(QuestionPlacement, RowsOfEachLayout) {
+  struct Case {
+    const char* what;
+    int q, a;
+    bool typed;
+    QuestionHalf half;
+    int first_question, second_question, separator, first_answer, second_answer, box;
+  };
+  const Case cases[] = {
+      // Double spacing: 2 + 3 < 11, first row 12 - 2 - 3 = 7.
+      {"short choice", 2, 3, false, QuestionHalf::whole, 7, 9, 10, 11, 13, 0},
+      // A typed answer counts 3 for the first row: 12 - 2 - 3 = 7; the box
+      // is below the separator.
+      {"short typed", 2, 0, true, QuestionHalf::whole, 7, 9, 10, 0, 0, 11},
+      // Single spacing: 11 - (6 + 6 + 1) / 2 = 5, answers after the separator.
+      {"single spaced", 6, 6, false, QuestionHalf::whole, 5, 6, 11, 12, 13, 0},
+      // Never above row 2: 11 - (10 + 8 + 1) / 2 = 2.
+      {"full screen", 10, 8, false, QuestionHalf::whole, 2, 3, 12, 13, 14, 0},
+      // The question of a long question alone, single spaced from
+      // 11 - (18 + 1) / 2 = 2.
+      {"long, question half", 18, 3, false, QuestionHalf::question_only, 2, 3, 20, 0, 0, 0},
+      // Its 3 answers alone, double spaced from 12 - 3 = 9; verdict above.
+      {"long, answers half", 18, 3, false, QuestionHalf::answers_only, 0, 0, 0, 9, 11, 0},
+      // 12 answers alone, single spaced from 12 - 11 / 2 = 7.
+      {"long, many answers", 10, 12, false, QuestionHalf::answers_only, 0, 0, 0, 7, 8, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QuestionPlacement p = place_question(c.q, c.a, c.typed, c.half);
+    if (c.first_question) {
+      ASSERT_GE(p.question_rows.size(), 2u);
+      EXPECT_EQ(p.question_rows[0], c.first_question);
+      EXPECT_EQ(p.question_rows[1], c.second_question);
+    } else {
+      EXPECT_TRUE(p.question_rows.empty());
+    }
+    EXPECT_EQ(p.separator_row, c.separator);
+    if (c.first_answer) {
+      ASSERT_GE(p.answer_rows.size(), 2u);
+      EXPECT_EQ(p.answer_rows[0], c.first_answer);
+      EXPECT_EQ(p.answer_rows[1], c.second_answer);
+      EXPECT_LE(p.answer_rows.back(), 20);
+      EXPECT_EQ(p.verdict_row, c.separator ? c.separator : c.first_answer - 1);
+    }
+    EXPECT_EQ(p.box_row, c.box);
+  }
+}
+
+TEST(QuestionPlacement, LongQuestionMode) {
+  EXPECT_TRUE(is_long_question(18, 3, false));   // 3 + 18 + 1 > 19
+  EXPECT_FALSE(is_long_question(15, 3, false));  // 19 rows fit
+  EXPECT_TRUE(is_long_question(14, 1, true));    // a typed answer takes 5 rows
+  EXPECT_FALSE(is_long_question(13, 1, true));
+}
+
+TEST(Centring, HalvesGoToTheEvenNeighbour) {
+  // (18 - n) / 2: 4.5 -> 4, 2.5 -> 2, 3.5 -> 4.
+  EXPECT_EQ(centred_column(9, 22), 26);
+  EXPECT_EQ(centred_column(13, 63), 65);
+  EXPECT_EQ(centred_column(11, 42), 46);
+  EXPECT_EQ(centred_column(18, 22), 22);
+  // 40 - n / 2: 40 - 2.5 -> 38, 40 - 3.5 -> 36, 40 - 5 = 35.
+  EXPECT_EQ(note_column(5), 38);
+  EXPECT_EQ(note_column(7), 36);
+  EXPECT_EQ(note_column(10), 35);
+}
+
+TEST(AnswerKeys, DigitsBelowTenAnswersLettersFromTen) {
+  text::formatted_question nine, ten;
+  nine.answer_count = 9;
+  ten.answer_count = 10;
+  EXPECT_EQ(chosen_answer(nine, "9"), 9);
+  EXPECT_EQ(chosen_answer(nine, "1"), 1);
+  EXPECT_EQ(chosen_answer(nine, "0"), 0);
+  EXPECT_EQ(chosen_answer(nine, "A"), 0);
+  EXPECT_EQ(chosen_answer(ten, "j"), 10);
+  EXPECT_EQ(chosen_answer(ten, "C"), 3);
+  EXPECT_EQ(chosen_answer(ten, "K"), 0);  // beyond the answers
+  EXPECT_EQ(chosen_answer(ten, "1"), 0);
+  EXPECT_EQ(chosen_answer(ten, extended_key(scan::f1)), 0);
+  EXPECT_EQ(answer_label(nine, 9), '9');
+  EXPECT_EQ(answer_label(ten, 10), 'J');
+}
+
+TEST(TypedField, EditingKeys) {
+  const std::string left = extended_key(scan::left), right = extended_key(scan::right);
+  const std::string ins = extended_key(scan::insert), del = extended_key(scan::del);
+  const std::string cl = extended_key(scan::ctrl_left), cr = extended_key(scan::ctrl_right);
+  struct Case {
+    const char* what;
+    int limit;
+    std::vector<std::string> keys;
+    std::string text;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"upper-cased", 20, {"p", "a", "r"}, "PAR", 4},
+      {"overwrite", 20, {"A", "B", "C", left, left, "X"}, "AXC", 3},
+      {"insert", 20, {"A", "B", "C", left, left, ins, "X"}, "AXBC", 3},
+      {"backspace", 20, {"A", "B", "C", "\b"}, "AB", 3},
+      {"backspace at the start", 20, {"A", left, "\b"}, "A", 1},
+      {"delete", 20, {"A", "B", "C", left, left, del}, "AC", 2},
+      {"limit keeps the last place", 3, {"A", "B", "C", "D"}, "ABD", 3},
+      {"insert at the limit drops the last", 3, {"A", "B", "C", left, ins, "X"}, "AXB", 3},
+      {"right stops at the limit", 3, {right, right, right, right}, "", 3},
+      {"ctrl+left to the word start", 20, {"O", "N", "E", " ", "T", "W", "O", cl}, "ONE TWO", 5},
+      {"ctrl+left twice", 20, {"O", "N", "E", " ", "T", "W", "O", cl, cl}, "ONE TWO", 1},
+      {"ctrl+right to the next word", 20, {"O", "N", "E", " ", "T", "W", "O", cl, cl, cr}, "ONE TWO", 5},
+      {"code 128 is typed", 20, {"\x80"}, "\x80", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypedField field = make_typed_field("", c.limit);
+    for (const std::string& key : c.keys) EXPECT_TRUE(edit_typed_field(field, key));
+    EXPECT_EQ(field.text, c.text);
+    EXPECT_EQ(field.cursor, c.cursor);
+  }
+  TypedField field = make_typed_field("AB", 20);
+  EXPECT_FALSE(edit_typed_field(field, "\x81"));  // above 128
+  EXPECT_FALSE(edit_typed_field(field, "\r"));
+  EXPECT_FALSE(edit_typed_field(field, extended_key(scan::page_down)));
+  EXPECT_EQ(field.text, "AB");
+}
+
+TEST(TypedField, StoredTexts) {
+  EXPECT_EQ(entered_text(make_typed_field("", 20)), ".");
+  EXPECT_EQ(typed_text(make_typed_field("", 20)), "");
+  EXPECT_EQ(make_typed_field(".", 20).text, "");  // an entered blank shows as a blank field
+  TypedField field = make_typed_field("", 20);
+  for (const char* key : {"A", " ", " "}) edit_typed_field(field, key);
+  EXPECT_EQ(typed_text(field), "A");
+}
+
+using testing::SectionWorld;
+
+std::vector<QuestionRecord> one_choice_question() {
+  return {testing::question('B', "Which planet is closest to the sun? A) Venus B) Mercury C) Mars")};
+}
+
+TEST(Frame, ColourFrameOfTheGradedSection) {
+  SectionWorld w(one_choice_question());
+  w.option(1, true);  // the name is recorded: [F1]
+  w.script().key(testing::esc()).key("Y");
+  w.section(Section::graded);
+  const auto& first = w.keys.seen.front().page;
+
+  EXPECT_EQ(testing::page_text(first, 1, 2, 17), "QUEST.   1 OF   1");
+  EXPECT_EQ(testing::page_text(first, 1, 26, 9), "SMITH, JO");
+  EXPECT_EQ(testing::page_text(first, 1, 46, 11), "BIOLOGY 101");
+  EXPECT_EQ(testing::page_text(first, 1, 65, 13), "BIOLOGY FINAL");
+  EXPECT_EQ(first[0][0].attr, platform::make_attr(0, 3));
+  EXPECT_EQ(first[4][0].attr, platform::make_attr(15, 1));  // question area
+
+  // Legend of the graded section with review off: [F1], [PG DN], [ESC].
+  EXPECT_EQ(testing::page_text(first, 22, 12, 16), "[F1] = Type name");
+  EXPECT_EQ(testing::page_text(first, 23, 12, 17), std::string(17, ' '));
+  EXPECT_EQ(testing::page_text(first, 24, 30, 14), "[PG DN] = Next");
+  EXPECT_EQ(testing::page_text(first, 23, 30, 17), std::string(17, ' '));
+  EXPECT_EQ(testing::page_text(first, 24, 48, 21), " [ESC] = Quit & Grade");
+  EXPECT_EQ(first[22][20].attr, platform::make_attr(15, 5));
+
+  // Score panel and the calculator hint.
+  EXPECT_EQ(testing::page_text(first, 22, 3, 5), "Score");
+  EXPECT_EQ(testing::page_text(first, 23, 4, 3), "  0");
+  EXPECT_EQ(testing::page_text(first, 24, 2, 7), "Correct");
+  EXPECT_EQ(first[22][3].attr, platform::make_attr(0, 3));
+  EXPECT_EQ(testing::page_text(first, 22, 71, 10), "Press [F5]");
+  EXPECT_EQ(testing::page_text(first, 24, 71, 10), "calculator");
+
+  // The question: line 1 at column 8, separator, answers labelled by digit.
+  EXPECT_EQ(testing::page_text(first, 8, 8, 8), "Which pl");  // row 12 - 1 - 3
+  const int answers = w.row_of("1) Venus");
+  ASSERT_GT(answers, 0);
+  EXPECT_EQ(testing::page_text(first, answers - 1, 20, 3), "───");
+}
+
+TEST(Frame, ReviewOnShowsMovesAndHidesTheScoreWithoutCorrectAnswers) {
+  SectionWorld w(one_choice_question());
+  w.option(6, true);
+  w.script().key(testing::esc()).key("Y");
+  w.section(Section::graded);
+  const auto& first = w.keys.seen.front().page;
+  EXPECT_EQ(testing::page_text(first, 22, 12, 17), std::string(17, ' '));  // no [F1]
+  EXPECT_EQ(testing::page_text(first, 23, 12, 14), "[F2] = Jump to");
+  EXPECT_EQ(testing::page_text(first, 23, 30, 16), "[PG UP] = Before");
+  EXPECT_EQ(testing::page_text(first, 22, 48, 14), "[HOME] = First");
+  EXPECT_EQ(testing::page_text(first, 23, 48, 13), " [END] = Last");
+  EXPECT_EQ(testing::page_text(first, 22, 3, 5), "     ");
+  EXPECT_EQ(first[22][3].attr, platform::make_attr(15, 5));
+}
+
+TEST(Frame, MonochromeUsesBlackAndWhiteOnly) {
+  SectionWorld w(one_choice_question());
+  w.program.shell.colour_display = 0;
+  w.option(7, true);
+  w.script().key("1").key(testing::esc()).key("Y");
+  w.section(Section::graded);
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const int a = w.attr(row, col);
+      EXPECT_TRUE((a & 0x7F) == 0x07 || (a & 0x7F) == 0x70) << "row " << row << " col " << col << " attr " << a;
+    }
+  }
+  EXPECT_EQ(w.text(21, 1, 12), "══════════╦═");
+  EXPECT_EQ(w.text(21, 70, 1), "╦");
+  EXPECT_EQ(w.text(22, 70, 1), "║");
+  // The chosen label inverse, the correct one blinking, the verdict black on white.
+  const int row = w.row_of("Mercury");
+  const int col = w.col_of(row, "2)");
+  EXPECT_EQ(w.attr(row, col), platform::make_attr(23, 0));
+  EXPECT_EQ(w.attr(row - 2, col), platform::make_attr(0, 7));
+  EXPECT_EQ(w.text(row - 3, 34, 11), " INCORRECT ");
+  EXPECT_EQ(w.attr(row - 3, 34), platform::make_attr(0, 7));
+}
+
+}  // namespace
+}  // namespace velmar::quiz

@@ -1,0 +1,445 @@
+// Running a section: answering choice and typed questions, the answer
+// modes, moving between positions, the long-question mode, the name and
+// jump fields, the quit prompt, and the review display.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "quiz/question_screen.h"
+#include "section_fixture.h"
+
+namespace velmar::quiz {
+namespace {
+
+namespace scan = platform::scan;
+using testing::esc;
+using testing::question;
+using testing::SectionWorld;
+
+// "Pick one. A) W1 B) W2 ..." with n answers.
+std::string choice_text(int n) {
+  std::string text = "Pick one.";
+  for (int i = 0; i < n; ++i) {
+    text += ' ';
+    text += static_cast<char>('A' + i);
+    text += ") W" + std::to_string(i + 1);
+  }
+  return text;
+}
+
+const char* const kPlanets = "Which planet is closest to the sun? A) Venus B) Mercury C) Mars :: It has no moon.";
+const char* const kCapital = "The capital of France is ____. A) Paris FITB Paris*Paree";
+
+TEST(ChoiceAnswers, DigitKeysBelowTenAnswersLetterKeysFromTen) {
+  struct Case {
+    int answers;
+    char code;
+    std::string key;
+    int chosen;
+    const char* label;
+  };
+  const Case cases[] = {{9, 'I', "9", 9, "9) W9"}, {10, 'J', "j", 10, "J) W10"}, {10, 'C', "C", 3, "C) W3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SectionWorld w({question(c.code, choice_text(c.answers))});
+    w.option(7, true);
+    w.script().key(c.key).key(esc()).key("Y");
+    w.section(Section::graded);
+    EXPECT_EQ(w.answer(Section::graded, 1).chosen, c.chosen);
+    EXPECT_EQ(w.run.attempt.running_score, 1);
+    const int row = w.row_of(c.label);
+    ASSERT_GT(row, 0);
+    // Chosen and correct: the label ends up cyan.
+    EXPECT_EQ(w.attr(row, w.col_of(row, c.label)), platform::make_attr(15, 3));
+  }
+}
+
+TEST(ChoiceAnswers, AnOtherKeyBeepsAndDiscardsUpToFifteenKeys) {
+  SectionWorld w({question('A', choice_text(3))});
+  w.option(7, true);  // the first answer locks the question
+  w.script().key("x");
+  for (int i = 0; i < 15; ++i) w.script().after(0).key("3");
+  w.script().after(0).key("2").key(esc()).key("Y");
+  const auto beeps = w.con.beep_count();
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 2);
+  EXPECT_EQ(w.con.beep_count() - beeps, 2u);  // the wrong key and the quit prompt
+}
+
+TEST(ChoiceAnswers, ImmediateModeShowsVerdictNoteAndLocks) {
+  SectionWorld w({question('B', kPlanets)});
+  w.option(7, true);
+  w.script().key("1").key("2").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 1);  // "2" came too late
+  EXPECT_EQ(w.run.attempt.running_score, 0);
+  const int venus = w.row_of("1) Venus");
+  const int separator = venus - 1;
+  EXPECT_EQ(w.text(separator, 34, 11), " INCORRECT ");
+  EXPECT_EQ(w.attr(separator, 34), platform::make_attr(15, 4));
+  EXPECT_EQ(w.text(venus, w.col_of(venus, "1)") - 1, 3), " 1)");
+  EXPECT_EQ(w.attr(venus, w.col_of(venus, "1)")), platform::make_attr(15, 4));
+  const int mercury = w.row_of("2) Mercury");
+  EXPECT_EQ(w.attr(mercury, w.col_of(mercury, "2)")), platform::make_attr(15, 3));
+  // "It has no moon." (15 characters) centred on row 21: 40 - 7.5 -> 32.
+  EXPECT_EQ(w.text(21, 32, 15), "It has no moon.");
+  EXPECT_EQ(w.attr(21, 32), platform::make_attr(15, 6));
+}
+
+TEST(ChoiceAnswers, CorrectAnswerRaisesTheScoreOnScreen) {
+  SectionWorld w({question('B', kPlanets)});
+  w.option(7, true);
+  w.script().key("2").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.text(w.row_of("1) Venus") - 1, 34, 11), "  CORRECT  ");
+  EXPECT_EQ(w.text(23, 4, 3), "  1");
+}
+
+TEST(ChoiceAnswers, CommitModeRecordsTheSelectionWhenMovingOnOrQuitting) {
+  SectionWorld w({question('B', kPlanets), question('A', kPlanets)});
+  w.script().key("3").key("2").key(platform::extended_key(scan::page_down));
+  w.script().key("1").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 2);
+  EXPECT_EQ(w.answer(Section::graded, 2).chosen, 1);
+  EXPECT_EQ(w.run.attempt.running_score, 2);
+  // No verdict in commit mode; the selection is marked red.
+  const int venus = w.row_of("1) Venus");
+  EXPECT_EQ(w.text(venus - 1, 34, 3), "───");
+  EXPECT_EQ(w.attr(venus, w.col_of(venus, "1)")), platform::make_attr(15, 4));
+}
+
+TEST(ChoiceAnswers, CommitModeAtTheLastPositionCommitsAndBeeps) {
+  SectionWorld w({question('B', kPlanets)});
+  w.script().key("2").key(platform::extended_key(scan::page_down));
+  w.script().key(esc()).key("N").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 2);
+  // The page-down wait shows the selection; the next wait follows one beep.
+  ASSERT_GE(w.keys.seen.size(), 3u);
+  EXPECT_EQ(w.keys.seen[2].beeps - w.keys.seen[1].beeps, 1u);
+  EXPECT_EQ(testing::page_text(w.keys.seen[2].page, 1, 9, 3), "  1");
+}
+
+TEST(ChoiceAnswers, ReviewWithoutCorrectAnswersLetsTheAnswerChange) {
+  SectionWorld w({question('B', kPlanets)});
+  w.option(6, true);
+  w.script().key("2").key("1").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 1);
+  EXPECT_EQ(w.run.attempt.running_score, 0);
+}
+
+TEST(TypedAnswers, BoxAndTexts) {
+  SectionWorld w({question('A', kCapital)});
+  w.option(7, true);
+  w.script().key(esc()).key("Y");
+  w.section(Section::graded);
+  const auto& page = w.keys.seen.front().page;
+  const int middle = w.row_of("Type your answer");
+  ASSERT_GT(middle, 0);
+  EXPECT_EQ(testing::page_text(page, middle, 10, 16), "Type your answer");
+  EXPECT_EQ(testing::page_text(page, middle + 1, 8, 18), "then press [ENTER]");
+  EXPECT_EQ(testing::page_text(page, middle - 1, 28, 2), "╔═");
+  EXPECT_EQ(testing::page_text(page, middle - 2, 20, 2), "──");  // the separator just above
+  EXPECT_EQ(testing::page_text(page, middle, 28, 1), "║");
+  EXPECT_EQ(testing::page_text(page, middle, 49, 1), "║");
+  EXPECT_EQ(w.run.attempt.question_kinds[0], QuestionKind::typed);
+}
+
+TEST(TypedAnswers, MovingAwayStoresAndGradesWhatWasTyped) {
+  SectionWorld w({question('A', kCapital), question('A', kCapital)});
+  w.script().type("paris").key(platform::extended_key(scan::page_down)).key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, "PARIS");
+  EXPECT_EQ(w.answer(Section::graded, 1).correctness, 1);
+  EXPECT_EQ(w.run.attempt.running_score, 1);
+}
+
+TEST(TypedAnswers, EnterOnAnEmptyFieldStoresADot) {
+  SectionWorld w({question('A', kCapital)});
+  w.script().key("\r").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, ".");
+  EXPECT_EQ(w.answer(Section::graded, 1).correctness, 0);
+}
+
+TEST(TypedAnswers, EnterWithCorrectAnswersShowsAndLocks) {
+  SectionWorld w({question('A', kCapital)});
+  w.option(7, true);
+  w.script().type("Paree").key("\r").type("XX").key("\r").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, "PAREE");
+  const int middle = w.row_of("Type your answer");
+  EXPECT_EQ(w.text(middle, 29, 5), "PAREE");
+  EXPECT_EQ(w.text(middle - 2, 34, 11), "  CORRECT  ");
+  EXPECT_EQ(w.text(middle + 2, 10, 14), "Correct answer");
+  EXPECT_EQ(w.text(middle + 1, 28, 1), "╠");
+  EXPECT_EQ(w.text(middle + 1, 49, 1), "╣");
+  EXPECT_EQ(w.text(middle + 2, 29, 5), "PARIS");
+  EXPECT_FALSE(w.con.cursor_visible());
+}
+
+TEST(TypedAnswers, QuittingStoresTheTypedText) {
+  SectionWorld w({question('A', kCapital)});
+  w.script().type("paris").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, "PARIS");
+  EXPECT_EQ(w.run.attempt.running_score, 1);
+}
+
+const char* const kAuthors =
+    "Match each author with a work. A) Homer \\ The Odyssey B) Virgil \\ The Aeneid "
+    "C) Dante \\ The Divine Comedy D) Milton \\ Paradise Lost";
+
+// The key the run will use: formatting once stores the answer order, which
+// the run then reuses.
+std::string matching_key(SectionWorld& w) {
+  auto prepared = prepare_question(w.program, w.run, Section::graded, 1);
+  EXPECT_TRUE(prepared.ok());
+  return prepared->view.formatted.answer_lines[1];
+}
+
+TEST(TypedAnswers, MatchingThreeOfFourThenAll) {
+  SectionWorld w({question('A', kAuthors, 4)});
+  w.option(6, true);  // review on, correct answers off: the answer can change
+  const std::string key = matching_key(w);
+  ASSERT_EQ(key.size(), 4u);
+  std::string three_right = key;
+  three_right[3] = key[3] == 'A' ? 'B' : 'A';
+  w.script().type(three_right).key("\r");
+  // Three points after the first [ENTER], four after the second.
+  const std::string left = platform::extended_key(scan::left);
+  w.script().key(left).key(left).key(left).type(key).key("\r").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).correctness, 4);
+  EXPECT_EQ(w.run.attempt.running_score, 4);
+  const int middle = w.row_of("Type your answer");
+  EXPECT_EQ(w.text(middle + 1, 29, 4), "abcd");
+  EXPECT_EQ(w.text(middle, 52, 26), "Each match scores 1 point.");
+}
+
+TEST(TypedAnswers, MatchingPartlyRightIsIncorrect) {
+  SectionWorld w({question('A', kAuthors, 4)});
+  w.option(7, true);
+  const std::string key = matching_key(w);
+  std::string three_right = key;
+  three_right[0] = key[0] == 'A' ? 'B' : 'A';
+  w.script().type(three_right).key("\r").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, three_right);
+  EXPECT_EQ(w.answer(Section::graded, 1).correctness, -3);
+  EXPECT_EQ(w.text(23, 4, 3), "  3");
+  const int middle = w.row_of("Type your answer");
+  EXPECT_EQ(w.text(middle - 2, 34, 11), " INCORRECT ");
+  EXPECT_EQ(w.text(middle + 2, 29, 4), key);
+}
+
+std::string long_question_text() {
+  std::string text = "Line 1";
+  for (int i = 2; i <= 18; ++i) text += "@Line " + std::to_string(i);
+  return text + " A) Red B) Green C) Blue";
+}
+
+TEST(LongQuestion, EighteenLinesAndThreeAnswersTakeTurns) {
+  SectionWorld w({question('C', long_question_text())});
+  w.option(7, true);
+  w.script().key("3").key("\t").key("3").key("\t").key(esc()).key("Y");
+  w.section(Section::graded);
+  ASSERT_GE(w.keys.seen.size(), 4u);
+  const auto& reading = w.keys.seen[0].page;
+  EXPECT_EQ(testing::page_text(reading, 22, 25, 29), "Press TAB to answer question.");
+  EXPECT_EQ(testing::page_text(reading, 2, 8, 6), "Line 1");
+  EXPECT_EQ(testing::page_text(reading, 19, 4, 12), "     Line 18");
+  // The answer key was ignored while the answers were not shown.
+  const auto& answers = w.keys.seen[2].page;
+  EXPECT_EQ(testing::page_text(answers, 22, 26, 27), "Press TAB to read question.");
+  EXPECT_GT(testing::page_col(answers, 9, "1) Red"), 0);
+  EXPECT_GT(testing::page_col(answers, 13, "3) Blue"), 0);
+  EXPECT_EQ(testing::page_text(answers, 8, 34, 11), std::string(11, ' '));
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 3);
+  const auto& answered = w.keys.seen[3].page;
+  EXPECT_EQ(testing::page_text(answered, 8, 34, 11), "  CORRECT  ");
+  EXPECT_EQ(testing::page_text(w.keys.seen[4].page, 22, 25, 29), "Press TAB to answer question.");
+}
+
+TEST(Navigation, JumpOutsideThePositionsBeepsAndStays) {
+  struct Case {
+    const char* typed;
+    int position;
+    bool beep;
+  };
+  const Case cases[] = {{"0", 1, true}, {"4", 1, true}, {"3", 3, false}, {"1", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SectionWorld w({question('A', kPlanets), question('A', kPlanets), question('A', kPlanets)});
+    w.option(6, true);
+    w.script().key(platform::extended_key(scan::f2)).type(c.typed).key("\r").key(esc()).key("Y");
+    w.section(Section::graded);
+    const auto& before_quit = w.keys.seen[w.keys.seen.size() - 2];
+    EXPECT_EQ(testing::page_text(before_quit.page, 1, 9, 3), testing::num3(c.position));
+    EXPECT_EQ(before_quit.beeps, c.beep ? 1u : 0u);
+    EXPECT_EQ(testing::page_text(before_quit.page, 23, 12, 14), "[F2] = Jump to");
+  }
+}
+
+TEST(Navigation, PagingKeysFollowTheLegend) {
+  SectionWorld w({question('A', kPlanets), question('A', kPlanets), question('A', kPlanets)});
+  const std::string up = platform::extended_key(scan::page_up), down = platform::extended_key(scan::down);
+  const std::string home = platform::extended_key(scan::home), end = platform::extended_key(scan::end);
+  // Review off: only moving on works; the others are refused with a beep.
+  w.script().key(down).key(up).key(home).key(end).key(down).key(down).key(esc()).key("Y");
+  w.section(Section::graded);
+  std::vector<std::string> positions;
+  for (const auto& seen : w.keys.seen) positions.push_back(testing::page_text(seen.page, 1, 9, 3));
+  EXPECT_EQ(positions, (std::vector<std::string>{"  1", "  2", "  2", "  2", "  2", "  3", "  3", "  3"}));
+
+  SectionWorld r({question('A', kPlanets), question('A', kPlanets), question('A', kPlanets)});
+  r.option(6, true);
+  r.script().key(end).key(up).key(home).key(up).key(esc()).key("Y");
+  r.section(Section::graded);
+  positions.clear();
+  for (const auto& seen : r.keys.seen) positions.push_back(testing::page_text(seen.page, 1, 9, 3));
+  EXPECT_EQ(positions, (std::vector<std::string>{"  1", "  3", "  2", "  1", "  1", "  1"}));
+  EXPECT_EQ(r.keys.seen[4].beeps, 1u);  // [PG UP] at position 1
+}
+
+TEST(Navigation, NameKeyEditsTheNameInTheHeader) {
+  SectionWorld w({question('A', kPlanets)});
+  w.option(1, true);
+  w.run.student_name = "AL";
+  w.script().key(platform::extended_key(scan::f1)).type("bob").key("\r").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.run.student_name, "BOB");
+  // Centred again from column 21: 21 + round(7.5) = 29.
+  EXPECT_EQ(w.text(1, 21, 19), "        BOB        ");
+  EXPECT_EQ(w.attr(1, 29), platform::make_attr(0, 3));
+}
+
+TEST(Navigation, ViewerKeysBeepUntilTheViewersAreThere) {
+  SectionWorld w({question('A', "Where is it? [MAP.BMP] A) Here B) There")});
+  w.run.tables.graphics.has_graphics = true;
+  w.run.tables.graphics.names = {"MAP"};
+  w.script().key(platform::extended_key(scan::f3)).key(platform::extended_key(scan::f5)).key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(testing::page_text(w.keys.seen[0].page, 24, 12, 14), "[F3] = Graphic");
+  EXPECT_EQ(w.keys.seen[1].beeps, 1u);
+  EXPECT_EQ(w.keys.seen[2].beeps, 2u);
+
+  int graphics = 0;
+  SectionWorld h({question('A', "Where is it? [MAP.BMP] A) Here B) There")});
+  h.run.tables.graphics.has_graphics = true;
+  h.run.tables.graphics.names = {"MAP"};
+  h.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view name) {
+    EXPECT_EQ(name, "MAP.BMP");
+    ++graphics;
+  };
+  h.script().key(platform::extended_key(scan::f3)).key(esc()).key("Y");
+  h.section(Section::graded);
+  EXPECT_EQ(graphics, 1);
+}
+
+TEST(QuitPrompt, TextsOfEachSection) {
+  struct Case {
+    int questions, survey;
+    Section section;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {2, 0, Section::graded, "    Are you sure you want to quit & grade? Y-N"},
+      {2, 1, Section::survey, "End survey questions and begin graded questions? Y-N"},
+      {2, 2, Section::survey, "   Are you sure you want to quit the survey? Y-N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    std::vector<QuestionRecord> questions;
+    for (int i = 0; i < c.questions; ++i) questions.push_back(question(i < c.survey ? 'Z' : 'A', kPlanets));
+    SectionWorld w(questions, c.survey);
+    w.script().key(esc()).key("x").key("n").key(esc()).key("y");
+    const SectionResult result = w.section(c.section);
+    EXPECT_EQ(result.end, SectionEnd::quit);
+    const auto& prompt = w.keys.seen[1].page;
+    EXPECT_EQ(testing::page_text(prompt, 23, 15, static_cast<int>(std::string(c.prompt).size())), c.prompt);
+    EXPECT_EQ(testing::page_text(prompt, 22, 11, 2), "╔═");
+    EXPECT_EQ(testing::page_text(w.keys.seen[2].page, 23, 15, static_cast<int>(std::string(c.prompt).size())),
+              c.prompt);  // still asking after "x"
+    // "n" put the legend back.
+    EXPECT_EQ(testing::page_text(w.keys.seen[3].page, 24, 30, 14), "[PG DN] = Next");
+  }
+}
+
+TEST(SurveySection, NothingIsGradedAndTheLegendSaysBeginQuiz) {
+  SectionWorld w({question('B', kPlanets), question('A', kCapital), question('A', kPlanets)}, 2);
+  w.option(7, true);
+  w.script().key("2").key(platform::extended_key(scan::page_down)).type("paris").key("\r");
+  w.script().key(platform::extended_key(scan::page_up)).key(esc()).key("Y");
+  w.section(Section::survey);
+  EXPECT_EQ(w.answer(Section::survey, 1).chosen, 2);
+  EXPECT_EQ(w.answer(Section::survey, 1).correctness, 0);
+  EXPECT_EQ(w.answer(Section::survey, 2).typed, "PARIS");
+  EXPECT_EQ(w.run.attempt.running_score, 0);
+  const auto& first = w.keys.seen[0].page;
+  EXPECT_EQ(testing::page_text(first, 24, 48, 19), " [ESC] = Begin quiz");
+  EXPECT_EQ(testing::page_text(first, 23, 30, 16), "[PG UP] = Before");
+  EXPECT_EQ(testing::page_text(first, 1, 16, 3), "  2");
+  // No verdict in the survey, but the note.
+  const auto& answered = w.keys.seen[1].page;
+  const int venus = w.row_of("1) Venus");
+  EXPECT_EQ(testing::page_text(answered, venus - 1, 34, 3), "───");
+  EXPECT_EQ(testing::page_text(answered, 21, 32, 15), "It has no moon.");
+}
+
+TEST(SectionEnd, ImproperAnswerCodeEndsTheSection) {
+  SectionWorld w({question('A', kPlanets), question('@', "Broken question A) x B) y")});
+  w.script().key(platform::extended_key(scan::page_down));
+  const SectionResult result = w.section(Section::graded);
+  EXPECT_EQ(result.end, SectionEnd::improper_code);
+  EXPECT_EQ(result.question, 2);
+  EXPECT_EQ(result.question_text.substr(0, 15), "Broken question");
+}
+
+TEST(Review, ChoiceQuestionShowsBothLabelsAndTheNote) {
+  SectionWorld w({question('B', kPlanets)});
+  answer_at(w.run.attempt, Section::graded, 1).chosen = 3;
+  draw_section_frame(w.program, w.run, Section::graded, 1);
+  auto shown = show_question_for_review(w.program, w.run, 1);
+  ASSERT_TRUE(shown.ok());
+  const int mars = w.row_of("3) Mars");
+  EXPECT_EQ(w.attr(mars, w.col_of(mars, "3)")), platform::make_attr(15, 4));
+  const int mercury = w.row_of("2) Mercury");
+  EXPECT_EQ(w.attr(mercury, w.col_of(mercury, "2)")), platform::make_attr(15, 3));
+  EXPECT_EQ(w.text(21, 32, 15), "It has no moon.");
+}
+
+TEST(Review, TypedQuestionShowsYourAnswerAndTheCorrectOne) {
+  SectionWorld w({question('A', kCapital)});
+  answer_at(w.run.attempt, Section::graded, 1).typed = "LYON";
+  draw_section_frame(w.program, w.run, Section::graded, 1);
+  ASSERT_TRUE(show_question_for_review(w.program, w.run, 1).ok());
+  const int mine = w.row_of("Your answer");
+  ASSERT_GT(mine, 0);
+  EXPECT_EQ(w.text(mine, 13, 11), "Your answer");
+  EXPECT_EQ(w.text(mine, 29, 4), "LYON");
+  EXPECT_EQ(w.text(mine - 1, 28, 1), "╔");
+  EXPECT_EQ(w.text(mine + 1, 28, 1), "╠");
+  EXPECT_EQ(w.text(mine + 2, 13, 14), "Correct answer");
+  EXPECT_EQ(w.text(mine + 2, 29, 5), "PARIS");
+}
+
+TEST(Review, LongQuestionTogglesWithTab) {
+  SectionWorld w({question('C', long_question_text())});
+  answer_at(w.run.attempt, Section::graded, 1).chosen = 1;
+  auto shown = show_question_for_review(w.program, w.run, 1);
+  ASSERT_TRUE(shown.ok());
+  EXPECT_TRUE(shown->long_question);
+  EXPECT_EQ(w.text(22, 25, 29), "Press TAB to answer question.");
+  toggle_review_half(w.program, w.run, *shown);
+  EXPECT_EQ(w.text(22, 26, 27), "Press TAB to read question.");
+  EXPECT_EQ(w.attr(9, w.col_of(9, "1)")), platform::make_attr(15, 4));    // chosen
+  EXPECT_EQ(w.attr(13, w.col_of(13, "3)")), platform::make_attr(15, 3));  // correct
+}
+
+}  // namespace
+}  // namespace velmar::quiz
