@@ -10,26 +10,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Holds the exclusive lock of a record source while in scope.
-class LockGuard {
- public:
-  explicit LockGuard(RecordSource& source) : source_(source) {}
-  Status lock() {
-    Status s = source_.lock_exclusive();
-    locked_ = s.ok();
-    return s;
-  }
-  ~LockGuard() {
-    if (locked_) source_.unlock();
-  }
-  LockGuard(const LockGuard&) = delete;
-  LockGuard& operator=(const LockGuard&) = delete;
-
- private:
-  RecordSource& source_;
-  bool locked_ = false;
-};
-
 }  // namespace
 
 Result<int> decode_access_count(std::string_view record) {

@@ -59,6 +59,7 @@ inline std::string upper_ascii(std::string_view s) {
 }  // namespace velmar::quiz::bytes
 
 #include "platform/result.h"
+#include "quiz/quiz_file.h"
 
 namespace velmar::quiz {
 
@@ -66,5 +67,25 @@ namespace velmar::quiz {
 inline platform::Error bad_file(std::string message) {
   return platform::Error{platform::ErrorCode::bad_record, std::move(message)};
 }
+
+// Holds the exclusive lock of a record source while in scope.
+class LockGuard {
+ public:
+  explicit LockGuard(RecordSource& source) : source_(source) {}
+  platform::Status lock() {
+    platform::Status s = source_.lock_exclusive();
+    locked_ = s.ok();
+    return s;
+  }
+  ~LockGuard() {
+    if (locked_) source_.unlock();
+  }
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
+
+ private:
+  RecordSource& source_;
+  bool locked_ = false;
+};
 
 }  // namespace velmar::quiz

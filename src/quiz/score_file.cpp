@@ -41,25 +41,6 @@ Status check_length(const ScoreFileHeader& h, std::uint64_t size) {
   return platform::ok_status();
 }
 
-class LockGuard {
- public:
-  explicit LockGuard(RecordSource& source) : source_(source) {}
-  Status lock() {
-    Status s = source_.lock_exclusive();
-    locked_ = s.ok();
-    return s;
-  }
-  ~LockGuard() {
-    if (locked_) source_.unlock();
-  }
-  LockGuard(const LockGuard&) = delete;
-  LockGuard& operator=(const LockGuard&) = delete;
-
- private:
-  RecordSource& source_;
-  bool locked_ = false;
-};
-
 Result<ScoreFileHeader> read_header(const RecordSource& file) {
   auto first = file.read_exact(0, header_fixed_bytes);
   if (!first) return first.error();
