@@ -82,8 +82,12 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode)
 
   // The lock spans the read, the compare and the write back, so that of two
   // students typing the same number at the same time only one gets in.
+  // Without lock-out (entry mode 0) nothing is written and no lock is
+  // needed, so a quiz on read-only media can still be tried out.
   LockGuard guard(*source_);
-  if (Status s = guard.lock(); !s) return s.error();
+  if (entry_mode != 0) {
+    if (Status s = guard.lock(); !s) return s.error();
+  }
   auto count = access_count();
   if (!count) return count.error();
   std::string record;

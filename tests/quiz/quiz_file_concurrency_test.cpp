@@ -109,5 +109,17 @@ TEST_F(QuizFileConcurrency, TwentyProcessesRacingForOneAccessNumberLetOneIn) {
   EXPECT_EQ(quiz->read_access_numbers()->entries, (std::vector<std::int32_t>{111, -777, 999}));
 }
 
+TEST_F(QuizFileConcurrency, LockOutOnAFileThatCannotBeWrittenIsAnErrorNotAnEntry) {
+  QuizModel m = fixture::quiz(1);
+  m.access_numbers = {777};
+  ASSERT_TRUE(files().write_text("C:\\FINAL.QIZ", fixture::bytes_of(m)).ok());
+  auto file = files().open("C:\\FINAL.QIZ", platform::OpenMode::read);
+  ASSERT_TRUE(file.ok());
+  auto quiz = QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file)));
+  ASSERT_TRUE(quiz.ok());
+  EXPECT_FALSE(quiz->use_access_number("777", 1).ok());
+  EXPECT_TRUE(*quiz->use_access_number("777", 0));  // nothing to write: reading is enough
+}
+
 }  // namespace
 }  // namespace velmar::quiz
