@@ -341,8 +341,10 @@ class QuizFile {
 
   // Looks the typed number up among the M entries and, unless entry_mode is
   // 0, locks it out by negating the entry; only those 4 bytes are written.
-  // Done under an exclusive lock of the file and synced before returning, so
-  // two students racing for one number cannot both get in. true = accepted.
+  // Locking out is done under an exclusive lock of the file and synced
+  // before returning, so two students racing for one number cannot both get
+  // in; a file that cannot be locked or written gives an Error, never an
+  // entry without the lock-out. true = accepted.
   Result<bool> use_access_number(std::string_view typed, int entry_mode);
 
  private:
