@@ -1,0 +1,190 @@
+// The time limits during the graded section: the announcement, the
+// time-limit line with its warnings and forced end, and the per-question
+// countdown with what its expiry allows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "quiz/time_display.h"
+#include "section_fixture.h"
+
+namespace velmar::quiz {
+namespace {
+
+namespace scan = platform::scan;
+using platform::extended_key;
+using testing::esc;
+using testing::page_text;
+using testing::question;
+using testing::SectionWorld;
+
+const char* const kPlanets = "Which planet is closest to the sun? A) Venus B) Mercury C) Mars";
+const char* const kCapital = "The capital of France is ____. A) Paris FITB Paris";
+
+// The screen noted at the first wait at or after time t.
+const testing::WatchingKeys::Seen& seen_at(const SectionWorld& w, double t) {
+  for (const auto& seen : w.keys.seen) {
+    if (seen.time >= t) return seen;
+  }
+  return w.keys.seen.back();
+}
+
+TEST(TimeLimitScreen, WaitsForF6) {
+  SectionWorld w({question('A', kPlanets)});
+  w.script().key("x").ext(scan::f5).key("\r").ext(scan::f6).key("never read");
+  show_time_limit_screen(w.con, w.keys, 1, 10);
+  EXPECT_EQ(w.keys.seen.size(), 4u);
+  EXPECT_EQ(w.text(3, 23, 7), "█▀▀▀▀▀█");
+  EXPECT_EQ(w.text(7, 23, 7), "▀▀▀▀▀▀▀");
+  EXPECT_EQ(w.text(12, 19, 42), "This quiz has a time limit of  10 minutes.");
+  EXPECT_EQ(w.text(22, 27, 26), "To begin quiz, press [F6].");
+  EXPECT_EQ(w.attr(3, 23), platform::make_attr(15, 4));
+  EXPECT_EQ(w.attr(12, 19), platform::make_attr(15, 1));
+}
+
+TEST(QuizClock, OneMinuteQuizWarnsThenEndsAndGradesTheTypedAnswer) {
+  SectionWorld w({question('A', kCapital)});
+  w.option_number(11, 1);
+  w.script().ext(scan::f6).type("paris");
+  start_quiz_timing(w.program, w.run);
+  const double start = w.clock.now();
+  const auto beeps = w.con.beep_count();
+  const SectionResult result = w.section(Section::graded);
+
+  EXPECT_EQ(result.end, SectionEnd::time_up);
+  EXPECT_NEAR(w.clock.now() - start, 60.0, 0.6);
+  EXPECT_EQ(w.con.beep_count() - beeps, 3u);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, "PARIS");
+  EXPECT_EQ(w.run.attempt.running_score, 1);
+  // The waits step through the seconds; no spinning.
+  EXPECT_LT(w.keys.seen.size(), 100u);
+
+  // The last minute starts at once: three beeps and the seconds left.
+  const auto& first = seen_at(w, start + 0.9);
+  EXPECT_EQ(page_text(first.page, 25, 1, 50), "(Start) Time limit. You have less than  59 SECONDS");
+  EXPECT_EQ(first.beeps - beeps, 3u);
+  // After 30 seconds the bar is half dark.
+  const auto& half = seen_at(w, start + 29.5);
+  EXPECT_EQ(page_text(half.page, 25, 40, 11), " 30 SECONDS");
+  EXPECT_EQ(half.page[24][39].attr, platform::make_attr(15, 0));
+  EXPECT_EQ(half.page[24][40].attr, platform::make_attr(15, 7));
+  EXPECT_EQ(half.beeps - beeps, 3u);
+}
+
+TEST(QuizClock, TenMinuteQuizEndsTenMinutesLaterAlsoOverMidnight) {
+  for (double start_time : {9 * 3600.0, 23 * 3600.0 + 59 * 60.0}) {
+    SCOPED_TRACE(start_time);
+    SectionWorld w({question('A', kPlanets)}, 0, start_time);
+    w.option_number(11, 10);
+    w.script().ext(scan::f6);
+    start_quiz_timing(w.program, w.run);
+    const double start = w.clock.now();
+    const auto beeps = w.con.beep_count();
+    EXPECT_EQ(w.section(Section::graded).end, SectionEnd::time_up);
+    EXPECT_NEAR(w.clock.now() - start, 600.0, 0.6);
+    EXPECT_EQ(w.con.beep_count() - beeps, 5u);  // two at 4 minutes, three at the last
+    // With 299 seconds left: less than 5 minutes, and the two beeps sounded.
+    const auto& at299 = seen_at(w, start + 301.0);
+    EXPECT_EQ(page_text(at299.page, 25, 40, 3), "  5");
+    EXPECT_EQ(at299.beeps - beeps, 2u);
+    EXPECT_EQ(page_text(seen_at(w, start + 299.0).page, 25, 40, 3), "  6");
+  }
+}
+
+TEST(QuizClock, TimeRunningOutWhileTheNameIsEdited) {
+  SectionWorld w({question('B', kPlanets)});
+  w.option(1, true);
+  w.option_number(11, 1);
+  w.script().ext(scan::f6).key("2").ext(scan::f1).type("X");
+  start_quiz_timing(w.program, w.run);
+  EXPECT_EQ(w.section(Section::graded).end, SectionEnd::time_up);
+  EXPECT_EQ(w.run.student_name, "SMITH, JO");
+}
+
+TEST(QuestionCountdown, ExpiryMarksTheCorrectAnswerAndOnlyMovingOnIsLeft) {
+  for (double start_time : {9 * 3600.0, 86400.0 - 2.0}) {
+    SCOPED_TRACE(start_time);
+    SectionWorld w({question('B', kPlanets), question('A', kPlanets)}, 0, start_time);
+    w.option(7, true);
+    w.option_number(10, 5);
+    w.script().after(7).key("1").ext(scan::page_down).key(esc()).key("Y");
+    const double start = w.clock.now();
+    w.section(Section::graded);
+
+    const auto& counting = seen_at(w, start + 2.0);
+    EXPECT_EQ(page_text(counting.page, 23, 72, 7), "    3  ");
+    EXPECT_EQ(page_text(counting.page, 24, 73, 7), "seconds");
+    EXPECT_EQ(counting.page[22][71].attr, platform::make_attr(0, 3));
+    EXPECT_EQ(page_text(counting.page, 22, 74, 4), "Time");
+
+    const auto& expired = seen_at(w, start + 5.0);
+    EXPECT_EQ(page_text(expired.page, 23, 72, 7), "has run");
+    EXPECT_EQ(page_text(expired.page, 24, 73, 7), " out!  ");
+    const int mercury = w.row_of("2) Mercury");
+    EXPECT_EQ(expired.page[mercury - 1][testing::page_col(expired.page, mercury, "2)") - 1].attr,
+              platform::make_attr(15, 3));
+    EXPECT_EQ(page_text(expired.page, w.row_of("1) Venus") - 1, 34, 11), " INCORRECT ");
+    // The answer key after the expiry was ignored; [PG DN] moved on and
+    // the next question has its own countdown.
+    EXPECT_EQ(w.answer(Section::graded, 1).chosen, 0);
+    const auto& next = seen_at(w, start + 7.01);
+    EXPECT_EQ(page_text(next.page, 1, 9, 3), "  2");
+    EXPECT_EQ(page_text(next.page, 23, 72, 7), "    5  ");
+  }
+}
+
+TEST(QuestionCountdown, TypedAnswerIsStoredAtExpiryAndTheLastPositionKeepsOnlyQuitting) {
+  SectionWorld w({question('A', kCapital)});
+  w.option(7, true);
+  w.option_number(10, 5);
+  w.script().type("par").after(8).type("is").ext(scan::page_down).key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, "PAR");
+  EXPECT_EQ(w.answer(Section::graded, 1).correctness, 0);
+  const int middle = w.row_of("Type your answer");
+  EXPECT_EQ(w.text(middle, 29, 5), "PAR  ");
+  EXPECT_EQ(w.text(middle + 2, 29, 5), "PARIS");
+  EXPECT_EQ(w.text(middle - 2, 34, 11), " INCORRECT ");
+  // [PG DN] on the last position after the expiry: no move, no beep; the
+  // only beep is the quit prompt's.
+  const auto& before_quit = w.keys.seen[w.keys.seen.size() - 2];
+  const auto& after_expiry = seen_at(w, w.keys.seen.front().time + 6.0);
+  EXPECT_EQ(page_text(after_expiry.page, 23, 72, 7), "has run");
+  EXPECT_EQ(before_quit.beeps, after_expiry.beeps);
+}
+
+TEST(QuestionCountdown, RunsOutWhileALongQuestionIsRead) {
+  std::string text = "Line 1";
+  for (int i = 2; i <= 18; ++i) text += "@Line " + std::to_string(i);
+  SectionWorld w({question('C', text + " A) Red B) Green C) Blue")});
+  w.option_number(10, 3);
+  w.script().after(5).key("\t").key(esc()).key("Y");
+  w.section(Section::graded);
+  const auto& after_tab = w.keys.seen[w.keys.seen.size() - 2];
+  EXPECT_EQ(page_text(after_tab.page, 22, 25, 29), "Press TAB to answer question.");
+  EXPECT_EQ(page_text(after_tab.page, 23, 72, 7), "has run");
+}
+
+TEST(QuestionCountdown, NotShownWithReview) {
+  SectionWorld w({question('A', kPlanets)});
+  w.option(6, true);
+  w.option_number(10, 5);
+  w.script().after(10).key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.text(22, 71, 10), "Press [F5]");
+  EXPECT_EQ(w.row_of("seconds"), 0);
+  EXPECT_EQ(w.row_of("has run"), 0);
+}
+
+TEST(QuestionCountdown, CalculatorEntryMovesIntoTheLegend) {
+  SectionWorld w({question('A', kPlanets)});
+  w.option_number(10, 30);
+  w.script().key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(page_text(w.keys.seen.front().page, 22, 50, 17), "[F5] = Calculator");
+}
+
+}  // namespace
+}  // namespace velmar::quiz
