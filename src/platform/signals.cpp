@@ -73,7 +73,7 @@ bool install(int notify_fd, int tty_fd, const termios& saved, std::string_view r
   g_tty_fd = tty_fd;
   g_saved = saved;
   g_reset_length = std::min(reset.size(), sizeof g_reset);
-  std::memcpy(g_reset, reset.data(), g_reset_length);
+  if (g_reset_length > 0) std::memcpy(g_reset, reset.data(), g_reset_length);
   g_armed = 1;
   g_installed = 1;
   // SA_RESTART keeps ordinary blocking calls (file reads and writes) from
@@ -92,7 +92,7 @@ void set_reset(std::string_view reset) {
   const sig_atomic_t armed = g_armed;
   g_armed = 0;
   g_reset_length = std::min(reset.size(), sizeof g_reset);
-  std::memcpy(g_reset, reset.data(), g_reset_length);
+  if (g_reset_length > 0) std::memcpy(g_reset, reset.data(), g_reset_length);
   g_armed = armed;
 }
 

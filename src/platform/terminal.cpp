@@ -93,6 +93,12 @@ void close_fd(int& fd) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The terminal library keeps one small block for the life of the process
+// (it has no call to free it), which the leak checker would report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif
+
 Terminal::Terminal(Console& console, const TerminalOptions& options)
     : console_(console), options_(options), decoder_(options.esc_timeout) {}
 

@@ -122,6 +122,8 @@ for sig in HUP TERM INT; do
 done
 
 case_name="crash"
+# A sanitizer build would report the crash itself and exit with 1.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
 start_probe crash xterm-256color --crash-key
 tmux_type crash "!"
 check_restored crash $((128 + 11))

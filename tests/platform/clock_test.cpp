@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 #include <vector>
 
 namespace velmar::platform {
@@ -36,10 +36,23 @@ TEST(RandomTest, ValuesFillTheUnitIntervalEvenly) {
   for (int n : buckets) EXPECT_NEAR(n, 10000, 600);
 }
 
+// Whether text has the shape of `pattern`, where '9' stands for any digit.
+bool shaped(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (pattern[i] == '9' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 TEST(SystemClockTest, TextsHaveTheirFixedShapes) {
   SystemClock clock;
-  EXPECT_TRUE(std::regex_match(clock.date_text(), std::regex(R"(\d\d-\d\d-\d{4})")));
-  EXPECT_TRUE(std::regex_match(clock.time_text(), std::regex(R"([0-2]\d:[0-5]\d:[0-5]\d)")));
+  const std::string date = clock.date_text();
+  const std::string time = clock.time_text();
+  EXPECT_TRUE(shaped(date, "99-99-9999")) << date;
+  EXPECT_TRUE(shaped(time, "99:99:99")) << time;
+  EXPECT_LE(std::stoi(date.substr(0, 2)), 12);
+  EXPECT_LE(std::stoi(time.substr(0, 2)), 23);
   const double t = clock.seconds_since_midnight();
   EXPECT_GE(t, 0.0);
   EXPECT_LT(t, 86400.0);

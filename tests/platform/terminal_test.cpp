@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -205,6 +206,16 @@ TEST_F(TerminalTest, CloseRestoresTheTerminalOnce) {
   EXPECT_TRUE(open_terminal());
 }
 
+// Killed by SIGSEGV. Under AddressSanitizer its own handler, which ours
+// passes the signal on to, reports the crash and exits with a status instead.
+bool died_of_the_crash(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+  return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+#else
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV;
+#endif
+}
+
 TEST_F(TerminalTest, CrashRestoresTheTerminalAndStillCrashes) {
   // "fast" (fork) style: the child uses this test's pseudo-terminal.
   GTEST_FLAG_SET(death_test_style, "fast");
@@ -216,7 +227,7 @@ TEST_F(TerminalTest, CrashRestoresTheTerminalAndStillCrashes) {
         term->present();
         std::raise(SIGSEGV);
       },
-      ::testing::KilledBySignal(SIGSEGV), "");
+      died_of_the_crash, "");
   const std::string out = pty.output();
   EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << ::testing::PrintToString(out);
   termios after{};
