@@ -186,7 +186,11 @@ void SectionRun::draw_screen() {
   const FrameContent frame = frame_content();
   if (frame_dirty_) {
     draw_frame(con_, colour_, frame);
-    draw_time_limit_line(con_, colour_, run_);
+    if (clocks_.quiz_timed) {
+      draw_time_limit_line(con_, colour_, run_);
+    } else {
+      clear_status_line(con_);
+    }
     clocks_redrawn(clocks_);
     frame_dirty_ = false;
   } else {
@@ -605,7 +609,7 @@ void draw_section_frame(Program& program, QuizRun& run, Section section, int pos
   frame.calculator = run.calculator_offered();
   const int colour = program.shell.colour_display;
   draw_frame(program.con(), colour, frame);
-  draw_time_limit_line(program.con(), colour, run);
+  clear_status_line(program.con());
 }
 
 }  // namespace velmar::quiz

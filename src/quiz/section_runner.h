@@ -41,8 +41,9 @@ struct SectionResult {
 SectionResult run_section(Program& program, QuizRun& run, Section section);
 
 // The frame of the section's question screen (header bar, key legend,
-// panels, row 25) with `position` shown in the header. The review draws it
-// and then replaces the bottom rows.
+// panels; row 25 blank) with `position` shown in the header, as drawn
+// outside a running section. The review draws it and then replaces the
+// bottom rows.
 void draw_section_frame(Program& program, QuizRun& run, Section section, int position);
 
 // A question as the review shows it; kept between keys so that [TAB] can

@@ -66,13 +66,15 @@ void start_quiz_timing(Program& program, QuizRun& run) {
   run.quiz_clock = start_quiz_clock(minutes, program.io.clock.seconds_since_midnight());
 }
 
-void draw_time_limit_line(platform::Console& con, int colour_display, const QuizRun& run) {
+void clear_status_line(platform::Console& con) {
   con.reset_print_region();
-  if (!run.quiz_timed) {
-    con.set_colour(7, 0);
-    con.print_at(25, 1, std::string(80, ' '));
-    return;
-  }
+  con.set_colour(7, 0);
+  con.print_at(25, 1, std::string(80, ' '));
+}
+
+void draw_time_limit_line(platform::Console& con, int colour_display, const QuizRun& run) {
+  if (!run.quiz_timed) return clear_status_line(con);
+  con.reset_print_region();
   set_colours(con, colour_display, 15, 4, 0, 7);
   con.print_at(25, 1, frame_time_limit_line(run.quiz_clock));
 }

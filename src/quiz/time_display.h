@@ -28,6 +28,9 @@ void start_quiz_timing(Program& program, QuizRun& run);
 // (bright white on red; black on white in monochrome), or blank.
 void draw_time_limit_line(platform::Console& con, int colour_display, const QuizRun& run);
 
+// Row 25 blank (white on black), as outside a timed graded section.
+void clear_status_line(platform::Console& con);
+
 // Row 25 after an update: the first bar_length characters bright white on
 // black, the rest bright white on white (monochrome: white on black, then
 // black on white).
