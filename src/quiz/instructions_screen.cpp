@@ -15,6 +15,26 @@ constexpr int kShownLines = 6;
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// Control bytes no instructions text holds stand in for the brackets.
+constexpr char kOpenStandIn = '\x01';
+constexpr char kCloseStandIn = '\x02';
+
+std::string protect_brackets(std::string text) {
+  for (char& c : text) {
+    if (c == '[') c = kOpenStandIn;
+    if (c == ']') c = kCloseStandIn;
+  }
+  return text;
+}
+
+std::string restore_brackets(std::string text) {
+  for (char& c : text) {
+    if (c == kOpenStandIn) c = '[';
+    if (c == kCloseStandIn) c = ']';
+  }
+  return text;
+}
+
 void draw_instructions(Program& program, int colour_display, QuizRun& run, const std::string& text) {
   auto& con = program.con();
   clear_screen_in(con, colour_display, 8, 7);
@@ -25,17 +45,19 @@ void draw_instructions(Program& program, int colour_display, QuizRun& run, const
   }
   ui::draw_framed_window(con, colour_display, 2, 8, 76, 8, 1);
 
-  // Instructions use the question markup; nothing in them is shuffled or
-  // kept, so the formatter gets a scratch order table.
+  // Instructions use the question markup for their line breaks; nothing in
+  // them is shuffled or kept, so the formatter gets a scratch order table.
+  // The formatter drops "[...]" as links, but in instructions brackets name
+  // keys ("press [ESC]"), so they are passed through as stand-in bytes.
   text::formatted_question formatted;
   text::answer_order_table scratch;
   int reuse_order = 0;
-  text::format_question(text, "  ", ' ', 0, reuse_order, 0, scratch, run.fill_in_limit, formatted,
-                        program.random, program.io.clock);
+  text::format_question(protect_brackets(text), "  ", ' ', 0, reuse_order, 0, scratch, run.fill_in_limit,
+                        formatted, program.random, program.io.clock);
   for (int i = 0; i < formatted.beeps; ++i) con.beep();
   const int lines = std::min(formatted.question_line_count, kShownLines);
   for (int i = 1; i <= lines; ++i) {
-    const std::string& line = formatted.question_lines[static_cast<std::size_t>(i)];
+    const std::string line = restore_brackets(formatted.question_lines[static_cast<std::size_t>(i)]);
     if (i == 1) {
       con.print_at(9, 9, line);
     } else {

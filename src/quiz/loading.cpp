@@ -81,6 +81,7 @@ bool probe_graphics(Program& program, int colour_display) {
   if (found) return true;
 
   auto& con = program.con();
+  clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 17, 9, 44, 6, 1);
   con.print_at(10, 20, "This quiz contains graphic images that");
   con.print_at(11, 20, " cannot be displayed on this computer.");

@@ -263,14 +263,15 @@ TEST(Instructions, SurveyTextsAreBuiltIn) {
 TEST(Instructions, GradedScreenAndTheStandByBox) {
   QuizWorld w;
   QuizModel m = testing::choice_quiz(1);
-  m.header.graded_instructions = "Read each question carefully.@Press the number of your answer.";
+  m.header.graded_instructions = "Read each question carefully.@Press [F4] to read the text again.";
   testing::set_option(m, 5, true);
   QuizRun run = testing::run_of(m);
   EXPECT_TRUE(show_section_instructions(w.program, 1, run, Section::graded));
   EXPECT_EQ(text_at(w.console, 7, 2, 15), " INSTRUCTIONS  ");
   EXPECT_EQ(attr_at(w.console, 7, 2), make_attr(15, 4));
   EXPECT_EQ(text_at(w.console, 9, 9, 29), "Read each question carefully.");
-  EXPECT_EQ(text_at(w.console, 10, 4, 39), "     Press the number of your answer.  ");
+  // Brackets name keys here: they are not links to be dropped.
+  EXPECT_EQ(text_at(w.console, 10, 4, 39), "     Press [F4] to read the text again.");
   EXPECT_EQ(text_at(w.console, 21, 25, 30), " Formatting quiz, please wait.");
   EXPECT_EQ(attr_at(w.console, 21, 25) >> 4, 4);
   EXPECT_EQ(attr_at(w.console, 1, 1), make_attr(8, 7));
