@@ -123,6 +123,19 @@ TEST(ChoiceAnswers, CommitModeAtTheLastPositionCommitsAndBeeps) {
   EXPECT_EQ(testing::page_text(w.keys.seen[2].page, 1, 9, 3), "  1");
 }
 
+TEST(ChoiceAnswers, ALockedAnswerStaysLockedWhenComingBack) {
+  SectionWorld w({question('B', kPlanets), question('B', kPlanets)});
+  w.option(6, true);
+  w.option(7, true);
+  w.script().key("1").ext(scan::page_down).ext(scan::page_up).key("2").key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 1);
+  // Shown again with its verdict and both labels.
+  EXPECT_EQ(w.text(w.row_of("1) Venus") - 1, 34, 11), " INCORRECT ");
+  const int mercury = w.row_of("2) Mercury");
+  EXPECT_EQ(w.attr(mercury, w.col_of(mercury, "2)")), platform::make_attr(15, 3));
+}
+
 TEST(ChoiceAnswers, ReviewWithoutCorrectAnswersLetsTheAnswerChange) {
   SectionWorld w({question('B', kPlanets)});
   w.option(6, true);
@@ -180,6 +193,16 @@ TEST(TypedAnswers, EnterWithCorrectAnswersShowsAndLocks) {
   EXPECT_EQ(w.text(middle + 1, 49, 1), "╣");
   EXPECT_EQ(w.text(middle + 2, 29, 5), "PARIS");
   EXPECT_FALSE(w.con.cursor_visible());
+}
+
+TEST(TypedAnswers, FunctionKeysKeepTheTextAndTheCursor) {
+  SectionWorld w({question('A', kCapital), question('A', kCapital)});
+  w.option(1, true);
+  w.script().type("pa").ext(scan::f1).key("\r").ext(scan::f5).type("ris").ext(scan::page_down);
+  w.script().key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(w.answer(Section::graded, 1).typed, "PARIS");
+  EXPECT_EQ(w.run.student_name, "SMITH, JO");
 }
 
 TEST(TypedAnswers, QuittingStoresTheTypedText) {
