@@ -90,9 +90,18 @@ for term in xterm-256color tmux-256color screen-256color linux; do
   expect_eq "red cell" "$bright_white bg=4$bold" "$(tmux_cell "$name" 5 10)"
   expect_eq "light red" "$light_red bg=0$bold" "$(tmux_cell "$name" 6 15)"
   tmux_cell "$name" 8 3 | grep -q blink || fail "blinking text"
+  # The cursor stands where the console's is: after the key row's text.
+  expect_eq "cursor place" "70,24" "$(tmux_pane_value "$name" '#{cursor_x},#{cursor_y}')"
+  expect_eq "cursor shown" 1 "$(tmux_pane_value "$name" '#{cursor_flag}')"
 
   for entry in "${keys[@]}"; do expect_key "$name" "${entry%%:*}" "${entry#*:}"; done
   expect_key "$name" -l "é" "CHR 130"
+  # "c" steps the probe's cursor: block, then hidden, then underline again.
+  expect_key "$name" c "CHR 99"
+  expect_key "$name" c "CHR 99"
+  expect_eq "cursor hidden" 0 "$(tmux_pane_value "$name" '#{cursor_flag}')"
+  expect_key "$name" c "CHR 99"
+  expect_eq "cursor shown again" 1 "$(tmux_pane_value "$name" '#{cursor_flag}')"
 
   # Too small: a notice, keys typed meanwhile are dropped; then back.
   tmux_resize "$name" 60 20

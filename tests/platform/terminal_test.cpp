@@ -128,6 +128,31 @@ TEST_F(TerminalTest, ShowsCodePageGlyphsAsUtf8AndTheVisiblePageOnly) {
   EXPECT_EQ(out.find("HIDDEN"), std::string::npos);
 }
 
+TEST_F(TerminalTest, CursorVisibilityAndShapeFollowTheConsole) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  term->present();
+  pty.output();
+  struct Case {
+    bool visible;
+    int start, stop;
+    const char* sent;  // part of what the terminal must receive
+  };
+  const Case cases[] = {
+      {true, 0, 7, "\x1b[1 q"},   // block (insert mode)
+      {true, 7, 7, "\x1b[3 q"},   // underline
+      {false, 8, 8, "\x1b[?25l"}, // hidden
+      {true, 7, 7, "\x1b[?25h"},  // shown again
+  };
+  for (const auto& c : cases) {
+    console.show_cursor(c.visible);
+    console.set_cursor_shape(c.start, c.stop);
+    term->present();
+    const std::string out = pty.output();
+    EXPECT_NE(out.find(c.sent), std::string::npos) << c.start << "-" << c.stop << ": " << ::testing::PrintToString(out);
+  }
+}
+
 TEST_F(TerminalTest, BeepsOncePerConsoleBeep) {
   auto term = open_terminal();
   ASSERT_TRUE(term);
