@@ -287,6 +287,21 @@ TEST(TakeQuiz, FailedAppendKeepsTheRecordsAlreadyInTheScoreFile) {
   EXPECT_EQ(w.read_course_file("CELLS.SCR"), before);
 }
 
+TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
+  QuizWorld w;
+  QuizModel m = testing::choice_quiz(2);
+  testing::set_option(m, 1, false);
+  m.header.time_limit = 1;
+  w.write_quiz(m);
+  w.script.ext(scan::f6);            // the STOP screen
+  w.script.type("1");                // selected, not yet committed
+  w.script.after(90).type("3");      // long after the minute: the menu's key
+  ASSERT_TRUE(w.take());
+  EXPECT_TRUE(w.seen("To begin quiz, press [F6]."));
+  EXPECT_EQ(text_at(w.console, 7, 15, 49), "You have correctly answered 1 out of 2 questions.");
+  EXPECT_LT(w.clock.now(), 9 * 3600.0 + 91);
+}
+
 TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
   QuizWorld w;
   QuizModel m = testing::choice_quiz(1);

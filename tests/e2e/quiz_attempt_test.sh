@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Whole quiz attempts with the real program in a real terminal (tmux,
+# 80 x 25), on quizzes built by velmar-quizfile from sources written here.
+#
+# 1. A password, an access number, the name, a multiple-choice, a fill-in
+#    and a matching question, all answered right and recorded; then the
+#    score file is checked byte for byte, and so is the quiz file: it must
+#    be the file as built with only the used access number negated.
+# 2. A one-minute quiz left alone after [F6]: the time-limit line counts
+#    the last minute and the quiz ends by itself with the results screen.
+#    It runs beside the first attempt, so the whole test takes little more
+#    than the minute.
+#
+# Usage: quiz_attempt_test.sh VELMAR_QUIZ VELMAR_QUIZFILE
+set -euo pipefail
+
+program=$1
+quizfile=$2
+source "$(dirname "$0")/tmux_lib.sh"
+tmux_require
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; _velmar_tmux_cleanup' EXIT
+
+fail() {
+  echo "FAILED: $1" >&2
+  exit 1
+}
+expect() { tmux_wait_for "$1" "$2" "${3:-10}" || fail "the screen never showed: $2"; }
+start_program() {  # NAME DATA_FOLDER
+  tmux_start "$1" xterm-256color "cd '$2' && exec '$program' --drive C='$2/data'"
+}
+finish_program() {  # NAME: the after-quiz menus, the goodbye, exit status 0
+  tmux_send "$1" 3
+  expect "$1" "4. Quit."
+  tmux_send "$1" 4
+  expect "$1" "Goodbye."
+  local status
+  status=$(tmux_wait_exit "$1") || fail "$1: the program did not end"
+  [ "$status" = 0 ] || fail "$1: exit status $status"
+}
+
+# ---------------------------------------------------------------------------
+# The quizzes
+
+mkdir -p "$work/full/data/TESTER/BIO" "$work/timed/data/TESTER/BIO"
+cat >"$work/full/E2E.toml" <<'TOML'
+title = "E2E QUIZ"
+course = "Testing 101"
+password = "SESAME"
+access_numbers = [111, 222, 333]
+
+[options]
+record_score = true
+random_answer_order = false
+
+[[question]]
+key = "B"
+text = "Which planet is closest to the sun? A) Venus B) Mercury C) Mars"
+
+[[question]]
+key = "A"
+text = "The largest ocean is the ____ Ocean. A) Pacific FITB The Pacific"
+
+[[question]]
+text = '''Match each animal with its sound. A) Dog \ Barks B) Cat \ Meows C) Cow \ Moos'''
+TOML
+cat >"$work/timed/TIMED.toml" <<'TOML'
+title = "ONE MINUTE"
+course = "Testing 101"
+
+[options]
+quiz_time_limit = 1
+
+[[question]]
+key = "A"
+text = "Is this quiz timed? A) Yes B) No"
+
+[[question]]
+key = "A"
+text = "Does it end by itself? A) Yes B) No"
+TOML
+quiz="$work/full/data/TESTER/BIO/E2E.QIZ"
+"$quizfile" build "$work/full/E2E.toml" -o "$quiz" >/dev/null || fail "building the quiz"
+"$quizfile" build "$work/timed/TIMED.toml" -o "$work/timed/data/TESTER/BIO/TIMED.QIZ" >/dev/null ||
+  fail "building the timed quiz"
+cp "$quiz" "$work/E2E.QIZ.built"
+
+# ---------------------------------------------------------------------------
+# 2. The timed quiz starts first and runs out while the other one is taken.
+
+t=timed
+start_program $t "$work/timed"
+expect $t "Windows 95? Press [F1]"
+tmux_send $t Space
+expect $t "Welcome to 'Velmar Quiz'"
+tmux_send $t Enter
+expect $t "To begin quiz, press [F6]."
+expect $t "This quiz has a time limit of   1 minutes."
+tmux_send $t F6
+expect $t "QUEST.   1 OF   2"
+expect $t "SECONDS to complete this quiz. (Stop)"
+timed_started=$SECONDS
+
+# ---------------------------------------------------------------------------
+# 1. The whole attempt
+
+s=full
+start_program $s "$work/full"
+expect $s "Windows 95? Press [F1]"
+tmux_send $s Space
+expect $s "Welcome to 'Velmar Quiz'"
+tmux_send $s Enter
+expect $s "Enter password"
+tmux_type $s "sesame"
+tmux_send $s Enter
+expect $s "Enter access number. No commas (,)"
+tmux_type $s "222"
+tmux_send $s Enter
+expect $s "Lastname, Firstname"
+tmux_type $s "Tester, Tom"
+tmux_send $s Enter
+expect $s "QUEST.   1 OF   3"
+expect $s "Which planet is closest to the sun?"
+before=$(date +%s)
+tmux_send $s 2 NPage
+expect $s "QUEST.   2 OF   3"
+tmux_type $s "pacific"
+tmux_send $s NPage
+expect $s "QUEST.   3 OF   3"
+expect $s "Each match scores 1 point."
+# The matches are shown in a random order: read the letter of each
+# description's sound from the screen.
+letters=$(tmux_screen $s | python3 -c '
+import re, sys
+sound = {"Dog": "Barks", "Cat": "Meows", "Cow": "Moos"}
+rows = [re.search(r"([a-t])\) (\w+)\s+([A-T])\) (\w+)", line) for line in sys.stdin]
+rows = [m for m in rows if m]
+letter_of = {m.group(4): m.group(3) for m in rows}
+print("".join(letter_of[sound[m.group(2)]] for m in sorted(rows, key=lambda m: m.group(1))).lower())
+')
+[ ${#letters} = 3 ] || fail "could not read the matching question: '$letters'"
+tmux_type $s "$letters"
+tmux_send $s Escape
+expect $s "Are you sure you want to quit & grade? Y-N"
+tmux_send $s y
+expect $s "You have correctly answered 5 out of 5 questions."
+expect $s "Your grade is 100%"
+expect $s "1. Review questions answered incorrectly."
+after=$(date +%s)
+finish_program $s
+
+# The score file, byte for byte: the header (record length 92 = 2 N + 19 T
+# + 48 with N = 3 questions of which T = 2 take typed answers, 10 fields,
+# last record 2, the width table, zeros) and one record. The date and time
+# are those of the moment the score was written, between before and after.
+python3 - "$work/full/data/TESTER/BIO/E2E.SCR" "$before" "$after" <<'PY' || fail "the score file"
+import struct, sys, time
+data = open(sys.argv[1], "rb").read()
+widths = [20, 3, 3, 3, 5, 5, 9, 2, 21, 21]
+header = struct.pack("<hhh", 92, 10, 2) + bytes(widths)
+header += bytes(92 - len(header))
+def record(stamp):
+    t = time.localtime(stamp)
+    fields = ["TESTER, TOM", "100", "  5", "  5", time.strftime("%m-%d", t), time.strftime("%H:%M", t),
+              "      222", "+B", "+PACIFIC", "+ABC"]
+    return "".join(f.ljust(w) for f, w in zip(fields, widths)).encode("ascii")
+candidates = {header + record(s) for s in range(int(sys.argv[2]), int(sys.argv[3]) + 1)}
+if data not in candidates:
+    print("score file:", data, file=sys.stderr)
+    print("expected one of:", *candidates, sep="\n", file=sys.stderr)
+    sys.exit(1)
+PY
+
+# The quiz file: as built, except that 222 is now stored as -222 in the
+# access-number record (record N + 2 = 5, records of 415 bytes).
+python3 - "$work/E2E.QIZ.built" "$quiz" <<'PY' || fail "the quiz file"
+import struct, sys
+built = open(sys.argv[1], "rb").read()
+after = open(sys.argv[2], "rb").read()
+record = 4 * 415
+at = built.index(struct.pack("<i", 222), record, record + 415)
+assert at % 4 == 0, at
+expected = built[:at] + struct.pack("<i", -222) + built[at + 4:]
+if after != expected:
+    diff = [i for i in range(max(len(after), len(expected))) if after[i:i+1] != expected[i:i+1]]
+    print("quiz file differs at bytes", diff[:20], file=sys.stderr)
+    sys.exit(1)
+PY
+
+# ---------------------------------------------------------------------------
+# 2, continued: the time runs out by itself.
+
+left=$((75 - (SECONDS - timed_started)))
+expect $t "You have correctly answered 0 out of 2 questions." "$left"
+expect $t "Your grade is   0%"
+[ $((SECONDS - timed_started)) -ge 55 ] || fail "the one-minute quiz ended too early"
+finish_program $t
+echo "passed"
