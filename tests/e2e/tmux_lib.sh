@@ -48,7 +48,11 @@ tmux_require() {
   fi
 }
 
-_velmar_tmux_cleanup() { _vt kill-server >/dev/null 2>&1 || true; }
+VELMAR_TMUX_STATUS_DIR=$(mktemp -d)
+_velmar_tmux_cleanup() {
+  _vt kill-server >/dev/null 2>&1 || true
+  rm -rf "$VELMAR_TMUX_STATUS_DIR"
+}
 trap _velmar_tmux_cleanup EXIT
 
 tmux_start_sized() {
@@ -65,8 +69,14 @@ set -g history-limit 100
 CONF
   # The command runs under sh with a UTF-8 locale so the program's
   # Unicode output is understood.
+  # An outer shell waits for CMD and writes its exit status (128+N after
+  # signal N) to a file: tmux itself does not always learn the status of a
+  # pane whose program closed the terminal before it ended.
+  local status_file="$VELMAR_TMUX_STATUS_DIR/$name.status"
+  rm -f "$status_file"
   LANG=C.UTF-8 LC_ALL=C.UTF-8 _vt -f "$conf" new-session -d -s "$name" -x "$width" -y "$height" \
-    env "TERM=$term" LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c "$*"
+    env "TERM=$term" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    sh -c 'sh -c "$1"; echo $? > "$2.tmp" && mv "$2.tmp" "$2"' sh "$*" "$status_file"
   local rc=$?
   rm -f "$conf"
   return $rc
@@ -128,17 +138,15 @@ tmux_pane_value() { _vt display-message -p -t "$1" "$2"; }
 tmux_wait_exit() {
   local name=$1 seconds=${2:-10}
   local end=$((SECONDS + seconds))
-  # tmux marks the pane dead when the terminal closes, and learns the exit
-  # status a moment later, when it reaps the process: wait for both.
-  while [ "$(tmux_pane_value "$name" '#{pane_dead}')" != 1 ] ||
-    [ -z "$(tmux_pane_value "$name" '#{pane_dead_status}')" ]; do
+  local status_file="$VELMAR_TMUX_STATUS_DIR/$name.status"
+  while [ ! -s "$status_file" ]; do
     if [ $SECONDS -ge $end ]; then
       echo "timed out waiting for the program in $name to end" >&2
       return 1
     fi
     sleep 0.05
   done
-  tmux_pane_value "$name" '#{pane_dead_status}'
+  cat "$status_file"
 }
 
 tmux_resize() { _vt resize-window -t "$1" -x "$2" -y "$3"; }
