@@ -62,11 +62,9 @@ const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
   return *map;
 }
 
-// Decodes one UTF-8 character at s[i]. On success returns the code point and
-// sets `length`; on an invalid sequence returns nullopt and sets `length` to
-// the bytes to skip (the lead byte and any valid continuation bytes that
-// followed it, so one broken character gives one replacement).
-std::optional<char32_t> decode(std::string_view s, std::size_t i, std::size_t& length) {
+}  // namespace
+
+std::optional<char32_t> decode_utf8(std::string_view s, std::size_t i, std::size_t& length) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   length = 1;
   if (b0 < 0x80) return b0;
@@ -111,8 +109,6 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
 char32_t to_unicode(std::uint8_t byte) { return kTable[byte]; }
 
 std::optional<std::uint8_t> from_unicode(char32_t code_point) {
@@ -127,7 +123,7 @@ std::string from_utf8(std::string_view utf8) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t length;
-    auto cp = decode(utf8, i, length);
+    auto cp = decode_utf8(utf8, i, length);
     i += length;
     std::optional<std::uint8_t> byte = cp ? from_unicode(*cp) : std::nullopt;
     out += static_cast<char>(byte ? *byte : '?');
@@ -142,7 +138,7 @@ std::optional<std::string> from_utf8_strict(std::string_view utf8, Unmapped* unm
   for (std::size_t i = 0; i < utf8.size();) {
     ++index;
     std::size_t length;
-    auto cp = decode(utf8, i, length);
+    auto cp = decode_utf8(utf8, i, length);
     i += length;
     std::optional<std::uint8_t> byte = cp ? from_unicode(*cp) : std::nullopt;
     if (!byte) {

@@ -32,6 +32,16 @@ std::optional<std::string> from_utf8_strict(std::string_view utf8, Unmapped* unm
 // Code page 437 bytes to UTF-8 (printable glyphs for 0x01-0x1F, 0x7F is U+2302).
 std::string to_utf8(std::string_view cp437);
 
+// Decodes the UTF-8 character at s[i] (i < s.size()). On success returns the
+// code point and sets `length` to its bytes; a malformed character (overlong
+// form, surrogate, above U+10FFFF, cut short) gives nullopt with `length` the
+// bytes to skip: the lead byte and the continuation bytes that followed it, so
+// one broken character counts once.
+std::optional<char32_t> decode_utf8(std::string_view s, std::size_t i, std::size_t& length);
+
+// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void append_utf8(std::string& out, char32_t code_point);
+
 }  // namespace velmar::platform::cp437
 
 namespace velmar {

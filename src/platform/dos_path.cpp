@@ -1,7 +1,5 @@
 #include "platform/dos_path.h"
 
-#include <optional>
-
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -14,54 +12,6 @@ bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-// Decodes one UTF-8 sequence at s[i], advancing i; nullopt when malformed
-// (overlong forms, surrogates and values above U+10FFFF included).
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
-  auto b0 = static_cast<unsigned char>(s[i]);
-  int extra = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + extra >= s.size()) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += extra + 1;
-  return cp;
-}
-
-void encode_utf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // Glob match with "*" (any run) and "?" (any one character), letters without
 // case. Backtracks only to the last "*", so it is linear in practice.
@@ -154,9 +104,8 @@ bool same_name(std::string_view a, std::string_view b) {
 std::string dos_name(std::string_view host) {
   std::string out;
   out.reserve(host.size());
-  std::size_t i = 0;
-  while (i < host.size()) {
-    auto cp = decode_utf8(host, i);
+  for (std::size_t i = 0, length = 0; i < host.size(); i += length) {
+    auto cp = cp437::decode_utf8(host, i, length);
     if (!cp) return std::string(host);
     if (*cp < 0x80) {
       out += static_cast<char>(*cp);
@@ -179,7 +128,7 @@ std::string host_name(std::string_view dos) {
     if (u < 0x80) {
       out += c;
     } else {
-      encode_utf8(cp437::to_unicode(u), out);
+      cp437::append_utf8(out, cp437::to_unicode(u));
     }
   }
   return out;
