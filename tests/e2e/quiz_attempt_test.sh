@@ -8,8 +8,10 @@
 #    be the file as built with only the used access number negated.
 # 2. A one-minute quiz left alone after [F6]: the time-limit line counts
 #    the last minute and the quiz ends by itself with the results screen.
-#    It runs beside the first attempt, so the whole test takes little more
+#    It runs beside the other attempts, so the whole test takes little more
 #    than the minute.
+# 3. SIGHUP in the middle of a quiz: the terminal is restored and no file
+#    is left half-written.
 #
 # Usage: quiz_attempt_test.sh VELMAR_QUIZ VELMAR_QUIZFILE
 set -euo pipefail
@@ -186,6 +188,44 @@ if after != expected:
     diff = [i for i in range(max(len(after), len(expected))) if after[i:i+1] != expected[i:i+1]]
     print("quiz file differs at bytes", diff[:20], file=sys.stderr)
     sys.exit(1)
+PY
+
+# ---------------------------------------------------------------------------
+# 3. A hang-up in the middle of the quiz: the program ends with the
+#    terminal restored, the access number it took stays locked out, and
+#    nothing else is written (no score file, no other change to the quiz).
+
+h=hangup
+mkdir -p "$work/hup/data/TESTER/BIO"
+cp "$work/E2E.QIZ.built" "$work/hup/data/TESTER/BIO/E2E.QIZ"
+start_program $h "$work/hup"
+expect $h "Windows 95? Press [F1]"
+tmux_send $h Space
+expect $h "Welcome to 'Velmar Quiz'"
+tmux_send $h Enter
+expect $h "Enter password"
+tmux_type $h "SESAME"
+tmux_send $h Enter
+expect $h "Enter access number. No commas (,)"
+tmux_type $h "111"
+tmux_send $h Enter
+expect $h "Lastname, Firstname"
+tmux_type $h "Hung, Up"
+tmux_send $h Enter
+expect $h "QUEST.   1 OF   3"
+tmux_send $h 2 NPage
+expect $h "QUEST.   2 OF   3"
+kill -HUP "$(program_pid $h)"
+status=$(tmux_wait_exit $h) || fail "the program did not end on SIGHUP"
+[ "$status" = 129 ] || fail "exit status $status after SIGHUP"
+[ "$(tmux_pane_value $h '#{alternate_on}')" = 0 ] || fail "the terminal was not restored after SIGHUP"
+[ ! -e "$work/hup/data/TESTER/BIO/E2E.SCR" ] || fail "a score file was written after SIGHUP"
+python3 - "$work/E2E.QIZ.built" "$work/hup/data/TESTER/BIO/E2E.QIZ" <<'PY' || fail "the quiz file after SIGHUP"
+import struct, sys
+built = open(sys.argv[1], "rb").read()
+after = open(sys.argv[2], "rb").read()
+at = built.index(struct.pack("<i", 111), 4 * 415, 5 * 415)
+assert after == built[:at] + struct.pack("<i", -111) + built[at + 4:]
 PY
 
 # ---------------------------------------------------------------------------

@@ -174,6 +174,27 @@ TEST(TakeQuiz, SurveyThenGradedSectionWithInstructions) {
   EXPECT_FALSE(std::filesystem::exists(w.course_path() / "CELLS.SCR"));  // option 1 is NO
 }
 
+TEST(TakeQuiz, ScoreSlipAsksForThePageLayoutAndTheName) {
+  QuizWorld w;
+  QuizModel m = testing::choice_quiz(1);
+  testing::set_option(m, 1, false);
+  testing::set_option(m, 2, true);  // print out score slip
+  m.header.page_layout = 9;         // 0-60-0
+  w.write_quiz(m);
+  w.script.type("3").key("\t");    // top margin 3, then confirm
+  give_name(w);
+  w.answer_all("1");
+  w.script.type("3");
+  ASSERT_TRUE(w.take());
+  const auto dialog = w.screens_with("Printer setup.");
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(test::page_text(*dialog[0], 9, 31, 18), "╡ Printer setup. ╞");
+  EXPECT_EQ(test::page_attr(*dialog[0], 12, 20) >> 4, 1);  // on the blue window
+  EXPECT_TRUE(w.seen("Lastname, Firstname"));
+  // The slip itself is not printed yet: nothing reaches the printer.
+  EXPECT_FALSE(std::filesystem::exists(w.folder.path() / "PRINTER.OUT"));
+}
+
 TEST(TakeQuiz, ImproperAnswerCodeStopsAtItsMessage) {
   QuizWorld w;
   QuizModel m = testing::quiz_of({testing::choice(1), testing::question('@', "Broken question? A) yes B) no")});
