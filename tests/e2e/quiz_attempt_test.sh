@@ -38,7 +38,7 @@ finish_program() {  # NAME: the after-quiz menus, the goodbye, exit status 0
   tmux_send "$1" 4
   expect "$1" "Goodbye."
   local status
-  status=$(tmux_wait_exit "$1") || fail "$1: the program did not end"
+  status=$(tmux_wait_exit "$1" 30) || fail "$1: the program did not end"
   [ "$status" = 0 ] || fail "$1: exit status $status"
 }
 
@@ -194,17 +194,22 @@ PY
 # 3. A hang-up in the middle of the quiz: the program ends with the
 #    terminal restored, the access number it took stays locked out, and
 #    nothing else is written (no score file, no other change to the quiz).
+#    This student gets in with the master password of the settings file
+#    given with --config.
 
 h=hangup
 mkdir -p "$work/hup/data/TESTER/BIO"
 cp "$work/E2E.QIZ.built" "$work/hup/data/TESTER/BIO/E2E.QIZ"
-start_program $h "$work/hup"
+echo "master" | "$quizfile" master-password --config "$work/hup/settings.toml" >/dev/null ||
+  fail "setting the master password"
+tmux_start $h xterm-256color \
+  "cd '$work/hup' && exec '$program' --config '$work/hup/settings.toml' --drive C='$work/hup/data'"
 expect $h "Windows 95? Press [F1]"
 tmux_send $h Space
 expect $h "Welcome to 'Velmar Quiz'"
 tmux_send $h Enter
 expect $h "Enter password"
-tmux_type $h "SESAME"
+tmux_type $h "Master"
 tmux_send $h Enter
 expect $h "Enter access number. No commas (,)"
 tmux_type $h "111"
@@ -216,7 +221,7 @@ expect $h "QUEST.   1 OF   3"
 tmux_send $h 2 NPage
 expect $h "QUEST.   2 OF   3"
 kill -HUP "$(program_pid $h)"
-status=$(tmux_wait_exit $h) || fail "the program did not end on SIGHUP"
+status=$(tmux_wait_exit $h 30) || fail "the program did not end on SIGHUP"
 [ "$status" = 129 ] || fail "exit status $status after SIGHUP"
 [ "$(tmux_pane_value $h '#{alternate_on}')" = 0 ] || fail "the terminal was not restored after SIGHUP"
 [ ! -e "$work/hup/data/TESTER/BIO/E2E.SCR" ] || fail "a score file was written after SIGHUP"
