@@ -60,82 +60,71 @@ Status write_all(int fd, std::string_view bytes, const std::string& what) {
   return result;
 }
 
-class FilePrinter final : public Printer {
+// What both printers share: a host path and, between open() and close(), a
+// descriptor that output is written to. They differ in how the path is
+// opened and how the status is found.
+class PathPrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
-  ~FilePrinter() override { close(); }
+  ~PathPrinter() override { close(); }
 
-  int status() override {
-    // O_NONBLOCK: a FIFO without a reader is "not ready" instead of a hang.
-    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return kNotReady;
-    ::close(fd);
-    return kReady;
-  }
-
-  Status open() override {
+  Status open() final {
     if (fd_ >= 0) return ok_status();
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = ::open(path_.c_str(), open_flags_, 0666);
     if (fd_ < 0) return device_failure(describe(), errno);
     return ok_status();
   }
 
-  Status write(std::string_view bytes) override {
+  Status write(std::string_view bytes) final {
     if (fd_ < 0) return Error{ErrorCode::device_error, describe() + ": not open"};
     return write_all(fd_, bytes, describe());
   }
 
-  void close() override {
+  void close() final {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
 
-  std::string describe() const override { return "file:" + path_; }
+  std::string describe() const final { return kind_ + path_; }
 
- private:
-  std::string path_;
+ protected:
+  PathPrinter(std::string kind, std::string path, int open_flags)
+      : kind_(std::move(kind)), path_(std::move(path)), open_flags_(open_flags) {}
+
+  const std::string kind_;
+  const std::string path_;
+  const int open_flags_;
   int fd_ = -1;
 };
 
-class DevicePrinter final : public Printer {
+class FilePrinter final : public PathPrinter {
  public:
-  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
-  ~DevicePrinter() override { close(); }
+  explicit FilePrinter(std::string path)
+      : PathPrinter("file:", std::move(path), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC) {}
+
+  int status() override {
+    // O_NONBLOCK: a FIFO without a reader is "not ready" instead of a hang.
+    int fd = ::open(path_.c_str(), open_flags_ | O_NONBLOCK, 0666);
+    if (fd < 0) return kNotReady;
+    ::close(fd);
+    return kReady;
+  }
+};
+
+class DevicePrinter final : public PathPrinter {
+ public:
+  explicit DevicePrinter(std::string path) : PathPrinter("device:", std::move(path), O_WRONLY | O_CLOEXEC) {}
 
   int status() override {
     // O_NONBLOCK also keeps the lp driver from refusing the open of a
     // printer that is off line, whose status is exactly what is wanted.
     int fd = fd_;
-    if (fd < 0) fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::open(path_.c_str(), open_flags_ | O_NONBLOCK);
     if (fd < 0) return kNotReady;
     int value = 0;
     int r = ::ioctl(fd, LPGETSTATUS, &value);
     if (fd != fd_) ::close(fd);
     return r == 0 ? (value & 0xFF) : kNotReady;
   }
-
-  Status open() override {
-    if (fd_ >= 0) return ok_status();
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) return device_failure(describe(), errno);
-    return ok_status();
-  }
-
-  Status write(std::string_view bytes) override {
-    if (fd_ < 0) return Error{ErrorCode::device_error, describe() + ": not open"};
-    return write_all(fd_, bytes, describe());
-  }
-
-  void close() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
-  std::string describe() const override { return "device:" + path_; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
 };
 
 }  // namespace
