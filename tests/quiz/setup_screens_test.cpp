@@ -2,6 +2,8 @@
 // and instructions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/cp437.h"
 #include "quiz/instructions_screen.h"
 #include "quiz/name_screen.h"
@@ -225,17 +227,19 @@ TEST(NameScreen, EmptyNameIsRefusedAndTheNameIsUpperCase) {
   EXPECT_EQ(test::page_attr(screen, 8, 21), make_attr(15, 1));
 }
 
-TEST(NameScreen, EscQuitsAndF2ChangesThePageLayout) {
+TEST(NameScreen, PrinterKeysAndEsc) {
   QuizWorld w;
   QuizRun run = testing::run_of(testing::choice_quiz(1));
   run.page_layout = 0;
   w.script.type("ab");
+  w.script.ext(scan::f1).key("\x1b");  // the printer ready code screen, left at once
   w.script.ext(scan::f2).type("3").ext(scan::down).type("60").ext(scan::down).type("3").key("\t");
   w.script.key("\x1b");
   EXPECT_EQ(ask_student_name(w.program, 1, run), SetupStep::quit);
   EXPECT_EQ(run.page_layout, 249);
+  EXPECT_TRUE(w.seen("PROGRAM 'PRINTER READY' CODE"));
   EXPECT_TRUE(w.seen("Printer setup."));
-  // What was typed before [F2] is still there afterwards.
+  // What was typed before the printer keys is still there afterwards.
   EXPECT_EQ(text_at(w.console, 8, 39, 2), "AB");
 }
 
@@ -283,19 +287,38 @@ TEST(Instructions, GradedScreenAndTheStandByBox) {
   EXPECT_EQ(text_at(w.console, 9, 9, 4), "    ");
 }
 
-TEST(Instructions, MonochromeUsesOnlyBlackAndWhite) {
-  QuizWorld w;
-  QuizModel m = testing::choice_quiz(1);
-  testing::set_option(m, 5, true);
-  QuizRun run = testing::run_of(m);
-  show_section_instructions(w.program, 0, run, Section::graded);
+// Every cell in black, white, or black on white (blinking allowed).
+void expect_black_and_white(const platform::Console& con, const char* screen) {
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
-      const auto a = attr_at(w.console, row, col);
-      ASSERT_TRUE((a & 0x77) == 0x07 || (a & 0x77) == 0x70 || (a & 0x77) == 0x00) << row << "," << col;
+      const auto a = attr_at(con, row, col) & 0x77;
+      ASSERT_TRUE(a == 0x07 || a == 0x70 || a == 0x00 || a == 0x77) << screen << " " << row << "," << col;
     }
   }
-  EXPECT_EQ(text_at(w.console, 9, 9, 22), "Answer every question.");
+}
+
+TEST(SetupScreens, MonochromeUsesOnlyBlackAndWhite) {
+  QuizModel m = testing::choice_quiz(1);
+  m.header.settings.page_layout_fixed = true;
+  testing::set_option(m, 2, false, false);
+  testing::set_option(m, 5, true);
+  m.access_numbers = {5};
+  const std::vector<std::pair<const char*, std::function<void(QuizWorld&, QuizRun&)>>> screens = {
+      {"password", [](QuizWorld& w, QuizRun& r) { ask_password(w.program, 0, r, {}); }},
+      {"access number", [](QuizWorld& w, QuizRun& r) { (void)ask_access_number(w.program, 0, r, 0); }},
+      {"options", [](QuizWorld& w, QuizRun& r) { run_options_screen(w.program, 0, r); }},
+      {"name", [](QuizWorld& w, QuizRun& r) { ask_student_name(w.program, 0, r); }},
+      {"instructions", [](QuizWorld& w, QuizRun& r) {
+         show_section_instructions(w.program, 0, r, Section::graded);
+         w.program.keys().wait_any_key();
+       }},
+  };
+  for (const auto& [name, show] : screens) {
+    QuizWorld w;
+    QuizRun run = testing::run_of(m);
+    EXPECT_THROW(show(w, run), platform::ScriptExhausted) << name;
+    expect_black_and_white(w.console, name);
+  }
 }
 
 }  // namespace
