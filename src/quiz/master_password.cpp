@@ -5,11 +5,12 @@
 #include <sodium.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <toml++/toml.h>
+
+#include "platform/host_error.h"
 
 namespace velmar::quiz {
 
@@ -20,14 +21,6 @@ using platform::ErrorCode;
 using platform::Status;
 
 constexpr const char* hash_key = "master_password_hash";
-
-Error os_error(const std::filesystem::path& path, const char* what, int err) {
-  ErrorCode code = ErrorCode::io_error;
-  if (err == ENOENT) code = ErrorCode::path_not_found;
-  if (err == EACCES || err == EPERM || err == EROFS) code = ErrorCode::access_denied;
-  if (err == ENOSPC || err == EDQUOT) code = ErrorCode::disk_full;
-  return Error{code, path.string() + ": " + what + ": " + std::strerror(err)};
-}
 
 bool sodium_ready() {
   static const bool ready = sodium_init() >= 0;
@@ -40,7 +33,10 @@ platform::Result<toml::table> read_settings(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path, ec) && !ec) return toml::table{};
   errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return os_error(path, "cannot read the settings file", errno != 0 ? errno : EIO);
+  if (!in) {
+    return platform::host_error(path.string(), "cannot read the settings file", errno != 0 ? errno : EIO,
+                                ErrorCode::path_not_found);
+  }
   std::ostringstream text;
   text << in.rdbuf();
   try {

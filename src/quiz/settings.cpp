@@ -6,8 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
+
+#include "platform/host_error.h"
 
 namespace velmar::quiz {
 
@@ -17,11 +18,7 @@ using platform::Error;
 using platform::ErrorCode;
 
 Error os_error(const std::filesystem::path& path, const char* what, int err) {
-  ErrorCode code = ErrorCode::io_error;
-  if (err == ENOENT) code = ErrorCode::path_not_found;
-  if (err == EACCES || err == EPERM || err == EROFS) code = ErrorCode::access_denied;
-  if (err == ENOSPC || err == EDQUOT) code = ErrorCode::disk_full;
-  return Error{code, path.string() + ": " + what + ": " + std::strerror(err)};
+  return platform::host_error(path.string(), what, err, ErrorCode::path_not_found);
 }
 
 }  // namespace

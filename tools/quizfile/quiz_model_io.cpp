@@ -2,11 +2,11 @@
 
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "quiz/quiz_bytes.h"
+#include "platform/host_error.h"
 #include "quiz/settings.h"
 
 namespace velmar::tools {
@@ -17,11 +17,7 @@ using platform::Error;
 using platform::ErrorCode;
 
 Error os_error(const std::filesystem::path& path, const std::string& what, int err) {
-  ErrorCode code = ErrorCode::io_error;
-  if (err == ENOENT) code = ErrorCode::not_found;
-  if (err == EACCES || err == EPERM || err == EROFS) code = ErrorCode::access_denied;
-  if (err == ENOSPC) code = ErrorCode::disk_full;
-  return Error{code, path.string() + ": " + what + ": " + std::strerror(err)};
+  return platform::host_error(path.string(), what, err);
 }
 
 }  // namespace
