@@ -14,14 +14,6 @@ namespace {
 
 using platform::Console;
 
-void plain_colours(Console& con, int colour_display) {
-  if (colour_display == 1) {
-    con.set_colour(15, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
-}
-
 int read_menu_digit(platform::Keyboard& keys, int highest) {
   for (;;) {
     const int value = ui::digit_value(keys.wait_any_key());
@@ -30,7 +22,7 @@ int read_menu_digit(platform::Keyboard& keys, int highest) {
 }
 
 void draw_missing_directory_menu(Console& con, int colour_display, const std::string& data_drive) {
-  plain_colours(con, colour_display);
+  ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   ui::draw_framed_window(con, colour_display, 17, 5, 48, 8, 1);
   con.print_at(6, 21, "There is no TESTER directory on drive " + data_drive);
@@ -49,11 +41,7 @@ void draw_missing_directory_menu(Console& con, int colour_display, const std::st
 // hold; then "PRESS ANY KEY" and a key.
 void view_current_directory(Program& program, int colour_display, const std::string& data_drive) {
   auto& con = program.con();
-  if (colour_display == 1) {
-    con.set_colour(15, 1);
-  } else {
-    con.set_colour(7, 0);
-  }
+  ui::set_screen_colours(con, colour_display, 15, 1);
   con.clear();
   std::vector<platform::DirEntry> entries;
   guarded_value<std::vector<platform::DirEntry>>(
@@ -73,7 +61,7 @@ void view_current_directory(Program& program, int colour_display, const std::str
 // The make-TESTER dialog; true when the student chose to make it.
 bool confirm_make_directory(Program& program, int colour_display) {
   auto& con = program.con();
-  plain_colours(con, colour_display);
+  ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   ui::draw_framed_window(con, colour_display, 17, 8, 46, 9, 4);
   const char* const lines[] = {
@@ -129,7 +117,7 @@ void check_data_directory(Program& program, int colour_display, const std::strin
   if (win95_mode != 1) {
     con.set_pages(0, 0);
   } else {
-    plain_colours(con, colour_display);
+    ui::set_screen_colours(con, colour_display, 15, 7);
     con.clear();
   }
 }
@@ -183,7 +171,7 @@ void select_course(Program& program) {
     s.course_name = switch_value(program.command_line, "F:");
     return;
   }
-  plain_colours(con, s.colour_display);
+  ui::set_screen_colours(con, s.colour_display, 15, 7);
   ui::show_please_wait(con, s.colour_display);
   CourseList list;
   list_courses(program, list);
@@ -197,7 +185,7 @@ void select_course(Program& program) {
   ui::choose_from_list(con, program.keys(), chosen, s.colour_display, list.names, count, 2);
   if (count == 13) {
     s.course_name = text::resolve_listed_name(shown, list.full_names, chosen);
-    plain_colours(con, s.colour_display);
+    ui::set_screen_colours(con, s.colour_display, 15, 7);
     con.clear();
   } else {
     s.course_name.clear();

@@ -15,21 +15,13 @@ platform::Status select_second_page(platform::Console& con) {
                          "the display has no second text page"};
 }
 
-// Colours 15/7 (7/0 in monochrome), cleared, and the framed window the menu
-// and the goodbye use: a red shadow window on colour, the double box in both.
+// Colours 15/7 (7/0 in monochrome), cleared, and the framed window in red
+// that the menu and the goodbye use.
 void draw_end_window(platform::Console& con, int colour_display, int col, int row, int width,
                      int height) {
-  if (colour_display == 1) {
-    con.set_colour(15, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  if (colour_display == 1) {
-    ui::draw_shadow_window(con, col, row, width, height, 7, 4);
-    con.set_foreground(15);
-  }
-  ui::draw_double_box(con, col + 1, row, width - 2, height);
+  ui::draw_framed_window(con, colour_display, col, row, width, height, 4);
 }
 
 [[noreturn]] void main_loop(Program& program, const TakeQuizFn& take_quiz) {

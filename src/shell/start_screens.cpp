@@ -55,11 +55,7 @@ void draw_welcome_page(Console& con, int colour_display, const WelcomeText& text
   con.print_at(3, 11, page > 1 ? "[PAGE UP]" : std::string(11, ' '));
   con.print_at(3, 61, text.page_count > page ? "[PAGE DOWN]" : std::string(15, ' '));
   if (colour_display == 1) con.set_colour(15, 1);
-  if (colour_display == 1) {
-    con.set_colour(11, 1);
-  } else {
-    con.set_colour(7, 0);
-  }
+  ui::set_screen_colours(con, colour_display, 11, 1);
   for (int row = 4; row <= 19; ++row) con.print_at(row, 5, std::string(72, ' '));
   const int first = kPageRows * (page - 1) + 1;
   for (int i = 0; i < kPageRows; ++i) con.print_at(4 + i, 5, text.slots[first + i]);
@@ -76,30 +72,19 @@ void show_title_screen(Console& con, int colour_display, int win95_mode, int fil
   (void)win95_mode;
   const bool colour = colour_display == 1;
   con.reset_print_region();
-  const int text_colour = colour ? 15 : 7;
-  if (colour) {
-    con.set_colour(8, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  ui::set_screen_colours(con, colour_display, 8, 7);
   con.clear();
   if (pages_unavailable != 1) {
     con.print_at(fill_in_limit > 20 ? 19 : 1, 2, "Windows 95? Press [F1]");
   }
-  if (colour) ui::draw_shadow_window(con, 5, 3, 69, 15, 7, 4);
-  ui::draw_double_box(con, 6, 3, 67, 15);
-  con.set_foreground(text_colour);
+  ui::draw_framed_window(con, colour_display, 5, 3, 69, 15, 4);
   for (int row = 0; row < 5; ++row) {
     for (int letter = 0; letter < 6; ++letter) {
       con.print_at(4 + row, 15 + 9 * letter, platform::cp437::from_utf8(kVelmarLetters[letter][row]));
     }
   }
   for (int i = 0; i < 5; ++i) con.print_at(10 + i, 24, platform::cp437::from_utf8(kQuizRows[i]));
-  if (colour) {
-    ui::draw_shadow_window(con, 13, 20, 53, 4, 7, 4);
-    con.set_foreground(15);
-  }
-  ui::draw_double_box(con, 14, 20, 51, 4);
+  ui::draw_framed_window(con, colour_display, 13, 20, 53, 4, 4);
   con.print_at(21, 16, "If not there, insert system disk in boot drive.");
   con.print_at(22, 34, "Press any key.");
   con.show_cursor(false);

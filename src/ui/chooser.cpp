@@ -76,20 +76,12 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   sort_name_list(names, count);
   const int shown = std::min(count, kShownNames);
 
-  if (colour_display != 0) {
-    con.set_colour(0, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 0, 7);
   con.set_border(0);
   con.clear();
 
   // Heading.
-  if (colour_display != 0) {
-    draw_shadow_window(con, 5, 1, 70, 5, 7, 4);
-    con.set_foreground(15);
-  }
-  draw_double_box(con, 6, 1, 68, 5);
+  draw_framed_window(con, colour_display, 5, 1, 70, 5, 4);
   const int word = std::clamp(kind, 1, 6) - 1;
   const std::string line =
       std::string("Use arrow keys to choose ") + kKindWords[word] + ", then press [ENTER].";
@@ -97,11 +89,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   con.print_at(4, 30, "Press [ESC] to go back.");
 
   // The list.
-  if (colour_display != 0) {
-    draw_shadow_window(con, 1, 7, 79, 18, 7, 1);
-    con.set_foreground(15);
-  }
-  draw_double_box(con, 2, 7, 77, 18);
+  draw_framed_window(con, colour_display, 1, 7, 79, 18, 1);
   for (int i = 0; i < shown; ++i) {
     auto& name = names[static_cast<std::size_t>(i)];
     if (name.size() > kNameWidth) name.resize(kNameWidth);

@@ -120,11 +120,7 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int co
   if (esc_allowed != 0) con.print_at(row + 4, col + 9, "Press [ESC] to quit");
   con.print_at(row + 6, col + 1, "╡Line = 3-60-3  Laser/Jet = 0-60-0╞"_cp);
 
-  if (colour_display != 0) {
-    con.set_colour(15, 0);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 15, 0);
   int top = 0, lines = 0, bottom = 0;
   unpack_page_layout(layout, top, lines, bottom);
   // Fields 1-3: top margin, printed lines, bottom margin; index 0 unused.

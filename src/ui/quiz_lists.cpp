@@ -13,17 +13,9 @@ constexpr int kQuizListPlaces = 131;
 
 // The box for a course without quizzes; waits for a key.
 void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, int colour_display) {
-  if (colour_display == 1) {
-    con.set_colour(0, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 0, 7);
   con.clear();
-  if (colour_display == 1) {
-    draw_shadow_window(con, 22, 10, 38, 6, 7, 5);
-    con.set_foreground(15);
-  }
-  draw_double_box(con, 23, 10, 36, 6);
+  draw_framed_window(con, colour_display, 22, 10, 38, 6, 5);
   con.locate(11, 25);
   con.print_line("There are no quizzes on file for");
   con.locate(12, 35);
@@ -37,17 +29,9 @@ void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, int colou
 }  // namespace
 
 void show_please_wait(platform::Console& con, int colour_display) {
-  if (colour_display == 1) {
-    con.set_colour(15, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  if (colour_display == 1) {
-    draw_shadow_window(con, 17, 10, 47, 3, 7, 1);
-    con.set_foreground(15);
-  }
-  draw_double_box(con, 18, 10, 45, 3);
+  draw_framed_window(con, colour_display, 17, 10, 47, 3, 1);
   con.locate(11, 20);
   con.show_cursor(false);
   con.set_cursor_shape(8, 8);
@@ -60,11 +44,7 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, int 
   auto& con = program.con();
   auto& files = program.io.files;
   auto& error_mark = program.errors.error_mark;
-  if (colour_display == 1) {
-    con.set_colour(7, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 7, 7);
   con.set_border(0);
   show_please_wait(con, colour_display);
   names.assign(kQuizListPlaces, std::string());
@@ -97,11 +77,7 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, int 
   std::string chosen;
   choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3);
   quiz_name = count == 13 ? text::resolve_listed_name(shown, full_names, chosen) : chosen;
-  if (colour_display == 1) {
-    con.set_colour(15, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 15, 7);
   con.clear();
 }
 

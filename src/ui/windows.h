@@ -13,6 +13,10 @@ void draw_double_box(platform::Console& con, int col, int row, int width, int he
 void draw_shadow_window(platform::Console& con, int col, int row, int width, int height,
                         int under_bg, int window_bg);
 
+// The colours of a screen: fg/bg on a colour display, and on monochrome the
+// one text pair it has, 7/0.
+void set_screen_colours(platform::Console& con, int colour_display, int fg, int bg);
+
 // The framed window most screens use: on colour, a shadow window in window_bg
 // with bright white text after it; in both modes a double box one column in
 // and two columns narrower.

@@ -37,11 +37,7 @@ void show_mode(platform::Console& con, std::int16_t win95_mode) {
 
 void windows95_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
                       std::int16_t& win95_mode) {
-  if (colour_display != 0) {
-    con.set_colour(15, 7);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   draw_framed_window(con, colour_display, 7, 3, 67, 18, 1);
   draw_framed_window(con, colour_display, 30, 22, 23, 3, 1);
