@@ -24,6 +24,20 @@ void draw_end_window(platform::Console& con, int colour_display, int col, int ro
   ui::draw_framed_window(con, colour_display, col, row, width, height, 4);
 }
 
+// Every program-wide record back to zero (an error handler still installed
+// goes too), and the screen to page 0, the whole screen as print region and
+// colours 7/0: the state both a start and the reset between quizzes begin from.
+void discard_program_state(Program& program) {
+  program.shell = ShellState{};
+  program.errors = ErrorState{};
+  program.modules = ModuleState{};
+  program.on_printing_failure = nullptr;
+  auto& con = program.con();
+  con.set_pages(0, 0);
+  con.reset_print_region();
+  con.set_colour(7, 0);
+}
+
 [[noreturn]] void main_loop(Program& program, const TakeQuizFn& take_quiz) {
   auto& s = program.shell;
   for (;;) {
@@ -75,14 +89,8 @@ void probe_video_pages(Program& program) {
 }
 
 void start_program(Program& program) {
-  program.shell = ShellState{};
-  program.errors = ErrorState{};
-  program.modules = ModuleState{};
-  program.on_printing_failure = nullptr;
+  discard_program_state(program);
   auto& con = program.con();
-  con.set_pages(0, 0);
-  con.reset_print_region();
-  con.set_colour(7, 0);
   con.show_cursor(true);
   probe_video_pages(program);
   program.shell.pages_unavailable = program.shell.win95_mode;
@@ -91,10 +99,7 @@ void start_program(Program& program) {
 void reset_between_quizzes(Program& program) {
   const ShellState old = program.shell;
   program.io.printer.close();
-  program.shell = ShellState{};
-  program.errors = ErrorState{};  // a handler still installed goes too
-  program.modules = ModuleState{};
-  program.on_printing_failure = nullptr;
+  discard_program_state(program);
   auto& s = program.shell;
   s.colour_display = old.colour_display;
   s.data_drive = trim_blanks(old.data_drive);
@@ -104,11 +109,7 @@ void reset_between_quizzes(Program& program) {
   s.entry_mode = old.entry_mode;
   s.printer_ready_code = old.printer_ready_code;
   s.win95_mode = old.win95_mode;
-  auto& con = program.con();
-  con.set_pages(0, 0);
-  con.reset_print_region();
-  con.set_colour(7, 0);
-  con.clear();
+  program.con().clear();
 }
 
 int after_quiz_menu(platform::Console& con, platform::Keyboard& keys, int colour_display) {
