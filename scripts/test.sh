@@ -9,15 +9,16 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 echo "== build and test =="
-cmake -S . -B build -G Ninja -DVELMAR_WERROR=ON -DVELMAR_BENCH=ON >/dev/null
+# VELMAR_TESTS=ON: the run command caches OFF in the same build folder.
+cmake -S . -B build -G Ninja -DVELMAR_TESTS=ON -DVELMAR_WERROR=ON -DVELMAR_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== sanitizers =="
-cmake -S . -B build-asan -G Ninja -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DVELMAR_TESTS=ON -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== fuzz =="
 fuzz_seconds=${VELMAR_FUZZ_SECONDS:-60}
