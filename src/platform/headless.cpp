@@ -116,6 +116,25 @@ void ScriptedKeyboard::pause(double seconds) {
   if (seconds > 0) clock_.advance(seconds);
 }
 
+// ---- WatchingKeyboard ----
+
+void WatchingKeyboard::note(double seconds, bool pause) {
+  seen.push_back({console_.visible(), console_.visible_page(), console_.active_page(),
+                  console_.beep_count(), console_.cursor_visible(), console_.cursor_start(), seconds,
+                  pause, script_.clock().now()});
+}
+
+std::string WatchingKeyboard::wait_key(double seconds) {
+  note(seconds, false);
+  return script_.wait_key(seconds);
+}
+
+void WatchingKeyboard::pause(double seconds) {
+  note(seconds, true);
+  paused += seconds;
+  script_.pause(seconds);
+}
+
 // ---- screen dumps ----
 
 std::string row_text(const Console& console, int row, int page) {
@@ -123,18 +142,25 @@ std::string row_text(const Console& console, int row, int page) {
 }
 
 std::string text_at(const Console& console, int row, int col, int length, int page) {
+  return text_at(pick(console, page), row, col, length);
+}
+
+std::uint8_t attr_at(const Console& console, int row, int col, int page) {
+  return attr_at(pick(console, page), row, col);
+}
+
+std::string text_at(const Page& page, int row, int col, int length) {
   if (row < 1 || row > kRows) return {};
-  const Page& p = pick(console, page);
   std::string bytes;
   for (int c = std::max(col, 1); c < col + length && c <= kCols; ++c) {
-    bytes += static_cast<char>(p[row - 1][c - 1].ch);
+    bytes += static_cast<char>(page[row - 1][c - 1].ch);
   }
   return cp437::to_utf8(bytes);
 }
 
-std::uint8_t attr_at(const Console& console, int row, int col, int page) {
+std::uint8_t attr_at(const Page& page, int row, int col) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) return 0;
-  return pick(console, page)[row - 1][col - 1].attr;
+  return page[row - 1][col - 1].attr;
 }
 
 std::string screen_text(const Console& console, int page) {

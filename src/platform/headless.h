@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -57,6 +58,7 @@ class ScriptedKeyboard : public Keyboard {
   // How many times the program waited for a key (for checks that a screen
   // does not wait, or waits once).
   unsigned long waits() const { return waits_; }
+  const VirtualClock& clock() const { return clock_; }
 
  private:
   struct Scripted {
@@ -72,12 +74,48 @@ class ScriptedKeyboard : public Keyboard {
   int idle_waits_ = 0;
 };
 
+// A keyboard that plays a script and notes the screen every time the program
+// waits (for a key or in a pause), so that a test can look at each screen the
+// program showed and at the cursor and beeps of that moment.
+class WatchingKeyboard : public Keyboard {
+ public:
+  struct Wait {
+    Page page;  // the visible page
+    int visible_page;
+    int active_page;
+    unsigned long beeps;  // so far
+    bool cursor_visible;
+    int cursor_start;
+    double seconds;  // the timeout asked for, or the length of the pause
+    bool pause;      // a pause rather than a wait for a key
+    double time;     // the virtual time when the wait began
+  };
+
+  WatchingKeyboard(const Console& console, ScriptedKeyboard& script)
+      : console_(console), script_(script) {}
+
+  std::string read_key() override { return script_.read_key(); }
+  std::string wait_key(double seconds) override;
+  void pause(double seconds) override;
+
+  std::vector<Wait> seen;
+  double paused = 0;  // the pauses' seconds together
+
+ private:
+  void note(double seconds, bool pause);
+  const Console& console_;
+  ScriptedKeyboard& script_;
+};
+
 // Screen dumps for assertions, from the visible page (or a given page).
 // row_text: the 80 characters of a row as UTF-8. text_at: `length` cells
 // from (row, col). attr_at: the attribute byte.
 std::string row_text(const Console& console, int row, int page = -1);
 std::string text_at(const Console& console, int row, int col, int length, int page = -1);
 std::uint8_t attr_at(const Console& console, int row, int col, int page = -1);
+// The same for a stored page, e.g. a WatchingKeyboard's snapshot.
+std::string text_at(const Page& page, int row, int col, int length);
+std::uint8_t attr_at(const Page& page, int row, int col);
 // The whole page, 25 lines joined with '\n', trailing blanks removed.
 std::string screen_text(const Console& console, int page = -1);
 

@@ -18,33 +18,12 @@ using platform::text_at;
 using platform::VirtualClock;
 namespace scan = platform::scan;
 
-// A keyboard that notes the cursor's visibility and shape at every wait.
-class WatchingKeyboard : public platform::Keyboard {
- public:
-  WatchingKeyboard(Console& con, ScriptedKeyboard& inner) : con_(con), inner_(inner) {}
-  std::string read_key() override { return inner_.read_key(); }
-  std::string wait_key(double s) override {
-    visible.push_back(con_.cursor_visible());
-    shape_start.push_back(con_.cursor_start());
-    timeouts.push_back(s);
-    return inner_.wait_key(s);
-  }
-  void pause(double s) override { inner_.pause(s); }
-  std::vector<bool> visible;
-  std::vector<int> shape_start;
-  std::vector<double> timeouts;
-
- private:
-  Console& con_;
-  ScriptedKeyboard& inner_;
-};
-
 // One field at row 5, column 10 on a blue screen with white text.
 struct Field {
   Console con;
   VirtualClock clock;
   ScriptedKeyboard script{clock};
-  WatchingKeyboard keys{con, script};
+  platform::WatchingKeyboard keys{con, script};
   field_params p;
   std::string text;
   std::string format;
@@ -200,8 +179,10 @@ TEST(FieldEditorStep, CursorShapeAndVisibility) {
   // Waits: underline, block after Insert, underline after Insert again,
   // block, underline again after Delete.
   const std::vector<int> starts{7, 0, 0, 7, 7, 0, 7};
-  EXPECT_EQ(f.keys.shape_start, starts);
-  for (bool v : f.keys.visible) EXPECT_TRUE(v);
+  std::vector<int> seen_starts;
+  for (const auto& w : f.keys.seen) seen_starts.push_back(w.cursor_start);
+  EXPECT_EQ(seen_starts, starts);
+  for (const auto& w : f.keys.seen) EXPECT_TRUE(w.cursor_visible);
   EXPECT_EQ(f.text, "xy ");  // x inserted (c fell off), y overwrote a, Delete took b
 }
 
@@ -211,7 +192,7 @@ TEST(FieldEditorStep, EachStepStartsInOverwriteMode) {
   f.step();
   f.step();
   EXPECT_EQ(f.text, "xbc");
-  EXPECT_EQ(f.keys.shape_start.back(), 7);
+  EXPECT_EQ(f.keys.seen.back().cursor_start, 7);
 }
 
 TEST(FieldEditorStep, ReadOnlyFieldIsAHighlightBar) {
@@ -220,7 +201,7 @@ TEST(FieldEditorStep, ReadOnlyFieldIsAHighlightBar) {
   f.step();
   EXPECT_EQ(f.text, "name    ");  // printable keys do nothing
   EXPECT_EQ(f.code, 8);
-  for (bool v : f.keys.visible) EXPECT_FALSE(v);
+  for (const auto& w : f.keys.seen) EXPECT_FALSE(w.cursor_visible);
 
   for (int sc : {scan::insert, scan::del}) {
     f.script.ext(sc);
@@ -276,7 +257,7 @@ TEST(FieldEditorKeys, ModeTextsOnlySetKeys) {
   EXPECT_EQ(f.p.key_back(), 999);
   EXPECT_EQ(f.p.key_next(), 80);
   EXPECT_EQ(f.p.active(), 0);
-  EXPECT_EQ(f.keys.visible.size(), 0u);
+  EXPECT_EQ(f.keys.seen.size(), 0u);
 }
 
 TEST(FieldEditorNumeric, TypedNumberReplacesTheOldAndEndRightAligns) {
@@ -341,8 +322,8 @@ TEST(FieldEditorTick, ClockRunsWhileWaitingAndTheFieldIsKept) {
   f.mode = "";
   edit_field(f.con, f.keys, f.mode, f.code, 10, 5, 1, f.text, f.format, f.p, tick);
   EXPECT_EQ(ticks, 4);  // one second in quarter-second waits
-  for (double t : f.keys.timeouts) EXPECT_DOUBLE_EQ(t, 0.25);
-  for (bool v : f.keys.visible) EXPECT_TRUE(v);
+  for (const auto& w : f.keys.seen) EXPECT_DOUBLE_EQ(w.seconds, 0.25);
+  for (const auto& w : f.keys.seen) EXPECT_TRUE(w.cursor_visible);
   EXPECT_EQ(f.text, "xb  ");
   EXPECT_EQ(attr_at(f.con, 5, 10), make_attr(0, 3));
 }
@@ -351,8 +332,8 @@ TEST(FieldEditorTick, WithoutTickTheEditorWaitsWithoutLimit) {
   Field f("ab", 4);
   f.script.after(30).key("\t");
   f.step();
-  ASSERT_EQ(f.keys.timeouts.size(), 1u);
-  EXPECT_LT(f.keys.timeouts[0], 0);
+  ASSERT_EQ(f.keys.seen.size(), 1u);
+  EXPECT_LT(f.keys.seen[0].seconds, 0);
 }
 
 }  // namespace

@@ -18,28 +18,11 @@ using platform::text_at;
 using platform::VirtualClock;
 namespace scan = platform::scan;
 
-// Keeps a copy of the visible page each time the chooser waits for a key.
-class SnapshotKeyboard : public platform::Keyboard {
- public:
-  SnapshotKeyboard(Console& con, ScriptedKeyboard& inner) : con_(con), inner_(inner) {}
-  std::string read_key() override { return inner_.read_key(); }
-  std::string wait_key(double s) override {
-    pages.push_back(con_.visible());
-    return inner_.wait_key(s);
-  }
-  void pause(double s) override { inner_.pause(s); }
-  std::vector<platform::Page> pages;
-
- private:
-  Console& con_;
-  ScriptedKeyboard& inner_;
-};
-
 struct Chooser {
   Console con;
   VirtualClock clock;
   ScriptedKeyboard script{clock};
-  SnapshotKeyboard keys{con, script};
+  platform::WatchingKeyboard keys{con, script};
   std::string result;
   int count = 0;
 
@@ -70,7 +53,7 @@ TEST(Chooser, HeadingAndListScreen) {
     ch.script.key("\r");
     ch.run(names, 1, c.kind);
     const std::string line = std::string("Use arrow keys to choose ") + c.word + ", then press [ENTER].";
-    const auto& screen = ch.keys.pages.at(0);
+    const auto& screen = ch.keys.seen.at(0).page;
     EXPECT_EQ(text_at(ch.con, 2, c.column, static_cast<int>(line.size())), line) << c.kind;
     EXPECT_EQ(text_at(ch.con, 2, c.column - 1, 1), " ") << c.kind;
     EXPECT_EQ(text_at(ch.con, 4, 30, 23), "Press [ESC] to go back.");
@@ -94,7 +77,7 @@ TEST(Chooser, MonochromeHasNoShadowAndABlackOnWhiteBar) {
   auto names = numbered(2);
   ch.script.key("\r");
   ch.run(names, 0, 2);
-  const auto& screen = ch.keys.pages.at(0);
+  const auto& screen = ch.keys.seen.at(0).page;
   for (const auto& row : screen)
     for (const auto& cell : row) {
       ASSERT_NE(cell.attr & 15, 8);
@@ -162,7 +145,7 @@ TEST(Chooser, MovingTheBarRedrawsOnlyTwoCells) {
   auto names = numbered(20);
   ch.script.ext(scan::down).ext(scan::right).key("\r");
   ch.run(names);
-  ASSERT_EQ(ch.keys.pages.size(), 3u);
+  ASSERT_EQ(ch.keys.seen.size(), 3u);
   auto changed = [](const platform::Page& a, const platform::Page& b) {
     std::vector<std::pair<int, int>> cells;
     for (int r = 0; r < 25; ++r)
@@ -170,13 +153,13 @@ TEST(Chooser, MovingTheBarRedrawsOnlyTwoCells) {
         if (!(a[r][c] == b[r][c])) cells.push_back({r + 1, c + 1});
     return cells;
   };
-  const auto first = changed(ch.keys.pages[0], ch.keys.pages[1]);
+  const auto first = changed(ch.keys.seen[0].page, ch.keys.seen[1].page);
   ASSERT_EQ(first.size(), 16u);
   for (int k = 0; k < 8; ++k) {
     EXPECT_EQ(first[k], std::make_pair(8, 3 + k));
     EXPECT_EQ(first[8 + k], std::make_pair(9, 3 + k));
   }
-  EXPECT_EQ(changed(ch.keys.pages[1], ch.keys.pages[2]).size(), 16u);
+  EXPECT_EQ(changed(ch.keys.seen[1].page, ch.keys.seen[2].page).size(), 16u);
   EXPECT_EQ(ch.result, "N018    ");
   // Once left, a cell is back in the list's colours.
   EXPECT_EQ(attr_at(ch.con, 9, 3), make_attr(15, 1));
@@ -215,7 +198,7 @@ TEST(Chooser, SingleNameStillWaitsForEnter) {
   ch.script.ext(scan::down).key("\r");
   ch.run(names);
   EXPECT_EQ(ch.result, "ONLY    ");
-  EXPECT_EQ(ch.keys.pages.size(), 2u);
+  EXPECT_EQ(ch.keys.seen.size(), 2u);
 }
 
 TEST(Chooser, EmptyListGivesABlankName) {

@@ -146,34 +146,17 @@ TEST(MaskedEntry, KeysAndWhatTheyLeave) {
   }
 }
 
-// A keyboard that records the cursor's visibility each time it is asked to wait.
-class WatchingKeyboard : public platform::Keyboard {
- public:
-  WatchingKeyboard(Console& con, ScriptedKeyboard& inner) : con_(con), inner_(inner) {}
-  std::string read_key() override { return inner_.read_key(); }
-  std::string wait_key(double s) override {
-    visible.push_back(con_.cursor_visible());
-    return inner_.wait_key(s);
-  }
-  void pause(double s) override { inner_.pause(s); }
-  std::vector<bool> visible;
-
- private:
-  Console& con_;
-  ScriptedKeyboard& inner_;
-};
-
 TEST(MaskedEntry, CursorHiddenOnceEightCharactersAreIn) {
   Console con;
   VirtualClock clock;
   ScriptedKeyboard script(clock);
   script.type("12345678").key("\b").key("\r");
-  WatchingKeyboard keys(con, script);
+  platform::WatchingKeyboard keys(con, script);
   EXPECT_EQ(read_masked_entry(con, keys, 1, 5, 5, 1), "1234567");
-  ASSERT_EQ(keys.visible.size(), 10u);
-  for (int i = 0; i < 8; ++i) EXPECT_TRUE(keys.visible[i]) << i;
-  EXPECT_FALSE(keys.visible[8]);  // after the eighth
-  EXPECT_TRUE(keys.visible[9]);   // one rubbed out again
+  ASSERT_EQ(keys.seen.size(), 10u);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(keys.seen[i].cursor_visible) << i;
+  EXPECT_FALSE(keys.seen[8].cursor_visible);  // after the eighth
+  EXPECT_TRUE(keys.seen[9].cursor_visible);   // one rubbed out again
 }
 
 TEST(MaskedEntry, FieldColours) {
