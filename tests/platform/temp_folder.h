@@ -33,6 +33,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
 
   // Writes a file (folders on the way are made) and returns its path.
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {

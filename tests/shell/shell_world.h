@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,29 +18,12 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
+#include "platform/temp_folder.h"
 #include "shell/program.h"
 
 namespace velmar::test {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velmar-shell-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 class WatchingKeyboard : public platform::Keyboard {
  public:
@@ -66,15 +48,11 @@ class WatchingKeyboard : public platform::Keyboard {
   const platform::Console& console_;
 };
 
-// Text of a stored page, as UTF-8.
+// Text of a stored page, as UTF-8, and an attribute of it.
 inline std::string page_text(const platform::Page& page, int row, int col, int length) {
-  std::string bytes;
-  for (int c = col; c < col + length && c <= platform::kCols; ++c) bytes += static_cast<char>(page[row - 1][c - 1].ch);
-  return platform::cp437::to_utf8(bytes);
+  return platform::text_at(page, row, col, length);
 }
-inline std::uint8_t page_attr(const platform::Page& page, int row, int col) {
-  return page[row - 1][col - 1].attr;
-}
+inline std::uint8_t page_attr(const platform::Page& page, int row, int col) { return platform::attr_at(page, row, col); }
 inline bool page_shows(const platform::Page& page, std::string_view text) {
   for (int row = 1; row <= platform::kRows; ++row) {
     if (page_text(page, row, 1, platform::kCols).find(text) != std::string::npos) return true;
@@ -90,10 +68,7 @@ struct ShellWorld {
         program{Io{console, keys, clock, files, *printer}, std::move(command_line)} {}
 
   void make_dirs(const std::string& relative) { fs::create_directories(folder.path() / relative); }
-  void write(const std::string& relative, const std::string& bytes) {
-    fs::create_directories((folder.path() / relative).parent_path());
-    std::ofstream(folder.path() / relative, std::ios::binary) << bytes;
-  }
+  void write(const std::string& relative, const std::string& bytes) { folder.write(relative, bytes); }
   // The screens seen at waits that show the text, in order.
   std::vector<const platform::Page*> screens_with(std::string_view text) const {
     std::vector<const platform::Page*> out;
@@ -103,7 +78,7 @@ struct ShellWorld {
     return out;
   }
 
-  TempFolder folder;
+  platform::testing::TempFolder folder;
   platform::VirtualClock clock;
   platform::ScriptedKeyboard script{clock};
   platform::Console console;

@@ -43,7 +43,7 @@ void set_code(quiz::QuestionRecord& q, char code) {
 
 TEST(CheckQuiz, SoundQuizzesHaveNoProblems) {
   EXPECT_EQ(check_quiz(base()), std::vector<std::string>{});
-  testing::TempDir dir;
+  platform::testing::TempFolder dir;
   auto full = read_quiz_source(testing::write_full_source(dir), BuildOptions{});
   ASSERT_TRUE(full.ok()) << full.error().message;
   EXPECT_EQ(check_quiz(*full), std::vector<std::string>{});

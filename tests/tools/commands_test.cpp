@@ -12,8 +12,7 @@
 namespace velmar::tools {
 namespace {
 
-using testing::read_bytes;
-using testing::TempDir;
+using platform::testing::TempFolder;
 
 struct Outcome {
   int code = 0;
@@ -39,7 +38,7 @@ Outcome run(std::vector<std::string> args, const std::string& input = "",
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 TEST(Commands, BuildCheckAndShowAQuiz) {
-  TempDir dir;
+  TempFolder dir;
   auto source = testing::write_full_source(dir);
   const std::string qiz = (dir / "CELLS.QIZ").string();
   Outcome built = run({"build", source.string(), "-o", qiz});
@@ -55,11 +54,11 @@ TEST(Commands, BuildCheckAndShowAQuiz) {
   Outcome shown = run({"show", qiz, "-o", (dir / "shown.toml").string()});
   ASSERT_EQ(shown.code, exit_ok) << shown.err;
   ASSERT_EQ(run({"build", (dir / "shown.toml").string(), "-o", (dir / "AGAIN.QIZ").string()}).code, exit_ok);
-  EXPECT_EQ(read_bytes(dir / "AGAIN.QIZ"), read_bytes(qiz));
+  EXPECT_EQ(TempFolder::read(dir / "AGAIN.QIZ"), TempFolder::read(qiz));
 }
 
 TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
-  TempDir dir;
+  TempFolder dir;
   auto source = dir.write("dangling.toml", "title = 'T'\ncourse = 'C'\n[[question]]\nkey = 'A'\ntext = 'See [GONE.TXT] A) a'\n");
   const std::string qiz = (dir / "D.QIZ").string();
   Outcome built = run({"build", source.string(), "-o", qiz});
@@ -72,7 +71,7 @@ TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
 }
 
 TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
-  TempDir dir;
+  TempFolder dir;
   const std::string missing = (dir / "NONE.QIZ").string();
   auto junk = dir.write("JUNK.QIZ", "not a quiz");
   auto bad_source = dir.write("bad.toml", "title = 'T'\ncourse = 'C'\nwhat = 1\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n");
@@ -135,7 +134,7 @@ std::string build_bytes(const std::string& source) {
 }
 
 TEST(Commands, AccessListsRestoresAndAdds) {
-  TempDir dir;
+  TempFolder dir;
   const std::string qiz = (dir / "A.QIZ").string();
   dir.write("A.QIZ", build_bytes(access_source(3, 2)));
 
@@ -146,24 +145,24 @@ TEST(Commands, AccessListsRestoresAndAdds) {
   Outcome one = run({"access", qiz, "--restore", "2", "3"});
   EXPECT_EQ(one.code, exit_ok) << one.err;
   EXPECT_EQ(one.out, qiz + ": 2 made unused again\n" + qiz + ": 3 was not used\n");
-  EXPECT_EQ(read_bytes(qiz), build_bytes(access_source({-1, 2, 3})));
+  EXPECT_EQ(TempFolder::read(qiz), build_bytes(access_source({-1, 2, 3})));
   Outcome all = run({"access", qiz, "--restore"});
   EXPECT_EQ(all.out, qiz + ": 1 access number made unused again\n");
-  EXPECT_EQ(read_bytes(qiz), build_bytes(access_source(3, 0)));
+  EXPECT_EQ(TempFolder::read(qiz), build_bytes(access_source(3, 0)));
 
   // A refused change leaves the file as it was.
-  const std::string before = read_bytes(qiz);
+  const std::string before = TempFolder::read(qiz);
   for (std::vector<std::string> args : {std::vector<std::string>{"access", qiz, "--restore", "9"},
                                         std::vector<std::string>{"access", qiz, "--add", "4", "3"}}) {
     Outcome r = run(args);
     EXPECT_EQ(r.code, exit_failure) << ::testing::PrintToString(args);
     EXPECT_TRUE(contains(r.err, qiz + ": ")) << r.err;
-    EXPECT_EQ(read_bytes(qiz), before);
+    EXPECT_EQ(TempFolder::read(qiz), before);
   }
 }
 
 TEST(Commands, AddingAccessNumbersGrowsTheFileByWholeRecords) {
-  TempDir dir;
+  TempFolder dir;
   const std::string qiz = (dir / "A.QIZ").string();
   dir.write("A.QIZ", build_bytes(access_source(100, 5)));
   const auto size100 = std::filesystem::file_size(qiz);
@@ -172,7 +171,7 @@ TEST(Commands, AddingAccessNumbersGrowsTheFileByWholeRecords) {
   EXPECT_EQ(added.out, qiz + ": 1 access number added\n");
   // One more access record; the document directory and document move down.
   EXPECT_EQ(std::filesystem::file_size(qiz), size100 + 415);
-  const std::string grown = read_bytes(qiz);
+  const std::string grown = TempFolder::read(qiz);
   EXPECT_EQ(grown, build_bytes(access_source(101, 5)));
   auto file = quiz::QuizFile::open(std::make_unique<quiz::MemoryRecordSource>(grown));
   ASSERT_TRUE(file.ok());
@@ -190,20 +189,20 @@ TEST(Commands, AddingAccessNumbersGrowsTheFileByWholeRecords) {
 }
 
 TEST(Commands, MasterPasswordFromStandardInputOrTheTerminal) {
-  TempDir dir;
+  TempFolder dir;
   const std::string config = (dir / "conf" / "settings.toml").string();
 
   Outcome piped = run({"master-password", "--config", config}, "falcon\n");
   ASSERT_EQ(piped.code, exit_ok) << piped.err;
   EXPECT_EQ(piped.out, "The master password is set in " + config + ".\n");
   EXPECT_TRUE(quiz::master_password_matches(config, "FALCON"));
-  EXPECT_FALSE(contains(read_bytes(config), "FALCON"));
+  EXPECT_FALSE(contains(TempFolder::read(config), "FALCON"));
 
   Outcome typed = run({"master-password", "--config", config}, "", {"osprey", "osprey"});
   ASSERT_EQ(typed.code, exit_ok) << typed.err;
   EXPECT_TRUE(quiz::master_password_matches(config, "OSPREY"));
 
-  const std::string before = read_bytes(config);
+  const std::string before = TempFolder::read(config);
   struct Case {
     std::string input;
     std::vector<std::string> secrets;
@@ -219,7 +218,7 @@ TEST(Commands, MasterPasswordFromStandardInputOrTheTerminal) {
     Outcome r = run({"master-password", "--config", config}, c.input, c.secrets);
     EXPECT_EQ(r.code, exit_failure) << c.err;
     EXPECT_TRUE(contains(r.err, c.err)) << r.err;
-    EXPECT_EQ(read_bytes(config), before);
+    EXPECT_EQ(TempFolder::read(config), before);
   }
 
   Outcome cleared = run({"master-password", "--config", config, "--clear"});

@@ -5,13 +5,12 @@
 
 #include <cstdlib>
 
-#include "tools/temp_dir.h"
+#include "platform/temp_folder.h"
 
 namespace velmar::quiz {
 namespace {
 
-using testing::read_bytes;
-using testing::TempDir;
+using platform::testing::TempFolder;
 
 mode_t file_mode(const std::filesystem::path& p) {
   struct stat st {};
@@ -20,7 +19,7 @@ mode_t file_mode(const std::filesystem::path& p) {
 }
 
 TEST(MasterPassword, NothingMatchesWithoutAPassword) {
-  TempDir dir;
+  TempFolder dir;
   auto missing = MasterPassword::load(dir / "none.toml");
   ASSERT_TRUE(missing.ok());
   EXPECT_FALSE(missing->is_set());
@@ -32,11 +31,11 @@ TEST(MasterPassword, NothingMatchesWithoutAPassword) {
 }
 
 TEST(MasterPassword, SetStoresOnlyAHashAndMatchesTheNormalizedEntry) {
-  TempDir dir;
+  TempFolder dir;
   auto settings = dir / "etc" / "settings.toml";  // the folder is created too
   ASSERT_TRUE(set_master_password(settings, "  Kestrel ").ok());
 
-  std::string stored = read_bytes(settings);
+  std::string stored = TempFolder::read(settings);
   EXPECT_EQ(stored.find("KESTREL"), std::string::npos);
   EXPECT_EQ(stored.find("Kestrel"), std::string::npos);
   EXPECT_NE(stored.find("master_password_hash = '$argon2id$"), std::string::npos) << stored;
@@ -56,7 +55,7 @@ TEST(MasterPassword, SetStoresOnlyAHashAndMatchesTheNormalizedEntry) {
 }
 
 TEST(MasterPassword, SetKeepsOtherKeysAndTheModeAndClearRemovesOnlyTheHash) {
-  TempDir dir;
+  TempFolder dir;
   auto settings = dir.write("settings.toml", "colour = true\n[site]\nname = \"Lab 4\"\n");
   ::chmod(settings.c_str(), 0600);
   ASSERT_TRUE(set_master_password(settings, "first").ok());
@@ -66,7 +65,7 @@ TEST(MasterPassword, SetKeepsOtherKeysAndTheModeAndClearRemovesOnlyTheHash) {
   EXPECT_TRUE(master_password_matches(settings, "SECOND"));
 
   ASSERT_TRUE(clear_master_password(settings).ok());
-  std::string text = read_bytes(settings);
+  std::string text = TempFolder::read(settings);
   EXPECT_EQ(text.find("master_password_hash"), std::string::npos);
   EXPECT_NE(text.find("colour = true"), std::string::npos);
   EXPECT_NE(text.find("Lab 4"), std::string::npos);
@@ -78,7 +77,7 @@ TEST(MasterPassword, SetKeepsOtherKeysAndTheModeAndClearRemovesOnlyTheHash) {
 }
 
 TEST(MasterPassword, RefusesUnusablePasswordsAndBrokenFiles) {
-  TempDir dir;
+  TempFolder dir;
   auto settings = dir / "settings.toml";
   for (const char* bad : {"", "   ", "NINECHARS", "TAB\tX"}) {
     EXPECT_FALSE(master_password_problem(bad).empty()) << bad;
@@ -92,7 +91,7 @@ TEST(MasterPassword, RefusesUnusablePasswordsAndBrokenFiles) {
   ASSERT_FALSE(loaded.ok());
   EXPECT_NE(loaded.error().message.find("broken.toml:1"), std::string::npos) << loaded.error().message;
   EXPECT_FALSE(set_master_password(broken, "ABC").ok());  // a file it cannot read is not overwritten
-  EXPECT_EQ(read_bytes(broken), "master_password_hash = \n");
+  EXPECT_EQ(TempFolder::read(broken), "master_password_hash = \n");
 
   auto wrong_type = dir.write("number.toml", "master_password_hash = 12\n");
   EXPECT_FALSE(MasterPassword::load(wrong_type).ok());

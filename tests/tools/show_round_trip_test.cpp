@@ -9,7 +9,7 @@
 namespace velmar::tools {
 namespace {
 
-using testing::TempDir;
+using platform::testing::TempFolder;
 
 std::string written(const quiz::QuizModel& m) {
   auto bytes = quiz::write_quiz_file(m);
@@ -28,7 +28,7 @@ quiz::QuizModel rebuilt(const std::string& file_bytes, std::string* source_out =
 }
 
 TEST(ShowRoundTrip, BuildShowBuildGivesTheSameBytes) {
-  TempDir dir;
+  TempFolder dir;
   auto model = read_quiz_source(testing::write_full_source(dir), BuildOptions{});
   ASSERT_TRUE(model.ok()) << model.error().message;
   const std::string first = written(*model);

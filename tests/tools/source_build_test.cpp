@@ -9,7 +9,7 @@
 namespace velmar::tools {
 namespace {
 
-using testing::TempDir;
+using platform::testing::TempFolder;
 using testing::write_full_source;
 
 quiz::QuizFile open_written(const quiz::QuizModel& model) {
@@ -26,7 +26,7 @@ std::string rtrim(std::string s) {
 }
 
 TEST(SourceBuild, EveryFeatureReadsBackThroughTheQuizFileReader) {
-  TempDir dir;
+  TempFolder dir;
   auto model = read_quiz_source(write_full_source(dir), BuildOptions{});
   ASSERT_TRUE(model.ok()) << model.error().message;
   quiz::QuizFile file = open_written(*model);
@@ -105,7 +105,7 @@ TEST(SourceBuild, EveryFeatureReadsBackThroughTheQuizFileReader) {
 }
 
 TEST(SourceBuild, SameSourceGivesTheSameBytes) {
-  TempDir dir;
+  TempFolder dir;
   auto path = write_full_source(dir);
   auto a = read_quiz_source(path, BuildOptions{});
   auto b = read_quiz_source(path, BuildOptions{});
@@ -119,7 +119,7 @@ std::string minimal(const std::string& extra_top, const std::string& question_te
 }
 
 TEST(SourceBuild, RecordFormatFollowsTheTexts) {
-  TempDir dir;
+  TempFolder dir;
   const std::string short_text = "Q? A) yes B) no";
   const std::string long_text = "Q? " + std::string(400, 'x') + " A) yes B) no";  // over 408
   struct Case {
@@ -144,7 +144,7 @@ TEST(SourceBuild, RecordFormatFollowsTheTexts) {
 }
 
 TEST(SourceBuild, BadSourcesNameTheLineAndTheProblem) {
-  TempDir dir;
+  TempFolder dir;
   dir.write("wide.txt", std::string(60, 'w') + "\n");
   const std::string head = "title = \"T\"\ncourse = \"C\"\n";
   struct Case {

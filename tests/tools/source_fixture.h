@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/temp_dir.h"
+#include "platform/temp_folder.h"
 
 namespace velmar::testing {
 
@@ -86,7 +86,7 @@ inline std::string heart_pbm() {
 }
 
 // Writes the source and its side files; returns the source path.
-inline std::filesystem::path write_full_source(const TempDir& dir, const std::string& source = full_source) {
+inline std::filesystem::path write_full_source(const platform::testing::TempFolder& dir, const std::string& source = full_source) {
   dir.write("cell.txt", full_document_file);
   dir.write("heart.pbm", heart_pbm());
   return dir.write("cells.toml", source);
