@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "platform/cp437.h"
 
 namespace velmar::ui {
 namespace {
@@ -14,14 +13,6 @@ using platform::make_attr;
 using platform::Page;
 using platform::text_at;
 using testing::DialogFixture;
-
-// Text of `length` cells of a saved page, as UTF-8.
-std::string page_text(const Page& page, int row, int col, int length) {
-  std::string bytes;
-  for (int c = col; c < col + length; ++c) bytes += static_cast<char>(page[row - 1][c - 1].ch);
-  return platform::cp437::to_utf8(bytes);
-}
-std::uint8_t page_attr(const Page& page, int row, int col) { return page[row - 1][col - 1].attr; }
 
 // Page 0 with something on every cell, in several colours, blink included.
 void fill_screen(Console& con) {
@@ -46,25 +37,25 @@ TEST(DiskErrorDialog, FullFormOnPage2) {
   EXPECT_EQ(seen.visible_page, 2);
   EXPECT_EQ(seen.beeps, 3u);
   const Page& p = seen.page;
-  EXPECT_EQ(page_text(p, 3, 28, 18), "        DISK ERROR");
-  EXPECT_EQ(page_text(p, 4, 28, 20), "     Possible causes");
-  EXPECT_EQ(page_text(p, 5, 28, 28), " 1. No such disk drive (A:)║");
-  EXPECT_EQ(page_text(p, 13, 28, 26), " 9. The file 'COMMAND.COM'");
-  EXPECT_EQ(page_text(p, 15, 28, 20), "10. Something stupid");
-  EXPECT_EQ(page_text(p, 2, 25, 32), " ╔════════════════════════════╗ ");
-  EXPECT_EQ(page_text(p, 16, 26, 1), "╚");
-  EXPECT_EQ(page_attr(p, 3, 28), make_attr(15, 4));
+  EXPECT_EQ(text_at(p, 3, 28, 18), "        DISK ERROR");
+  EXPECT_EQ(text_at(p, 4, 28, 20), "     Possible causes");
+  EXPECT_EQ(text_at(p, 5, 28, 28), " 1. No such disk drive (A:)║");
+  EXPECT_EQ(text_at(p, 13, 28, 26), " 9. The file 'COMMAND.COM'");
+  EXPECT_EQ(text_at(p, 15, 28, 20), "10. Something stupid");
+  EXPECT_EQ(text_at(p, 2, 25, 32), " ╔════════════════════════════╗ ");
+  EXPECT_EQ(text_at(p, 16, 26, 1), "╚");
+  EXPECT_EQ(attr_at(p, 3, 28), make_attr(15, 4));
   // Two-column black shadow at the right, one row at the bottom two columns in.
-  EXPECT_EQ(page_attr(p, 3, 57) >> 4, 0);
-  EXPECT_EQ(page_attr(p, 3, 58) >> 4, 0);
-  EXPECT_EQ(page_text(p, 3, 57, 2), "  ");
-  EXPECT_EQ(page_attr(p, 2, 57), before[1][56].attr);  // top row has no shadow
-  EXPECT_EQ(page_text(p, 17, 27, 32), std::string(32, ' '));
-  EXPECT_EQ(page_attr(p, 17, 26), before[16][25].attr);
-  EXPECT_EQ(page_text(p, 19, 12, 40), "1. Problem is fixed, resume disk access.");
-  EXPECT_EQ(page_text(p, 22, 12, 51), "4. Problem unknown or insurmountable, quit program.");
-  EXPECT_EQ(page_attr(p, 19, 12), make_attr(15, 1));
-  EXPECT_EQ(page_text(p, 1, 1, 3), text_at(f.con, 1, 1, 3, 0));  // the rest is page 0's
+  EXPECT_EQ(attr_at(p, 3, 57) >> 4, 0);
+  EXPECT_EQ(attr_at(p, 3, 58) >> 4, 0);
+  EXPECT_EQ(text_at(p, 3, 57, 2), "  ");
+  EXPECT_EQ(attr_at(p, 2, 57), before[1][56].attr);  // top row has no shadow
+  EXPECT_EQ(text_at(p, 17, 27, 32), std::string(32, ' '));
+  EXPECT_EQ(attr_at(p, 17, 26), before[16][25].attr);
+  EXPECT_EQ(text_at(p, 19, 12, 40), "1. Problem is fixed, resume disk access.");
+  EXPECT_EQ(text_at(p, 22, 12, 51), "4. Problem unknown or insurmountable, quit program.");
+  EXPECT_EQ(attr_at(p, 19, 12), make_attr(15, 1));
+  EXPECT_EQ(text_at(p, 1, 1, 3), text_at(f.con, 1, 1, 3, 0));  // the rest is page 0's
 
   EXPECT_EQ(f.con.visible_page(), 0);
   EXPECT_EQ(f.con.active_page(), 0);
@@ -88,11 +79,11 @@ TEST(DiskErrorDialog, MonochromeHasNoShadow) {
   f.script.type("1");
   disk_error_dialog(f.program, 0, 0, "B:");
   const Page& p = f.keys.seen.at(0).page;
-  EXPECT_EQ(page_attr(p, 3, 28), make_attr(0, 7));
-  EXPECT_EQ(page_attr(p, 19, 12), make_attr(0, 7));
+  EXPECT_EQ(attr_at(p, 3, 28), make_attr(0, 7));
+  EXPECT_EQ(attr_at(p, 19, 12), make_attr(0, 7));
   EXPECT_EQ(p[2][56], before[2][56]);
   EXPECT_EQ(p[16][30], before[16][30]);
-  EXPECT_EQ(page_text(p, 5, 29, 25), "1. No such disk drive (B:");
+  EXPECT_EQ(text_at(p, 5, 29, 25), "1. No such disk drive (B:");
 }
 
 TEST(PrinterErrorDialog, QuickStatusTest) {
@@ -140,20 +131,20 @@ TEST(PrinterErrorDialog, FullFormOnPage3) {
   EXPECT_EQ(seen.visible_page, 3);
   EXPECT_EQ(seen.beeps, 3u);
   const Page& p = seen.page;
-  EXPECT_EQ(page_text(p, 4, 33, 15), "PRINTER  ERROR!");
-  EXPECT_EQ(page_attr(p, 4, 33), make_attr(31, 4));
-  EXPECT_EQ(page_text(p, 4, 60, 4), "#87 ");
-  EXPECT_EQ(page_attr(p, 4, 60), make_attr(15, 4));
-  EXPECT_EQ(page_text(p, 6, 33, 15), "Possible causes");
-  EXPECT_EQ(page_text(p, 7, 16, 48), "1. You don't have a printer. (Oh, are you sure?)");
-  EXPECT_EQ(page_text(p, 14, 16, 35), "8. Quick printer error trap is bad.");
-  EXPECT_EQ(page_text(p, 3, 14, 1), "╔");
-  EXPECT_EQ(page_text(p, 15, 65, 1), "╝");
-  EXPECT_EQ(page_attr(p, 16, 15) >> 4, 0);  // bottom shadow
-  EXPECT_EQ(page_text(p, 19, 15, 31), "                   Choose......");
-  EXPECT_EQ(page_text(p, 21, 15, 51), "2. Problem unknown or insurmountable, end printing.");
-  EXPECT_EQ(page_text(p, 22, 15, 51), "3. Turn off quick printer error trap. (See page 59)");
-  EXPECT_EQ(page_attr(p, 20, 15), make_attr(15, 1));
+  EXPECT_EQ(text_at(p, 4, 33, 15), "PRINTER  ERROR!");
+  EXPECT_EQ(attr_at(p, 4, 33), make_attr(31, 4));
+  EXPECT_EQ(text_at(p, 4, 60, 4), "#87 ");
+  EXPECT_EQ(attr_at(p, 4, 60), make_attr(15, 4));
+  EXPECT_EQ(text_at(p, 6, 33, 15), "Possible causes");
+  EXPECT_EQ(text_at(p, 7, 16, 48), "1. You don't have a printer. (Oh, are you sure?)");
+  EXPECT_EQ(text_at(p, 14, 16, 35), "8. Quick printer error trap is bad.");
+  EXPECT_EQ(text_at(p, 3, 14, 1), "╔");
+  EXPECT_EQ(text_at(p, 15, 65, 1), "╝");
+  EXPECT_EQ(attr_at(p, 16, 15) >> 4, 0);  // bottom shadow
+  EXPECT_EQ(text_at(p, 19, 15, 31), "                   Choose......");
+  EXPECT_EQ(text_at(p, 21, 15, 51), "2. Problem unknown or insurmountable, end printing.");
+  EXPECT_EQ(text_at(p, 22, 15, 51), "3. Turn off quick printer error trap. (See page 59)");
+  EXPECT_EQ(attr_at(p, 20, 15), make_attr(15, 1));
   EXPECT_EQ(f.con.visible_page(), 0);
   EXPECT_EQ(f.con.active_page(), 0);
   EXPECT_EQ(f.con.page(0), before);
@@ -169,7 +160,7 @@ TEST(PrinterErrorDialog, AnswerThreeTogglesTheTrapAndResumes) {
   EXPECT_EQ(f.program.modules.quick_trap_off, 1);
 
   printer_error_dialog(f.program, choice, 1, port, 0);
-  EXPECT_EQ(page_text(f.keys.seen.at(1).page, 22, 15, 51),
+  EXPECT_EQ(text_at(f.keys.seen.at(1).page, 22, 15, 51),
             "3. Turn on quick printer error trap.               ");
   EXPECT_EQ(choice, 1);
   EXPECT_EQ(f.program.modules.quick_trap_off, 0);
@@ -182,8 +173,8 @@ TEST(PrinterErrorDialog, MonochromeDoesNotBlink) {
   long port = 0;
   printer_error_dialog(f.program, choice, 0, port, 0);
   const Page& p = f.keys.seen.at(0).page;
-  EXPECT_EQ(page_attr(p, 4, 33), make_attr(0, 7));
-  EXPECT_EQ(page_attr(p, 4, 67), make_attr(7, 0));  // no shadow beside the window
+  EXPECT_EQ(attr_at(p, 4, 33), make_attr(0, 7));
+  EXPECT_EQ(attr_at(p, 4, 67), make_attr(7, 0));  // no shadow beside the window
 }
 
 struct ShortCase {
@@ -225,13 +216,13 @@ TEST(ShortErrorBox, PrinterBoxCovers19By6) {
   f.script.type("1");
   short_error_box(f.program, 1, 0);
   const Page& p = f.keys.seen.at(0).page;
-  EXPECT_EQ(page_text(p, 9, 30, 19), " ╔═══════════════╗ ");
+  EXPECT_EQ(text_at(p, 9, 30, 19), " ╔═══════════════╗ ");
   EXPECT_EQ(p[8][28], before[8][28]);  // column 29 untouched
-  EXPECT_EQ(page_text(p, 10, 31, 17), "║ PRINTER ERROR ║");
-  EXPECT_EQ(page_text(p, 13, 31, 17), "║   3 = Quick   ║");
-  EXPECT_EQ(page_text(p, 14, 31, 17), "╚═══════════════╝");
-  EXPECT_EQ(page_attr(p, 14, 30), make_attr(15, 2));
-  EXPECT_EQ(page_attr(p, 14, 48), make_attr(15, 2));
+  EXPECT_EQ(text_at(p, 10, 31, 17), "║ PRINTER ERROR ║");
+  EXPECT_EQ(text_at(p, 13, 31, 17), "║   3 = Quick   ║");
+  EXPECT_EQ(text_at(p, 14, 31, 17), "╚═══════════════╝");
+  EXPECT_EQ(attr_at(p, 14, 30), make_attr(15, 2));
+  EXPECT_EQ(attr_at(p, 14, 48), make_attr(15, 2));
   EXPECT_EQ(p[14][29], before[14][29]);  // row 15 untouched
   EXPECT_EQ(p[8][49], before[8][49]);    // column 50 untouched
 }
@@ -243,10 +234,10 @@ TEST(ShortErrorBox, DiskBoxCovers19By7AndMonochromeIsBlackOnWhite) {
   f.script.type("1");
   short_error_box(f.program, 0, 1);
   const Page& p = f.keys.seen.at(0).page;
-  EXPECT_EQ(page_text(p, 10, 31, 17), "║  DISK  ERROR  ║");
-  EXPECT_EQ(page_text(p, 14, 31, 17), "║ 4. Quit prog  ║");
-  EXPECT_EQ(page_text(p, 15, 31, 17), "╚═══════════════╝");
-  EXPECT_EQ(page_attr(p, 15, 30), make_attr(0, 7));
+  EXPECT_EQ(text_at(p, 10, 31, 17), "║  DISK  ERROR  ║");
+  EXPECT_EQ(text_at(p, 14, 31, 17), "║ 4. Quit prog  ║");
+  EXPECT_EQ(text_at(p, 15, 31, 17), "╚═══════════════╝");
+  EXPECT_EQ(attr_at(p, 15, 30), make_attr(0, 7));
   EXPECT_EQ(p[15][29], before[15][29]);
 }
 
@@ -255,7 +246,7 @@ TEST(ErrorDialogs, SinglePageModeUsesTheShortBox) {
   f.script.type("4");
   EXPECT_EQ(disk_error_dialog(f.program, 1, 1, "A:"), 4);
   EXPECT_EQ(f.keys.seen.at(0).visible_page, 0);
-  EXPECT_EQ(page_text(f.keys.seen.at(0).page, 10, 33, 12), " DISK  ERROR");
+  EXPECT_EQ(text_at(f.keys.seen.at(0).page, 10, 33, 12), " DISK  ERROR");
 
   f.script.type("3");
   int choice = 0;
@@ -263,7 +254,7 @@ TEST(ErrorDialogs, SinglePageModeUsesTheShortBox) {
   printer_error_dialog(f.program, choice, 1, port, 1);
   EXPECT_EQ(choice, 1);
   EXPECT_EQ(f.program.modules.quick_trap_off, 1);
-  EXPECT_EQ(page_text(f.keys.seen.at(1).page, 10, 33, 13), "PRINTER ERROR");
+  EXPECT_EQ(text_at(f.keys.seen.at(1).page, 10, 33, 13), "PRINTER ERROR");
 }
 
 TEST(ErrorDialogs, DisplayWithoutSparePagesFallsBackToTheShortBox) {
@@ -271,7 +262,7 @@ TEST(ErrorDialogs, DisplayWithoutSparePagesFallsBackToTheShortBox) {
   f.con.print_at(1, 1, "kept");
   f.script.type("2");
   EXPECT_EQ(disk_error_dialog(f.program, 1, 0, "A:"), 2);
-  EXPECT_EQ(page_text(f.keys.seen.at(0).page, 10, 33, 12), " DISK  ERROR");
+  EXPECT_EQ(text_at(f.keys.seen.at(0).page, 10, 33, 12), " DISK  ERROR");
   EXPECT_EQ(text_at(f.con, 1, 1, 4), "kept");
 }
 
