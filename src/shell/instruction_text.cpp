@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "shell/command_line.h"
 
 namespace velmar::shell {
@@ -16,6 +17,31 @@ std::size_t find_no_case(std::string_view text, std::string_view marker) {
 
 bool holds_page_marker(std::string_view line) {
   return find_no_case(line, "[PAGE]") != std::string::npos;
+}
+
+// Instruction files written on this system are UTF-8; old ones are code page
+// 437. A text is taken as UTF-8 when it holds at least one character beyond
+// ASCII and nothing malformed, except a character cut short by the end (the
+// file is read only to a fixed length). Stray code page 437 bytes (0x80 and
+// above) rarely form valid UTF-8, so old files keep their bytes.
+bool is_utf8_text(std::string_view bytes, std::size_t& usable) {
+  bool beyond_ascii = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    if (!platform::cp437::decode_utf8(bytes, i, length)) {
+      if (i + length != bytes.size()) return false;
+      break;
+    }
+    beyond_ascii = true;
+    i += length;
+  }
+  usable = i;
+  return beyond_ascii;
 }
 
 }  // namespace
@@ -46,6 +72,9 @@ WelcomeText built_in_welcome_text() {
 
 std::optional<std::string> instruction_text_between_markers(std::string_view file_bytes) {
   std::string bytes(file_bytes.substr(0, kInstructionBytes));
+  if (std::size_t usable = 0; is_utf8_text(bytes, usable)) {
+    bytes = platform::cp437::from_utf8(std::string_view(bytes).substr(0, usable));
+  }
   const auto start = find_no_case(bytes, "[START]");
   if (start == std::string::npos) return std::nullopt;
   std::string text = bytes.substr(std::min(bytes.size(), start + 8));

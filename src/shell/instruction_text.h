@@ -30,7 +30,8 @@ WelcomeText built_in_welcome_text();
 // trailing blanks and line ends removed. Control bytes other than line ends
 // become blanks. A file without "[START]" gives no text; one without "[END]"
 // gives everything after "[START]"; a text of nothing but blanks and line
-// ends counts as no text.
+// ends counts as no text. A file in UTF-8 is converted to code page 437
+// ('?' for a character the code page lacks); other bytes are code page 437.
 std::optional<std::string> instruction_text_between_markers(std::string_view file_bytes);
 
 // Splits the text into at most 100 lines: at each carriage return or line

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace velmar::shell {
 namespace {
 
@@ -38,6 +40,23 @@ TEST(InstructionMarkers, FindTheTextOrReportNone) {
   // Only the first 8000 bytes are read: an [END] beyond them is not seen.
   std::string long_file = "[START]\r\n" + std::string(8100, 'x') + "[END]";
   EXPECT_EQ(instruction_text_between_markers(long_file)->size(), 8000u - 9u);
+}
+
+TEST(InstructionMarkers, Utf8FilesAreShownInCodePage437) {
+  struct Case {
+    std::string file;
+    std::string text;
+  };
+  // The read limit falls inside the last character.
+  const std::string cut_file = "[START]\r\n\xC3\xA9" + std::string(7988, 'x') + "\xC3\xA9";
+  const Case cases[] = {
+      // U+2013 (en dash) is not in the code page: '?'.
+      {"[START]\r\nCaf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve \xE2\x95\x94\r\n[END]", "Caf\x82 ? na\x8Bve \xC9"},
+      {"[START]\r\nCaf\x82 \xC9\xCD[END]", "Caf\x82 \xC9\xCD"},      // code page 437 as it is
+      {"[START]\r\n\xC3\xA9 \x82[END]", "\xC3\xA9 \x82"},              // not all UTF-8: bytes as they are
+      {cut_file, "\x82" + std::string(7988, 'x')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(instruction_text_between_markers(c.file), c.text) << c.file;
 }
 
 TEST(InstructionLines, SplitAtLineEndsOrBreakLongLines) {
@@ -117,6 +136,36 @@ TEST(InstructionPages, StopAtNinePages) {
   EXPECT_EQ(hundred.page_count, 7);
   EXPECT_EQ(page_rows(hundred, 7)[6], "Line 97");
   EXPECT_EQ(page_rows(hundred, 7)[9], "Line 100");
+}
+
+TEST(WelcomeText, BinaryFilesGiveRowsThatFitTheWindow) {
+  // Random bytes between the markers, with line ends, blanks and page
+  // markers among them: whatever the bytes, every row holds at most 71
+  // characters (the window has 72 columns) and no control byte.
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string file = "[START]";
+    const int length = static_cast<int>(random() % 9000);
+    for (int i = 0; i < length; ++i) {
+      const unsigned pick = random() % 100;
+      if (pick < 8) {
+        file += "\r\n";
+      } else if (pick < 16) {
+        file += ' ';
+      } else if (pick < 17) {
+        file += "[PAGE]";
+      } else {
+        file += static_cast<char>(random() % 256);
+      }
+    }
+    if (round % 2 == 0) file += "[END]";
+    const WelcomeText text = welcome_text_from_file(file);
+    EXPECT_LE(text.page_count, kMaxWelcomePages);
+    for (const std::string& row : text.slots) {
+      EXPECT_LE(row.size(), 71u) << "round " << round;
+      for (const char c : row) EXPECT_GE(static_cast<unsigned char>(c), 32) << "round " << round;
+    }
+  }
 }
 
 TEST(WelcomeText, FallsBackToTheBuiltInText) {
