@@ -15,6 +15,7 @@ set -euo pipefail
 steps=()
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tests/e2e/tmux_lib.sh"
+source "$root/bench/terminal_lib.sh"
 tmux_require
 
 wait_text="Velmar terminal probe"
@@ -36,14 +37,7 @@ fi
 
 log=$(mktemp)
 trap '_velmar_tmux_cleanup; rm -f "$log"' EXIT
-tmux_start bar xterm-256color "$*"
-tmux_wait_for bar "$wait_text" 20
-set -- "${steps[@]+"${steps[@]}"}"
-while [ $# -gt 0 ]; do
-  tmux_send bar "$1"
-  tmux_wait_for bar "$2" 20
-  shift 2
-done
+terminal_reach_screen bar "$*" "$wait_text" "${steps[@]+"${steps[@]}"}"
 sleep 0.3
 tmux_record bar "$log"
 sleep 0.3

@@ -11,6 +11,7 @@ set -euo pipefail
 steps=()
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tests/e2e/tmux_lib.sh"
+source "$root/bench/terminal_lib.sh"
 tmux_require
 
 seconds=10
@@ -28,14 +29,7 @@ if [ $# -eq 0 ]; then
   set -- "${VELMAR_BUILD:-$root/build}/tests/e2e/velmar-term-probe"
 fi
 
-tmux_start idle xterm-256color "$*"
-tmux_wait_for idle "$wait_text" 20
-set -- "${steps[@]+"${steps[@]}"}"
-while [ $# -gt 0 ]; do
-  tmux_send idle "$1"
-  tmux_wait_for idle "$2" 20
-  shift 2
-done
+terminal_reach_screen idle "$*" "$wait_text" "${steps[@]+"${steps[@]}"}"
 sleep 0.5
 pid=$(program_pid idle)
 name=$(cat "/proc/$pid/comm")
