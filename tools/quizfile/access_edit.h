@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,46 @@ namespace velmar::tools {
 std::string list_access_numbers(const quiz::QuizModel& model);
 
 // Makes the named numbers (all used ones when `numbers` is empty) unused
-// again. A named number the quiz does not have is an error and nothing
-// changes; the returned notes say what was done.
-platform::Result<std::vector<std::string>> restore_access_numbers(quiz::QuizModel& model,
+// again in `entries`. A named number the quiz does not have is an error and
+// nothing changes; the returned notes say what was done.
+platform::Result<std::vector<std::string>> restore_access_numbers(std::vector<std::int32_t>& entries,
                                                                   const std::vector<std::int32_t>& numbers);
 
 // Appends new unused numbers (1 to 999999999, not already in the quiz, at
-// most 999 in all). Any bad number is an error and nothing changes.
-platform::Result<std::vector<std::string>> add_access_numbers(quiz::QuizModel& model,
+// most 999 in all) to `entries`. Any bad number is an error and nothing
+// changes.
+platform::Result<std::vector<std::string>> add_access_numbers(std::vector<std::int32_t>& entries,
                                                               const std::vector<std::int32_t>& numbers);
+
+enum class AccessChange { restore, add };
+
+// Called before each write to the quiz file; an Error stops the change
+// there, as if the machine had stopped at that point. Lets tests look at
+// every state an interrupted change can leave.
+using BeforeWrite = std::function<platform::Status()>;
+
+// Restores or adds access numbers in the quiz file at `path`, in place and
+// under the exclusive lock the quiz program takes to lock a used number out:
+// a quiz program that has the file open sees the change, a lock-out it makes
+// meanwhile waits for the lock and is kept, and the command waits while a
+// lock-out is being made. Only the bytes that change are written, so a file
+// made by the writer stays exactly what the writer makes of the changed
+// quiz. The file is synced before the lock is released.
+//
+// Restoring writes the changed 4-byte entries. Adding writes the new
+// entries and then the count; when the quiz needs more access records, the
+// records after them (document directory, documents, graphics directory,
+// images) move up by whole records and the record numbers that point at
+// them are corrected. That move is ordered so that an interrupted change
+// leaves the old quiz, the new quiz, or (for one short step) a file the quiz
+// program refuses with a message, never a quiz that reads wrong documents or
+// pictures; for a file too large for the spare copy this takes (its record
+// numbers would pass 32,767) the move is done without it.
+//
+// Errors name the file; a refused change leaves the file untouched.
+platform::Result<std::vector<std::string>> change_access_numbers(const std::string& path, AccessChange change,
+                                                                 const std::vector<std::int32_t>& numbers,
+                                                                 const BeforeWrite& before_write = {});
 
 // A number from the command line: digits only, 1 to 999999999.
 platform::Result<std::int32_t> parse_access_argument(const std::string& text);

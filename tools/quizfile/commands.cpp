@@ -1,11 +1,6 @@
 #include "quizfile/commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <istream>
 #include <ostream>
 #include <random>
@@ -89,7 +84,9 @@ const char* const access_help =
     "  --restore [N]    make used numbers unused again: all, or the ones named\n"
     "  --add N ...      add new numbers (1 to 999999999; at most 999 in a quiz)\n"
     "\n"
-    "The quiz file is rewritten in place; do it while no student takes the quiz.\n";
+    "The quiz file is changed in place under the lock the quiz program takes\n"
+    "when it locks out a used number, so this may be done while students take\n"
+    "the quiz: numbers locked out meanwhile are kept.\n";
 
 const char* const master_help =
     "Usage: velmar-quizfile master-password [--config FILE] [--clear]\n"
@@ -280,24 +277,8 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
 
-  // The file is read and replaced under its lock, so a student's access
-  // number being locked out at this moment is not lost.
-  int fd = ::open(path.c_str(), O_RDWR);
-  if (fd < 0) return fail(io, path + ": cannot open the quiz file: " + std::strerror(errno));
-  platform::File file(fd, path);
-  if (auto s = file.lock_exclusive(); !s) return fail(io, path + ": " + s.error().message);
-  auto size = file.size();
-  if (!size) return fail(io, path + ": " + size.error().message);
-  auto bytes = file.read_at(0, static_cast<std::size_t>(*size));
-  if (!bytes) return fail(io, path + ": " + bytes.error().message);
-  auto model = read_quiz_model(*bytes);
-  if (!model) return fail(io, path + ": not a readable quiz file: " + model.error().message);
-
-  auto notes = has_flag(a, "--add") ? add_access_numbers(*model, numbers) : restore_access_numbers(*model, numbers);
-  if (!notes) return fail(io, path + ": " + notes.error().message);
-  auto rewritten = quiz::write_quiz_file(*model);
-  if (!rewritten) return fail(io, path + ": " + rewritten.error().message);
-  if (auto s = replace_host_file(path, *rewritten); !s) return fail(io, s.error().message);
+  auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers);
+  if (!notes) return fail(io, notes.error().message);
   for (const auto& n : *notes) io.out << path << ": " << n << "\n";
   return exit_ok;
 }
