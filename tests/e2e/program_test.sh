@@ -4,10 +4,13 @@
 # screen, the course list and a course's quiz list back to the welcome
 # screen and out through the goodbye window, checking what the screen shows
 # at each step, a few colours, the exit status and the restored terminal.
-# Then the black-and-white display that NO_COLOR asks for, and a bad option.
+# Then the black-and-white display that NO_COLOR and --mono ask for, a window
+# larger than the screen, the single-page display with an unmapped drive,
+# and a bad option.
 #
 # Usage: program_test.sh VELMAR_QUIZ DEMO_DIR
 set -euo pipefail
+export LC_ALL=C.UTF-8  # ${#line} counts characters
 
 program=$1
 demo=$2
@@ -63,6 +66,50 @@ tmux_send $s Space
 expect $s "[TAB] = Color display"
 tmux_send $s Escape
 expect $s "Goodbye."
+status=$(tmux_wait_exit $s) || fail "the program did not end"
+[ "$status" = 0 ] || fail "exit status $status"
+
+# --mono in a window larger than 80 x 25: black and white, and the screen
+# stays at the top left with nothing beside or below it.
+s=large
+tmux_start_sized $s 100 30 xterm-256color "cd '$work' && exec '$program' --mono --drive C='$work/data'"
+expect $s "If not there, insert system disk in boot drive."
+expect_cell $s 21 16 "fg=7 bg=0"
+[ "$(tmux_row $s 1)" = " Windows 95? Press [F1]" ] || fail "row 1 of the large window: $(tmux_row $s 1)"
+[ "$(tmux_row $s 3 | cut -c1-5)" = "     " ] || fail "the title box moved: $(tmux_row $s 3)"
+row=0
+while IFS= read -r line; do
+  row=$((row + 1))
+  [ ${#line} -le 80 ] || fail "row $row reaches past column 80: $line"
+  [ $row -le 25 ] || [ -z "$line" ] || fail "row $row below the screen: $line"
+done < <(tmux_screen $s)
+tmux_send $s Space
+expect $s "[TAB] = Color display"
+tmux_send $s Escape
+expect $s "Goodbye."
+status=$(tmux_wait_exit $s) || fail "the program did not end"
+[ "$status" = 0 ] || fail "exit status $status"
+
+# --single-page: the message about the display, no Windows 95 offer, a UTF-8
+# instruction file, then a drive letter that no --drive maps: the TESTER
+# menu, the short disk error box, and its answer 4 ends the program.
+s=single
+printf '[START]\nCaf\303\251 au lait\n[END]\n' >"$work/data/INFO.TXT"
+tmux_start $s xterm-256color "cd '$work' && exec '$program' --single-page --drive C='$work/data' T:INFO.TXT"
+expect $s "This computer does not have a CGA, EGA, or VGA graphics adapter."
+tmux_send $s Space
+expect $s "If not there, insert system disk in boot drive."
+if tmux_screen $s | grep -qF "Windows 95? Press [F1]"; then fail "the Windows 95 offer on a single page"; fi
+tmux_send $s F1
+expect $s "Café au lait"
+tmux_type $s d
+expect $s "Current drive D:"
+tmux_send $s Enter
+expect $s "There is no TESTER directory on drive D:"
+tmux_send $s 3
+expect $s "DISK  ERROR"
+expect $s "4. Quit prog"
+tmux_send $s 4
 status=$(tmux_wait_exit $s) || fail "the program did not end"
 [ "$status" = 0 ] || fail "exit status $status"
 
