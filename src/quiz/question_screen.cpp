@@ -104,7 +104,8 @@ Result<PreparedQuestion> prepare_question(Program& program, QuizRun& run, Sectio
     prepared.improper = true;
     return prepared;
   }
-  if (run.has_graphics()) view.graphic = ui::scan_links(view.record.text).graphic;
+  // [F3] is offered only when the pictures can be shown in this attempt.
+  if (run.has_graphics() && run.graphics_available) view.graphic = ui::scan_links(view.record.text).graphic;
 
   int reuse_order = 1;
   const int randomize = section == Section::graded && run.option_yes(4) ? 1 : 0;

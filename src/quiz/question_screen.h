@@ -58,7 +58,7 @@ struct QuestionView {
   text::formatted_question formatted;
   bool typed = false;      // fill-in or matching
   int matching = 0;        // matching item count m (0 = fill-in or choice)
-  std::string graphic;     // the graphic link's name ("" = none)
+  std::string graphic;     // the graphic link's name ("" = none, or no graphics can be shown)
   bool long_question = false;
   QuestionHalf half = QuestionHalf::whole;
   QuestionPlacement placement;

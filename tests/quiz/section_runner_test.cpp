@@ -345,6 +345,7 @@ TEST(Navigation, ViewerKeysBeepUntilTheViewersAreThere) {
   SectionWorld w({question('A', "Where is it? [MAP.BMP] A) Here B) There")});
   w.run.tables.graphics.has_graphics = true;
   w.run.tables.graphics.names = {"MAP"};
+  w.run.graphics_available = true;
   w.script().key(platform::extended_key(scan::f3)).key(platform::extended_key(scan::f5)).key(esc()).key("Y");
   w.section(Section::graded);
   EXPECT_EQ(testing::page_text(w.keys.seen[0].page, 24, 12, 14), "[F3] = Graphic");
@@ -355,6 +356,7 @@ TEST(Navigation, ViewerKeysBeepUntilTheViewersAreThere) {
   SectionWorld h({question('A', "Where is it? [MAP.BMP] A) Here B) There")});
   h.run.tables.graphics.has_graphics = true;
   h.run.tables.graphics.names = {"MAP"};
+  h.run.graphics_available = true;
   h.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view name) {
     EXPECT_EQ(name, "MAP.BMP");
     ++graphics;
@@ -362,6 +364,22 @@ TEST(Navigation, ViewerKeysBeepUntilTheViewersAreThere) {
   h.script().key(platform::extended_key(scan::f3)).key(esc()).key("Y");
   h.section(Section::graded);
   EXPECT_EQ(graphics, 1);
+}
+
+// When the graphics probe found no mode the pictures cannot be shown: no
+// [F3] entry, and the key is refused like any other key that is not offered.
+TEST(Navigation, NoGraphicKeyWhenGraphicsCannotBeShown) {
+  int graphics = 0;
+  SectionWorld w({question('A', "Where is it? [MAP.BMP] A) Here B) There")});
+  w.run.tables.graphics.has_graphics = true;
+  w.run.tables.graphics.names = {"MAP"};
+  w.run.graphics_available = false;
+  w.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view) { ++graphics; };
+  w.script().key(platform::extended_key(scan::f3)).key(esc()).key("Y");
+  w.section(Section::graded);
+  EXPECT_EQ(testing::page_text(w.keys.seen[0].page, 24, 12, 17), std::string(17, ' '));
+  EXPECT_EQ(w.keys.seen[1].beeps, 1u);
+  EXPECT_EQ(graphics, 0);
 }
 
 TEST(QuitPrompt, TextsOfEachSection) {
