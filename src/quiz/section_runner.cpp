@@ -41,9 +41,32 @@ std::string upper(std::string text) {
   return text;
 }
 
-// Thrown from an entry field's tick when the quiz time runs out, to leave
-// the field at once.
+// Thrown from an entry field's key wait when the quiz time runs out, to
+// leave the field at once.
 struct QuizTimeUp {};
+
+// The keyboard an entry field of the section reads: its waits keep the
+// clocks going and last until the next whole second at most (or block when
+// no clock runs); when the quiz time runs out the field is left with
+// QuizTimeUp.
+class FieldKeys : public platform::Keyboard {
+ public:
+  FieldKeys(Program& program, QuizRun& run, SectionClocks& clocks) : program_(program), run_(run), clocks_(clocks) {}
+  std::string read_key() override { return program_.keys().read_key(); }
+  std::string wait_key(double seconds) override {
+    if (seconds >= 0) return program_.keys().wait_key(seconds);
+    bool time_up = false;
+    std::string key = wait_field_key(program_, run_, clocks_, time_up);
+    if (time_up) throw QuizTimeUp{};
+    return key;
+  }
+  void pause(double seconds) override { program_.keys().pause(seconds); }
+
+ private:
+  Program& program_;
+  QuizRun& run_;
+  SectionClocks& clocks_;
+};
 
 // Whether the question's document may be shown again with [F4]: its link
 // names a document of the quiz whose return flag is "1".
@@ -352,16 +375,13 @@ bool SectionRun::edit_name() {
   std::string text = run_.student_name;
   std::string mode = "JU";
   int code = 0;
-  auto& keys = program_.keys();
-  const auto tick = [this] {
-    if (!tick_clocks(program_, run_, clocks_)) throw QuizTimeUp{};
-  };
+  FieldKeys keys(program_, run_, clocks_);
   draw_header_name(con_, colour_, "", 21);
   try {
     text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params);
     do {
       mode.clear();
-      text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params, tick);
+      text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params);
     } while (code != 13 && code != 27);
   } catch (const QuizTimeUp&) {
     draw_header_name(con_, colour_, run_.student_name, 21);
@@ -389,14 +409,11 @@ bool SectionRun::jump(int& target) {
   std::string text = "   ";
   std::string mode = "JU";
   int code = 0;
-  auto& keys = program_.keys();
-  const auto tick = [this] {
-    if (!tick_clocks(program_, run_, clocks_)) throw QuizTimeUp{};
-  };
+  FieldKeys keys(program_, run_, clocks_);
   try {
     text::edit_field(con_, keys, mode, code, 27, 23, colour_, text, "###", params);
     mode.clear();
-    text::edit_field(con_, keys, mode, code, 27, 23, colour_, text, "###", params, tick);
+    text::edit_field(con_, keys, mode, code, 27, 23, colour_, text, "###", params);
   } catch (const QuizTimeUp&) {
     return false;
   }

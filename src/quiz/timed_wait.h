@@ -41,4 +41,9 @@ bool tick_clocks(Program& program, QuizRun& run, SectionClocks& clocks);
 // again. Returns "" with time_up set when the quiz time runs out.
 std::string wait_section_key(Program& program, QuizRun& run, SectionClocks& clocks, bool& time_up);
 
+// The same for an entry field opened in the section (the [F1] name, the [F2]
+// jump): the field's cursor stays as the field left it while the clocks are
+// drawn.
+std::string wait_field_key(Program& program, QuizRun& run, SectionClocks& clocks, bool& time_up);
+
 }  // namespace velmar::quiz

@@ -29,18 +29,25 @@ class NoPrinter : public platform::Printer {
   std::string describe() const override { return "no printer"; }
 };
 
-// Every wait for a key notes the visible page and the beeps so far.
+// Every wait for a key notes the visible page, the beeps so far, the cursor,
+// how long the wait may last (-1: without limit) and the console's
+// generation (which moves whenever anything is drawn).
 class WatchingKeys : public platform::Keyboard {
  public:
   struct Seen {
     platform::Page page;
     unsigned long beeps;
     double time;
+    int cursor_row, cursor_col;
+    bool cursor_visible;
+    double timeout;
+    unsigned long generation;
   };
   WatchingKeys(platform::Console& con, platform::VirtualClock& clock) : con_(con), clock_(clock), script(clock) {}
   std::string read_key() override { return script.read_key(); }
   std::string wait_key(double seconds) override {
-    seen.push_back({con_.visible(), con_.beep_count(), clock_.now()});
+    seen.push_back({con_.visible(), con_.beep_count(), clock_.now(), con_.cursor_row(), con_.cursor_col(),
+                    con_.cursor_visible(), seconds, con_.generation()});
     return script.wait_key(seconds);
   }
   void pause(double seconds) override { script.pause(seconds); }

@@ -3,6 +3,7 @@
 // countdown with what its expiry allows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,14 +94,82 @@ TEST(QuizClock, TenMinuteQuizEndsTenMinutesLaterAlsoOverMidnight) {
   }
 }
 
+// While the student sits on a question the program sleeps until the next
+// whole second at the most, and draws again only when the line changes.
+TEST(QuizClock, WaitsLastToTheNextSecondAndDrawOnlyChanges) {
+  SectionWorld w({question('A', kPlanets)});
+  w.option_number(11, 10);
+  w.script().ext(scan::f6).after(30).key(esc()).key("Y");
+  start_quiz_timing(w.program, w.run);
+  const std::size_t first = w.keys.seen.size();
+  w.section(Section::graded);
+  const auto& seen = w.keys.seen;
+  ASSERT_GT(seen.size(), first + 2);
+  EXPECT_LE(seen.size() - first, 35u);  // about one wait per second
+  for (std::size_t i = first; i < seen.size(); ++i) {
+    SCOPED_TRACE(seen[i].time);
+    ASSERT_GT(seen[i].timeout, 0.0);
+    EXPECT_GE(seen[i].time + seen[i].timeout, std::floor(seen[i].time) + 1.0 - 1e-6);
+    if (i > first && seen[i].page == seen[i - 1].page) {
+      EXPECT_EQ(seen[i].generation, seen[i - 1].generation);
+    }
+  }
+  // The bar grows by one cell every 600 / 79 seconds: four times in 30.
+  int changes = 0;
+  for (std::size_t i = first + 1; i < seen.size(); ++i) changes += seen[i].page != seen[i - 1].page;
+  EXPECT_GE(changes, 3);
+  EXPECT_LE(changes, 6);
+}
+
+// Row 25 and the countdown are drawn elsewhere on the screen; the cursor
+// stays where the answer is typed.
+TEST(QuizClock, CursorStaysInTheTypedAnswerWhileTheClocksRun) {
+  SectionWorld w({question('A', kCapital)});
+  w.option_number(10, 30);
+  w.option_number(11, 5);
+  w.script().ext(scan::f6).type("pa").after(4).type("r").after(3).key(esc()).key("Y");
+  start_quiz_timing(w.program, w.run);
+  const double start = w.clock.now();
+  w.section(Section::graded);
+  const int row = w.row_of("Type your answer");
+  ASSERT_GT(row, 0);
+  int looked = 0;
+  for (const auto& seen : w.keys.seen) {
+    if (seen.time < start + 0.5 || page_text(seen.page, 23, 15, 10) == "    Are yo") continue;
+    SCOPED_TRACE(seen.time);
+    ++looked;
+    EXPECT_EQ(seen.cursor_row, row);
+    const std::string typed = page_text(seen.page, row, 29, 20);
+    EXPECT_EQ(seen.cursor_col, 29 + static_cast<int>(typed.find(' ')));
+    EXPECT_TRUE(seen.cursor_visible);
+  }
+  EXPECT_GT(looked, 4);
+}
+
 TEST(QuizClock, TimeRunningOutWhileTheNameIsEdited) {
   SectionWorld w({question('B', kPlanets)});
   w.option(1, true);
   w.option_number(11, 1);
   w.script().ext(scan::f6).key("2").ext(scan::f1).type("X");
   start_quiz_timing(w.program, w.run);
+  const double start = w.clock.now();
   EXPECT_EQ(w.section(Section::graded).end, SectionEnd::time_up);
   EXPECT_EQ(w.run.student_name, "SMITH, JO");
+  // Meanwhile the field's waits went from second to second, with its cursor
+  // after the "X" in the header and the line on row 25 counting down.
+  std::size_t in_field = 0;
+  for (const auto& seen : w.keys.seen) {
+    if (seen.time < start + 1.0) continue;
+    SCOPED_TRACE(seen.time);
+    ++in_field;
+    EXPECT_GE(seen.time + seen.timeout, std::floor(seen.time) + 1.0 - 1e-6);
+    EXPECT_EQ(seen.cursor_row, 1);
+    EXPECT_EQ(seen.cursor_col, 22);
+    EXPECT_TRUE(seen.cursor_visible);
+  }
+  EXPECT_GE(in_field, 55u);
+  EXPECT_LE(in_field, 62u);
+  EXPECT_EQ(page_text(seen_at(w, start + 30.5).page, 25, 40, 11), " 29 SECONDS");
 }
 
 TEST(QuestionCountdown, ExpiryMarksTheCorrectAnswerAndOnlyMovingOnIsLeft) {
