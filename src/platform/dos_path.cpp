@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 // Glob match with "*" (any run) and "?" (any one character), letters without
@@ -19,7 +18,7 @@ bool glob(std::string_view p, std::string_view n) {
   std::size_t pi = 0, ni = 0;
   std::size_t star = std::string_view::npos, resume = 0;
   while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == '?' || fold(p[pi]) == fold(n[ni]))) {
+    if (pi < p.size() && (p[pi] == '?' || upper_case(p[pi]) == upper_case(n[ni]))) {
       ++pi, ++ni;
     } else if (pi < p.size() && p[pi] == '*') {
       star = pi++;
@@ -42,7 +41,7 @@ Result<Parsed> parse(std::string_view path, char current_drive, bool allow_wildc
   out.drive = current_drive;
   std::string_view rest = path;
   if (rest.size() >= 2 && rest[1] == ':') {
-    char letter = fold(rest[0]);
+    char letter = upper_case(rest[0]);
     if (letter < 'A' || letter > 'Z') {
       return Error{ErrorCode::bad_name, std::string(path) + ": invalid drive"};
     }
@@ -83,20 +82,14 @@ std::vector<std::string> combine(const std::vector<std::string>& directory, cons
 std::string format(char drive, const std::vector<std::string>& components) {
   std::string out{drive, ':'};
   if (components.empty()) return out + "\\";
-  for (const auto& c : components) out += "\\" + to_upper(c);
-  return out;
-}
-
-std::string to_upper(std::string_view name) {
-  std::string out(name);
-  for (auto& c : out) c = fold(c);
+  for (const auto& c : components) out += "\\" + upper_case(c);
   return out;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (upper_case(a[i]) != upper_case(b[i])) return false;
   }
   return true;
 }

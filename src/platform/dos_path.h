@@ -31,7 +31,6 @@ std::vector<std::string> combine(const std::vector<std::string>& directory, cons
 // "C:\TESTER\BIO" (or "C:\" for the root), the names upper-cased.
 std::string format(char drive, const std::vector<std::string>& components);
 
-std::string to_upper(std::string_view name);  // ASCII letters only
 bool same_name(std::string_view a, std::string_view b);  // ASCII letters without case
 
 // The program's form of a host name: UTF-8 decoded into code page 437 when

@@ -23,6 +23,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 
 namespace velmar::platform {
@@ -374,8 +375,6 @@ Status File::unlock() {
 
 namespace {
 
-char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string drive_text(char letter) { return std::string{letter, ':'}; }
 
 Error no_drive(char letter) {
@@ -384,9 +383,9 @@ Error no_drive(char letter) {
 
 }  // namespace
 
-FileSystem::FileSystem(std::map<char, fs::path> drives, char current) : current_(upper_letter(current)) {
+FileSystem::FileSystem(std::map<char, fs::path> drives, char current) : current_(upper_case(current)) {
   for (const auto& [given, folder] : drives) {
-    char letter = upper_letter(given);
+    char letter = upper_case(given);
     std::error_code ec;
     fs::path root = fs::canonical(folder, ec);
     if (ec || !fs::is_directory(root, ec)) {
@@ -404,17 +403,17 @@ Status FileSystem::check() const {
   return ok_status();
 }
 
-bool FileSystem::has_drive(char letter) const { return drives_.count(upper_letter(letter)) != 0; }
+bool FileSystem::has_drive(char letter) const { return drives_.count(upper_case(letter)) != 0; }
 
 Status FileSystem::set_current_drive(char letter) {
-  letter = upper_letter(letter);
+  letter = upper_case(letter);
   if (!has_drive(letter)) return no_drive(letter);
   current_ = letter;
   return ok_status();
 }
 
 Result<std::string> FileSystem::current_directory(char drive) const {
-  char letter = drive == 0 ? current_ : upper_letter(drive);
+  char letter = drive == 0 ? current_ : upper_case(drive);
   auto it = drives_.find(letter);
   if (it == drives_.end()) return no_drive(letter);
   std::vector<std::string> shown;
@@ -423,7 +422,7 @@ Result<std::string> FileSystem::current_directory(char drive) const {
 }
 
 Result<std::string> FileSystem::full_current_directory(char drive) const {
-  char letter = drive == 0 ? current_ : upper_letter(drive);
+  char letter = drive == 0 ? current_ : upper_case(drive);
   auto dir = current_directory(letter);
   if (!dir) return dir.error();
   return drive_text(letter) + *dir;
@@ -459,7 +458,7 @@ Result<FileSystem::Located> FileSystem::locate(const dos_path::Parsed& path, Wan
     out.name_folder = out.host;
     if (!*found) {
       if (last && want == Want::to_create) {
-        out.name = dos_path::host_name(dos_path::to_upper(names[i]));
+        out.name = dos_path::host_name(upper_case(names[i]));
         out.host.push_back(out.name);
         out.exists = out.is_dir = false;
         return out;

@@ -10,6 +10,7 @@
 
 #include <toml++/toml.h>
 
+#include "platform/ascii.h"
 #include "platform/host_error.h"
 
 namespace velmar::quiz {
@@ -57,13 +58,10 @@ std::string settings_text(const toml::table& table) {
 }  // namespace
 
 std::string normalize_password(std::string_view typed) {
-  std::size_t first = typed.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = typed.find_last_not_of(' ');
-  std::string out(typed.substr(first, last - first + 1));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  // Upper-cased in place: the entry is copied once, into the text the caller
+  // wipes after use.
+  std::string out = platform::trim_blanks(typed);
+  for (char& c : out) c = platform::upper_case(c);
   return out;
 }
 

@@ -30,21 +30,6 @@ bool parse_drive(std::string_view value, Options& options, std::string& problem)
 
 }  // namespace
 
-std::string upper_case(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string trim_blanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 bool has_switch(std::string_view command_line, std::string_view name) {
   return upper_case(command_line).find(upper_case(name)) != std::string::npos;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/result.h"
 
 namespace velmar {
@@ -42,8 +43,8 @@ std::string usage_text();
 std::string switch_value(std::string_view command_line, std::string_view name);
 bool has_switch(std::string_view command_line, std::string_view name);
 
-// Text helpers shared by the shell: ASCII capitals, and blanks trimmed.
-std::string upper_case(std::string_view text);
-std::string trim_blanks(std::string_view text);
+// ASCII capitals and blanks trimmed, for the shell and the quiz run.
+using platform::trim_blanks;
+using platform::upper_case;
 
 }  // namespace velmar

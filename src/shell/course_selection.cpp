@@ -1,5 +1,6 @@
 #include "shell/course_selection.h"
 
+#include "platform/ascii.h"
 #include "shell/command_line.h"
 #include "shell/error_recovery.h"
 #include "shell/start_screens.h"
@@ -176,7 +177,7 @@ void select_course(Program& program) {
   CourseList list;
   list_courses(program, list);
   if (list.count == 1) {
-    s.course_name = text::ascii_upper(list.full_names[0]);
+    s.course_name = platform::upper_case(list.full_names[0]);
     return;
   }
   const std::vector<std::string> shown = list.names;

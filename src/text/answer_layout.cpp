@@ -65,7 +65,7 @@ std::vector<std::string> into_columns(const std::vector<std::string>& lines, col
     const std::string cell = lines[k].substr(0, c.width);
     table[k % rows].replace((k / rows) * c.width, cell.size(), cell);
   }
-  for (std::string& row : table) row = trim(row);
+  for (std::string& row : table) row = trim_blanks(row);
   return table;
 }
 

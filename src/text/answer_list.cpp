@@ -14,10 +14,10 @@ std::vector<std::string> split_answers(std::string_view list, char delimiter) {
     // are skipped; the character before the next delimiter is the next label.
     const std::size_t next = rest.find(delimiter, 3);
     if (next == std::string::npos) {
-      answers.push_back(trim(rest) + " ");
+      answers.push_back(trim_blanks(rest) + " ");
       break;
     }
-    answers.push_back(trim(std::string_view(rest).substr(0, next - 1)) + " ");
+    answers.push_back(trim_blanks(std::string_view(rest).substr(0, next - 1)) + " ");
     if (answers.size() == static_cast<std::size_t>(kMaxAnswers)) break;  // the rest is dropped
     rest = " " + rest.substr(next - 1);
   }

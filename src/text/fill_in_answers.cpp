@@ -11,7 +11,7 @@ namespace {
 // Accepted answers are compared with a typed answer that has been trimmed,
 // so a blank at either end could never match and is not kept.
 std::string accepted(std::string_view text, int fill_in_limit) {
-  return trim(text.substr(0, static_cast<std::size_t>(std::max(0, fill_in_limit))));
+  return trim_blanks(text.substr(0, static_cast<std::size_t>(std::max(0, fill_in_limit))));
 }
 
 // The keyed answer, then up to seven alternatives, then whatever is left.
@@ -37,9 +37,9 @@ void build_fill_in_answers(const std::vector<std::string>& split, std::string_vi
     const std::string& answer = split[position - 1];
     key = answer.size() > 2 ? answer.substr(2) : std::string();
   }
-  f.answer_lines[1] = accepted(trim(upper_ascii(key)), fill_in_limit);
+  f.answer_lines[1] = accepted(trim_blanks(upper_case(key)), fill_in_limit);
 
-  std::string rest = trim(upper_ascii(fill_in_part.substr(std::min<std::size_t>(4, fill_in_part.size()))));
+  std::string rest = trim_blanks(upper_case(fill_in_part.substr(std::min<std::size_t>(4, fill_in_part.size()))));
   int stored = 1;
   // An empty alternative ("**", a "*" at the end) would accept a blank
   // answer; it is skipped.

@@ -28,7 +28,7 @@ void remove_links(std::string& text) {
 // Cuts the fill-in part ("FITB" up to the next "::" or the end) out of the
 // text; typed_answer takes the position of "FITB" (0 when absent).
 std::string cut_fill_in_part(std::string& text, formatted_question& f) {
-  const std::size_t at = upper_ascii(text).find("FITB");
+  const std::size_t at = upper_case(text).find("FITB");
   f.typed_answer = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
   if (at == std::string::npos) return {};
   const std::size_t end = text.find("::", at);
@@ -44,7 +44,7 @@ void cut_note(std::string& text, formatted_question& f) {
     f.note_text.clear();
     return;
   }
-  f.note_text = trim(std::string_view(text).substr(at + 2, 71));
+  f.note_text = trim_blanks(std::string_view(text).substr(at + 2, 71));
   text.erase(at);
 }
 
@@ -76,7 +76,7 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
   const std::size_t list_start = text.find(std::string{'A', delimiter});
   const bool has_list = list_start != std::string::npos;
   const std::string list = has_list ? trim_right(std::string_view(text).substr(list_start)) : "";
-  const std::string question = trim(std::string_view(text).substr(0, list_start)) + " ";
+  const std::string question = trim_blanks(std::string_view(text).substr(0, list_start)) + " ";
   // A record that was never filled holds zero bytes.
   if (question[0] == '\0') return;
 
@@ -102,8 +102,8 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
     for (int k = 0; k < n; ++k) {
       const std::size_t slash = answers[k].find('\\');
       if (slash == std::string::npos) continue;
-      descriptions[k] = trim(std::string_view(answers[k]).substr(0, slash));
-      answers[k] = " " + trim(std::string_view(answers[k]).substr(slash + 1));
+      descriptions[k] = trim_blanks(std::string_view(answers[k]).substr(0, slash));
+      answers[k] = " " + trim_blanks(std::string_view(answers[k]).substr(slash + 1));
     }
   }
 

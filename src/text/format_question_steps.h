@@ -7,18 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "text/format_question.h"
 
 namespace velmar::text::detail {
 
 // Blanks only (code 32); other control bytes are text.
-std::string trim(std::string_view s);
+using platform::trim_blanks;
 std::string trim_left(std::string_view s);
 std::string trim_right(std::string_view s);
 bool all_blank(std::string_view s);
 // a-z to A-Z; every other byte unchanged.
-std::string upper_ascii(std::string_view s);
+using platform::upper_case;
 
 // The last blank at or before `width`, searching down to position 3; 0 when
 // there is none. Counts from 1.

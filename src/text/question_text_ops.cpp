@@ -15,17 +15,7 @@ std::string trim_right(std::string_view s) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string trim(std::string_view s) { return trim_left(trim_right(s)); }
-
 bool all_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string upper_ascii(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return u;
-}
 
 std::size_t last_blank_before(std::string_view s, std::size_t width) {
   std::size_t p = width < s.size() ? width : s.size();

@@ -1,5 +1,6 @@
 #include "text/start_settings.h"
 
+#include "platform/ascii.h"
 #include "shell/error_recovery.h"
 
 namespace velmar::text {
@@ -36,15 +37,7 @@ void read_start_settings(Program& program, std::string& data_drive, std::string&
   data_dir = full->substr(2);
 }
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string display_name(std::string_view name) { return ascii_upper(name); }
+std::string display_name(std::string_view name) { return platform::upper_case(name); }
 
 namespace {
 std::string_view without_trailing_blanks(std::string_view text) {
@@ -58,7 +51,7 @@ std::string resolve_listed_name(const std::vector<std::string>& shown,
   const std::string_view wanted = without_trailing_blanks(chosen);
   for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i) {
     const std::string_view name = std::string_view(shown[i]).substr(0, 8);
-    if (!wanted.empty() && without_trailing_blanks(name) == wanted) return ascii_upper(full[i]);
+    if (!wanted.empty() && without_trailing_blanks(name) == wanted) return platform::upper_case(full[i]);
   }
   std::string out(wanted);
   const auto first = out.find_first_not_of(' ');

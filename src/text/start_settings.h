@@ -46,7 +46,4 @@ void list_file_names(Program& program, std::vector<std::string>& names,
 std::string resolve_listed_name(const std::vector<std::string>& shown,
                                 const std::vector<std::string>& full, std::string_view chosen);
 
-// ASCII letters in capitals, other bytes unchanged.
-std::string ascii_upper(std::string_view text);
-
 }  // namespace velmar::text

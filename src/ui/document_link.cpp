@@ -3,17 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace velmar::ui {
 
 namespace {
-
-std::string upper_ascii(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return u;
-}
 
 // The name between the "[" and the end of the extension, for the "." at
 // 0-based index `dot`: the bracket must stand 2 to 9 characters before the
@@ -30,7 +24,7 @@ std::string linked_name(const std::string& u, std::size_t dot) {
 }  // namespace
 
 document_links scan_links(std::string_view text) {
-  const std::string u = upper_ascii(text);
+  const std::string u = platform::upper_case(text);
   document_links links;
 
   const std::size_t txt = u.find(".TXT]");

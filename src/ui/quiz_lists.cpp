@@ -1,5 +1,6 @@
 #include "ui/quiz_lists.h"
 
+#include "platform/ascii.h"
 #include "shell/error_recovery.h"
 #include "text/start_settings.h"
 #include "ui/chooser.h"
@@ -70,7 +71,7 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, int 
     return;
   }
   if (count == 1) {
-    quiz_name = text::ascii_upper(full_names[0]);
+    quiz_name = platform::upper_case(full_names[0]);
     return;
   }
   const std::vector<std::string> shown = names;

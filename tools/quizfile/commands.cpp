@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "quiz/master_password.h"
@@ -166,10 +167,7 @@ platform::Result<quiz::QuizModel> load_quiz(const std::string& path) {
 }
 
 std::string default_output(const std::string& source) {
-  std::string stem = std::filesystem::path(source).stem().string();
-  for (char& c : stem)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return stem + ".QIZ";
+  return platform::upper_case(std::filesystem::path(source).stem().string()) + ".QIZ";
 }
 
 int build_command(const std::vector<std::string>& args, CommandIo& io) {

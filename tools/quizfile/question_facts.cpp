@@ -1,5 +1,6 @@
 #include "quizfile/question_facts.h"
 
+#include "platform/ascii.h"
 #include "platform/headless.h"
 
 namespace velmar::tools {
@@ -18,10 +19,7 @@ QuestionFacts question_facts(std::string_view question_text, char code, std::uin
   const auto& f = facts.formatted;
   facts.answer_count = f.answer_count;
 
-  std::string upper(question_text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  facts.fill_in = upper.find("FITB") != std::string::npos;
+  facts.fill_in = platform::upper_case(question_text).find("FITB") != std::string::npos;
   // The formatter reports a matching question by its key line and "EXACT",
   // or by the too-wide message when the table does not fit.
   facts.matching = !facts.fill_in && f.answer_count > 0 &&

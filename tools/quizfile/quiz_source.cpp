@@ -9,6 +9,7 @@
 
 #include <toml++/toml.h>
 
+#include "platform/ascii.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/source_text.h"
@@ -25,18 +26,8 @@ struct SourceError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string trim(std::string_view s) {
-  std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
+using platform::trim_blanks;
+using platform::upper_case;
 
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -266,7 +257,7 @@ quiz::QuizModel Reader::read() {
                    " characters; at most 350 fit");
     }
     // Only the large record format has room for them.
-    if (!trim(h.survey_instructions).empty()) {
+    if (!trim_blanks(h.survey_instructions).empty()) {
       if (large_node != nullptr && !model.large) {
         fail(*n, "survey_instructions need the large record format, but large = false");
       }
@@ -393,7 +384,7 @@ void Reader::read_questions(const toml::table& root, quiz::QuizModel& model) {
     const toml::node* key_node = f.get("key");
     char key = 0;
     if (key_node != nullptr) {
-      std::string k = upper(raw_string(*key_node, "key"));
+      std::string k = upper_case(raw_string(*key_node, "key"));
       if (k.size() != 1 || !((k[0] >= 'A' && k[0] <= 'T') || k[0] == 'Z')) {
         fail(*key_node, what + ": key must be one letter from A to T, or Z for a survey question");
       }
@@ -487,7 +478,7 @@ void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
     Fields f(*this, *list[i], "document " + std::to_string(i + 1));
     quiz::Document d;
     const toml::node& name_node = required(f, "name");
-    d.name = upper(line_text(f, "name", 12, true));
+    d.name = upper_case(line_text(f, "name", 12, true));
     // Questions link a document as [NAME.TXT] or [NAME.DOC], with 1 to 8
     // characters before the point.
     std::size_t dot = d.name.rfind('.');
@@ -534,7 +525,7 @@ void Reader::read_graphics(const toml::table& root, quiz::QuizModel& model) {
     Fields f(*this, *list[i], "graphic " + std::to_string(i + 1));
     quiz::Graphic g;
     const toml::node& name_node = required(f, "name");
-    std::string name = upper(line_text(f, "name", 12, true));
+    std::string name = upper_case(line_text(f, "name", 12, true));
     if (name.size() > 4 && name.ends_with(".BMP")) name.resize(name.size() - 4);
     if (name.empty() || name.size() > 8 || name.find_first_of(" .") != std::string::npos) {
       fail(name_node, "a graphic name is 1 to 8 characters without blanks or extension (linked as [NAME.BMP])");
