@@ -326,6 +326,7 @@ TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
 TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
   QuizWorld w;
   QuizModel m = testing::choice_quiz(1);
+  m.questions[0].text = "Where is it? [MAP.BMP] A) here B) there";
   m.graphics.push_back(Graphic{"MAP", {}, {}});
   testing::set_option(m, 1, false);
   w.write_quiz(m);
@@ -339,7 +340,10 @@ TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
   EXPECT_EQ(w.console.beep_count() - beeps, 2u);
   EXPECT_EQ(w.program.errors.main_error_flag, 1);
   EXPECT_EQ(w.program.errors.installed, Handler::none);
-  EXPECT_TRUE(w.seen("QUEST."));  // the quiz goes on without its pictures
+  // The quiz goes on without its pictures, and offers no [F3] for them.
+  EXPECT_TRUE(w.seen("QUEST."));
+  EXPECT_TRUE(w.seen("Where is it?"));
+  EXPECT_FALSE(w.seen("[F3] = Graphic"));
 }
 
 }  // namespace
