@@ -53,9 +53,7 @@ std::string resolve_listed_name(const std::vector<std::string>& shown,
     const std::string_view name = std::string_view(shown[i]).substr(0, 8);
     if (!wanted.empty() && without_trailing_blanks(name) == wanted) return platform::upper_case(full[i]);
   }
-  std::string out(wanted);
-  const auto first = out.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : out.substr(first);
+  return platform::trim_blanks(wanted);
 }
 
 void list_file_names(Program& program, std::vector<std::string>& names,

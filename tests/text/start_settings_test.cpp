@@ -48,6 +48,16 @@ TEST(StartSettings, MissingOrBadPrinterFileLeavesTheCodeUnset) {
   }
 }
 
+TEST(ListedName, FullNameOfThePickOrThePickTrimmed) {
+  // Shown names are cut to 8 characters; the full names behind them differ.
+  const std::vector<std::string> shown = {"chemistr", "bio", "    "};
+  const std::vector<std::string> full = {"chemistry2", "Bio", "blank"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"chemistr", "CHEMISTRY2"}, {"bio     ", "BIO"}, {"  zoo   ", "zoo"}, {"        ", ""}, {"", ""},
+  };
+  for (const auto& [chosen, name] : cases) EXPECT_EQ(resolve_listed_name(shown, full, chosen), name) << chosen;
+}
+
 TEST(FileNames, ListsTheNamesWithOneExtension) {
   ShellWorld world;
   world.write("BIOLOGY.QIZ", "x");
