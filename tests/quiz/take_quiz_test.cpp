@@ -323,6 +323,47 @@ TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
   EXPECT_LT(w.clock.now(), 9 * 3600.0 + 91);
 }
 
+// Every screen of an attempt on a monochrome display: the survey, the
+// instructions, the time-limit screen and line, the countdown, verdicts, the
+// results with the line that the score was not recorded, the after-quiz menu
+// and the review. Only black and white, no bright colours (blinking allowed).
+TEST(TakeQuiz, MonochromeAttemptUsesOnlyBlackAndWhite) {
+  QuizWorld w;
+  w.program.shell.colour_display = 0;
+  QuizModel m = testing::quiz_of({testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2),
+                                  testing::question('A', "The capital of France is ____. A) Paris FITB Paris")},
+                                 1);
+  for (int k : {5, 7, 9}) testing::set_option(m, k, true);
+  m.header.settings.question_seconds = 30;
+  m.header.time_limit = 5;
+  w.write_quiz(m);
+  std::filesystem::create_directory(w.course_path() / "CELLS.SCR");  // the score cannot be recorded
+  give_name(w);
+  w.script.key(" ").type("1").key("\x1b").type("Y");      // the survey
+  w.script.key(" ").ext(scan::f6);                         // instructions, time limit
+  w.script.type("2").after(3).ext(scan::page_down);        // a wrong answer
+  w.script.type("lyon").key("\r").key("\x1b").type("Y");
+  w.script.type("1").ext(scan::page_down).key("\x1b");    // the review
+  w.script.type("3");
+  ASSERT_TRUE(w.take());
+  for (const char* text : {"Press any key to begin.", "To begin quiz, press [F6].", " INCORRECT ", "seconds",
+                           "Your score could not be recorded.", "Choose....", "Next incorrectly answered",
+                           "minutes to complete this quiz."}) {
+    EXPECT_TRUE(w.seen(text)) << text;
+  }
+  for (std::size_t i = 0; i < w.keys.seen.size(); ++i) {
+    const platform::Page& page = w.keys.seen[i];
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const int a = page[row - 1][col - 1].attr & 0x7F;
+        ASSERT_TRUE(a == 0x07 || a == 0x70 || a == 0x00 || a == 0x77)
+            << "screen " << i << " row " << row << " col " << col << " attr " << a << ": "
+            << test::page_text(page, row, 1, 80);
+      }
+    }
+  }
+}
+
 TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
   QuizWorld w;
   QuizModel m = testing::choice_quiz(1);
