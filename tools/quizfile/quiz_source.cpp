@@ -1,10 +1,8 @@
 #include "quizfile/quiz_source.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include <toml++/toml.h>
@@ -12,6 +10,7 @@
 #include "platform/ascii.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
+#include "quizfile/quiz_model_io.h"
 #include "quizfile/source_text.h"
 
 namespace velmar::tools {
@@ -28,14 +27,6 @@ struct SourceError : std::runtime_error {
 
 using platform::trim_blanks;
 using platform::upper_case;
-
-std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class Reader;
 
@@ -497,7 +488,7 @@ void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
     }
     if (file_node != nullptr) {
       auto path = side_file(*file_node, "file");
-      auto bytes = read_file_bytes(path);
+      auto bytes = read_host_file(path);
       if (!bytes) fail(*file_node, "cannot read the document file " + path.string());
       auto lines = document_lines(*bytes, wrap, path.string());
       if (!lines) throw SourceError(lines.error().message);
@@ -540,7 +531,7 @@ void Reader::read_graphics(const toml::table& root, quiz::QuizModel& model) {
     }
     if (file_node != nullptr) {
       auto path = side_file(*file_node, "file");
-      auto bytes = read_file_bytes(path);
+      auto bytes = read_host_file(path);
       if (!bytes) fail(*file_node, "cannot read the picture " + path.string());
       auto bitmap = read_pbm(*bytes);
       if (!bitmap) fail(*file_node, path.string() + ": " + bitmap.error().message);
@@ -593,7 +584,7 @@ platform::Result<quiz::QuizModel> parse_quiz_source(std::string_view toml_text, 
 
 platform::Result<quiz::QuizModel> read_quiz_source(const std::filesystem::path& source_file,
                                                    const BuildOptions& options) {
-  auto bytes = read_file_bytes(source_file);
+  auto bytes = read_host_file(source_file);
   if (!bytes) return Error{ErrorCode::not_found, source_file.string() + ": cannot read the source file"};
   return parse_quiz_source(*bytes, source_file.string(), source_file.parent_path(), options);
 }
