@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "dialog_fixture.h"
 #include "shell/error_recovery.h"
@@ -18,13 +16,6 @@ using platform::text_at;
 using testing::DialogFixture;
 namespace fs = std::filesystem;
 namespace scan = platform::scan;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 TEST(PrinterDatText, Bytes) {
   EXPECT_EQ(printer_dat_text(223), std::string("\x20\x32\x32\x33\x20\x0D\x0A", 7));
@@ -54,7 +45,7 @@ TEST(PrinterReadySetup, ScreenShowsStatusStoredAndDefault) {
   EXPECT_EQ(attr_at(f.con, 5, 26), make_attr(15, 1));  // the caller's colours
   EXPECT_EQ(attr_at(f.con, 22, 9), make_attr(15, 1));  // cleared area
   EXPECT_TRUE(f.script.exhausted());
-  EXPECT_EQ(read_file(f.folder.path() / "PRINTER.DAT"), " 144 \r\n");
+  EXPECT_EQ(f.folder.read(f.folder.path() / "PRINTER.DAT"), " 144 \r\n");
   EXPECT_EQ(f.program.shell.printer_ready_code, 0);
   EXPECT_EQ(f.program.errors.installed, Handler::none);
 }
@@ -80,7 +71,7 @@ TEST(PrinterReadySetup, ChoiceTwoStoresTheStatusShown) {
   f.printer.status_value = 5;
   f.script.type("1").type("2");  // read again, then store
   printer_ready_setup(f.program);
-  EXPECT_EQ(read_file(f.folder.path() / "PRINTER.DAT"), " 223 \r\n");
+  EXPECT_EQ(f.folder.read(f.folder.path() / "PRINTER.DAT"), " 223 \r\n");
   EXPECT_EQ(f.program.shell.printer_ready_code, 223);
   EXPECT_EQ(text_at(f.con, 7, 12, 3), "223");
   EXPECT_EQ(f.printer.reads, 2);
