@@ -262,6 +262,20 @@ Error not_open(const std::string& name) {
   return Error{ErrorCode::io_error, (name.empty() ? std::string("file") : name) + ": not open"};
 }
 
+// Writes all of `bytes`, `write_from(done)` writing what is left after the
+// first `done`; a write that takes nothing means the disk is full.
+template <class WriteFrom>
+Status write_fully(std::string_view bytes, const std::string& name, WriteFrom write_from) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t r = retry_eintr([&] { return write_from(done); });
+    if (r < 0) return from_errno(errno, name);
+    if (r == 0) return fail(ErrorCode::disk_full, name);
+    done += static_cast<std::size_t>(r);
+  }
+  return ok_status();
+}
+
 }  // namespace
 
 Result<std::uint64_t> File::size() const {
@@ -296,16 +310,9 @@ Result<std::string> File::read_at(std::uint64_t offset, std::size_t n) const {
 Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   if (fd_ < 0) return not_open(name_);
   if (auto ok = check_offset(offset, bytes.size(), name_); !ok) return ok;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t r = retry_eintr([&] {
-      return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    });
-    if (r < 0) return from_errno(errno, name_);
-    if (r == 0) return fail(ErrorCode::disk_full, name_);
-    done += static_cast<std::size_t>(r);
-  }
-  return ok_status();
+  return write_fully(bytes, name_, [&](std::size_t done) {
+    return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+  });
 }
 
 Status File::append(std::string_view bytes) {
@@ -317,14 +324,8 @@ Status File::append(std::string_view bytes) {
     if (!at) return at.error();
     return write_at(*at, bytes);
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t r = retry_eintr([&] { return ::write(fd_, bytes.data() + done, bytes.size() - done); });
-    if (r < 0) return from_errno(errno, name_);
-    if (r == 0) return fail(ErrorCode::disk_full, name_);
-    done += static_cast<std::size_t>(r);
-  }
-  return ok_status();
+  return write_fully(bytes, name_,
+                     [&](std::size_t done) { return ::write(fd_, bytes.data() + done, bytes.size() - done); });
 }
 
 Status File::truncate(std::uint64_t length) {
