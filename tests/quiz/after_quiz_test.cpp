@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "quiz/after_quiz_menu.h"
@@ -87,13 +88,16 @@ TEST(Review, StepsThroughTheWrongAnswersOnly) {
   w.script.ext(scan::end);           // position 4
   w.script.type("x");                // ignored
   w.script.key("\x1b");              // results and menu again
+  w.script.type("1");                // the review once more, from the first
+  w.script.ext(scan::down);          // position 4
+  w.script.key("\x1b");
   w.script.type("3");
   const auto beeps_before = w.console.beep_count();
   ASSERT_TRUE(w.take());
 
   const auto reviewed = w.screens_with("[PG DN] = Next incorrectly answered question.");
-  ASSERT_EQ(reviewed.size(), 7u);  // one per key read in the review
-  const std::vector<std::string> positions = {"  1", "  1", "  4", "  4", "  1", "  4", "  4"};
+  ASSERT_EQ(reviewed.size(), 9u);  // one per key read in the review
+  const std::vector<std::string> positions = {"  1", "  1", "  4", "  4", "  1", "  4", "  4", "  1", "  4"};
   for (std::size_t i = 0; i < reviewed.size(); ++i)
     EXPECT_EQ(test::page_text(*reviewed[i], 1, 9, 3), positions[i]) << i;
 
@@ -112,6 +116,65 @@ TEST(Review, StepsThroughTheWrongAnswersOnly) {
   // [ESC] brought the results screen back under the menu.
   EXPECT_EQ(text_at(w.console, 7, 15, 49), "You have correctly answered 2 out of 4 questions.");
   EXPECT_EQ(text_at(w.console, 14, 35, 10), "Choose....");
+}
+
+// The displayed letter of each sound, read from the matching question on
+// the screen ("a) Dog   C) Barks" gives Barks -> C).
+std::map<std::string, char> displayed_letters(const platform::Page& page) {
+  std::map<std::string, char> letters;
+  for (int row = 2; row <= 20; ++row) {
+    const std::string line = test::page_text(page, row, 1, 80);
+    const auto first = line.find(") ");
+    if (first == std::string::npos) continue;
+    const auto second = line.find(") ", first + 2);
+    if (second == std::string::npos) continue;
+    const auto word_end = line.find(' ', second + 2);
+    letters[line.substr(second + 2, word_end - second - 2)] = line[second - 1];
+  }
+  return letters;
+}
+
+// A matching question half right: the score file gets the letters in the
+// question's own order (Barks = A, Meows = B, Moos = C, Quacks = D), the
+// review shows them as the student typed them.
+TEST(Review, PartlyRightMatchingIsReviewedAsTypedAndRecordedInOwnOrder) {
+  QuizWorld w;
+  QuizModel m = testing::quiz_of({testing::question(
+      'A', "Match each animal with its sound. A) Dog \\ Barks B) Cat \\ Meows C) Cow \\ Moos D) Duck \\ Quacks", 4)});
+  m.questions[0].matching_flag = 'X';
+  testing::set_option(m, 9, true);
+  w.write_quiz(m);
+  w.script.type("Curie").key("\r");
+  // A first run stops at the question to learn the order of the matches.
+  // Every draw comes from the one generator seeded with the time of day at
+  // loading, so a second attempt at the same time shows the same order.
+  ASSERT_FALSE(w.take());
+  const auto shown = w.screens_with("Each match scores");
+  ASSERT_FALSE(shown.empty());
+  std::map<std::string, char> shown_as = displayed_letters(*shown[0]);
+  ASSERT_EQ(shown_as.size(), 4u);
+  // Dog -> Meows and Cat -> Barks are wrong, Cow -> Moos and Duck -> Quacks right.
+  const std::string typed = {shown_as["Meows"], shown_as["Barks"], shown_as["Moos"], shown_as["Quacks"]};
+
+  QuizWorld again;
+  again.write_quiz(m);
+  again.script.type("Curie").key("\r").type(typed).key("\x1b").type("Y");
+  again.script.type("1").key("\x1b").type("3");
+  ASSERT_TRUE(again.take());
+  const auto shown_again = again.screens_with("Each match scores");
+  ASSERT_FALSE(shown_again.empty());
+  ASSERT_EQ(displayed_letters(*shown_again[0]), shown_as);
+  EXPECT_TRUE(again.seen("You have correctly answered 2 out of 4 questions."));
+  EXPECT_EQ(again.scores().records.at(0).at(7), std::string("-BACD") + std::string(16, ' '));
+  const auto reviewed = again.screens_with("Next incorrectly answered question.");
+  ASSERT_EQ(reviewed.size(), 1u);
+  const int row = [&] {
+    for (int r = 2; r <= 20; ++r)
+      if (test::page_text(*reviewed[0], r, 13, 11) == "Your answer") return r;
+    return 0;
+  }();
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(test::page_text(*reviewed[0], row, 29, 4), typed);
 }
 
 TEST(Review, MatchLettersAreShownAsTyped) {
