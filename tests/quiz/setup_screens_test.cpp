@@ -167,7 +167,7 @@ TEST(OptionsScreen, TabTogglesOnlyChangeableOptionsAndArrowsWrap) {
   w.script.ext(scan::up);                  // 1 -> 12
   w.script.type("5");                      // option 12 = 5
   w.script.ext(scan::down);                // 12 -> 1
-  w.script.ext(scan::down).ext(scan::down);  // -> 3
+  w.script.ext(scan::down).key("\r");       // -> 3 ([ENTER] moves on too)
   w.script.key("\t");                      // option 3 -> YES
   w.script.ext(scan::f1);
   EXPECT_EQ(run_options_screen(w.program, 1, run), SetupStep::go_on);

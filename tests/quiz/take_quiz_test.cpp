@@ -82,10 +82,12 @@ TEST(TakeQuiz, RepeatAsksNeitherPasswordNorAccessNumber) {
   QuizModel m = testing::choice_quiz(2);
   m.header.password_field = *scramble_password("CELL", fixed_keys());
   m.access_numbers = {555};
-  testing::set_option(m, 8, true);  // repeat quiz
+  testing::set_option(m, 8, true);          // repeat quiz
+  testing::set_option(m, 3, false, false);  // one option left to the student
   w.write_quiz(m);
 
   w.script.type("cell").key("\r").type("555").key("\r");
+  w.script.ext(scan::f1);  // the options as they are
   give_name(w);
   w.answer_all("11");
   w.script.type("2");  // take this quiz again
@@ -94,6 +96,7 @@ TEST(TakeQuiz, RepeatAsksNeitherPasswordNorAccessNumber) {
   EXPECT_EQ(w.quiz_name, "CELLS");
 
   w.keys.seen.clear();
+  w.script.ext(scan::f1);
   give_name(w, "Curie, Pierre");
   w.answer_all("22");
   w.script.type("3");
@@ -101,6 +104,7 @@ TEST(TakeQuiz, RepeatAsksNeitherPasswordNorAccessNumber) {
   EXPECT_EQ(w.entry_mode, 1);
   EXPECT_FALSE(w.seen("Enter password"));
   EXPECT_FALSE(w.seen("Enter access number"));
+  EXPECT_TRUE(w.seen("You may change any setting not"));
   EXPECT_TRUE(w.seen("Lastname, Firstname"));
 
   const ScoreFile scores = w.scores();
@@ -242,21 +246,36 @@ TEST(TakeQuiz, EscOnTheSetupScreensEndsTheAttemptWithTheNameRestored) {
     const char* name;
     std::vector<std::string> keys;
   };
+  const std::string enter_number = "\t";  // stands for: password and access number 555 given
   const std::vector<Case> cases = {
       {"password window", {"x", "\r", "\x1b"}},
       {"access number", {"C", "E", "L", "L", "\r", "\x1b"}},
-      {"name", {"C", "E", "L", "L", "\r", "5", "5", "5", "\r", "\x1b"}},
+      {"options", {enter_number, "\x1b"}},
+      {"name", {enter_number, platform::extended_key(scan::f1), "\x1b"}},
   };
   for (const Case& c : cases) {
     QuizWorld w;
     QuizModel m = testing::choice_quiz(1);
     m.header.password_field = *scramble_password("CELL", fixed_keys());
     m.access_numbers = {555};
+    testing::set_option(m, 3, false, false);  // one option left to the student
     w.write_quiz(m);
-    for (const auto& k : c.keys) w.script.key(k);
+    bool number_given = false;
+    for (const auto& k : c.keys) {
+      if (k == enter_number) {
+        w.script.type("CELL").key("\r").type("555").key("\r");
+        number_given = true;
+      } else {
+        w.script.key(k);
+      }
+    }
     ASSERT_TRUE(w.take(" CELLS ")) << c.name;
     EXPECT_EQ(w.quiz_name, "CELLS") << c.name;
     EXPECT_FALSE(std::filesystem::exists(w.course_path() / "CELLS.SCR")) << c.name;
+    // A number accepted before stays used.
+    auto file = QuizFile::open(std::make_unique<MemoryRecordSource>(w.read_course_file("CELLS.QIZ")));
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file->read_access_numbers()->entries[0], number_given ? -555 : 555) << c.name;
   }
 }
 
