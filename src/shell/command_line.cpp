@@ -67,7 +67,7 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    const bool takes_value = name == "--drive" || name == "--printer";
+    const bool takes_value = name == "--drive" || name == "--printer" || name == "--config";
     if (takes_value && !has_value) {
       if (i + 1 >= args.size()) return bad_option(name + " needs a value");
       value = args[++i];
@@ -80,6 +80,9 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
     } else if (name == "--printer") {
       if (value.empty()) return bad_option("--printer needs a value");
       options.printer = value;
+    } else if (name == "--config") {
+      if (value.empty()) return bad_option("--config needs a file name");
+      options.config = value;
     } else if (name == "--mono") {
       options.mono = true;
     } else if (name == "--single-page") {
@@ -116,6 +119,9 @@ Options:
                    PATH) or device:PATH (a parallel port such as
                    /dev/lp0). Default: file:PRINTER.OUT in the current
                    working folder.
+  --config FILE    the settings file that holds the master password
+                   (default: $VELMAR_CONFIG, else
+                   /etc/velmar-quiz/settings.toml)
   --help           show this help and exit
   --version        show the version and exit
 

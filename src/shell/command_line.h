@@ -1,7 +1,7 @@
 // The program's options and the DOS-style command line they carry.
 //
 //   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--printer SPEC]
-//               [--help] [--version] [WORD ...]
+//               [--config FILE] [--help] [--version] [WORD ...]
 //
 // The WORDs, joined with single blanks, are the command line the program
 // reads its "T:" (instruction file) and "F:" (course) switches from.
@@ -25,6 +25,7 @@ struct Options {
   bool mono = false;
   bool single_page = false;
   std::string printer = "file:PRINTER.OUT";
+  std::string config;  // the settings file; "" = the usual place
   bool help = false;
   bool version = false;
   std::string command_line;

@@ -36,45 +36,15 @@ bool colour_wanted(const Options& options, const platform::Terminal& terminal) {
   return terminal.has_colour();
 }
 
-// Takes "--config FILE" (or "--config=FILE") out of the options before the
-// words of the quiz command line: the settings file with the master password.
-bool take_config_option(std::vector<std::string>& args, std::string& config) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--") return true;
-    if (arg.rfind("--config=", 0) == 0) {
-      config = arg.substr(9);
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-      return !config.empty();
-    }
-    if (arg == "--config") {
-      if (i + 1 >= args.size()) return false;
-      config = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-      return !config.empty();
-    }
-    if (arg == "--drive" || arg == "--printer") {
-      ++i;  // its value
-    } else if (arg.rfind("--", 0) != 0) {
-      return true;  // the quiz command line begins
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int program_main(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::string config;
-  if (!take_config_option(args, config)) return fail("--config needs a file name (see velmar-quiz --help)", 2);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto parsed = parse_options(args);
   if (!parsed.ok()) return fail(parsed.error().message + " (see velmar-quiz --help)", 2);
   const Options& options = *parsed;
   if (options.help) {
-    std::cout << usage_text()
-              << "\n--config FILE names the settings file that holds the master password\n"
-                 "(default: $VELMAR_CONFIG, else /etc/velmar-quiz/settings.toml).\n";
+    std::cout << usage_text();
     return 0;
   }
   if (options.version) {
@@ -110,7 +80,7 @@ int program_main(int argc, char** argv) {
   // text inside the program.
   Program program{Io{console, *terminal, clock, files, *printer},
                   platform::cp437::from_utf8(options.command_line)};
-  program.settings_file = config;
+  program.settings_file = options.config;
   shell::ProgramEnd end;
   try {
     end = shell::run_program(program, quiz::take_quiz);

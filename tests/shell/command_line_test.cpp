@@ -31,7 +31,7 @@ TEST(SwitchValue, TakesTwentyCapitalsAfterTheFirstSwitchTrimmedAndCutAtSlash) {
 
 TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   auto parsed = parse_options({"--drive", "c=/srv/quiz", "--drive=D=/mnt/d", "--mono", "T:INFO.TXT",
-                               "--single-page", "--printer", "device:/dev/lp0", "F:BIO"});
+                               "--single-page", "--printer", "device:/dev/lp0", "--config", "/etc/q.toml", "F:BIO"});
   ASSERT_TRUE(parsed.ok()) << parsed.error().message;
   const Options& o = *parsed;
   ASSERT_EQ(o.drives.size(), 2u);
@@ -41,12 +41,15 @@ TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   EXPECT_TRUE(o.mono);
   EXPECT_TRUE(o.single_page);
   EXPECT_EQ(o.printer, "device:/dev/lp0");
+  EXPECT_EQ(o.config, "/etc/q.toml");
   EXPECT_EQ(o.command_line, "T:INFO.TXT F:BIO");
+  EXPECT_EQ(parse_options({"--config=my.toml"})->config, "my.toml");
 
   auto plain = parse_options({});
   ASSERT_TRUE(plain.ok());
   EXPECT_TRUE(plain->drives.empty());
   EXPECT_EQ(plain->printer, "file:PRINTER.OUT");
+  EXPECT_EQ(plain->config, "");
   EXPECT_EQ(plain->command_line, "");
 
   auto after_dashes = parse_options({"--", "--mono"});
@@ -59,6 +62,7 @@ TEST(ParseOptions, RefusesBadOptionsWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--colour"}, {"--drive"}, {"--drive", "CC=/x"}, {"--drive", "1=/x"}, {"--drive", "C="},
       {"--drive", "C=/a", "--drive", "c=/b"}, {"--printer"}, {"--mono=yes"},
+      {"--config"}, {"--config="},
   };
   for (const auto& args : bad) {
     auto parsed = parse_options(args);
