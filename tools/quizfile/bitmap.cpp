@@ -114,12 +114,4 @@ std::string half_height_image(std::string_view full_image) {
   return half;
 }
 
-Bitmap image_bitmap(std::string_view image_bytes) {
-  Bitmap b;
-  b.width = graphic_width;
-  b.height = static_cast<int>(image_bytes.size() / (graphic_width / 8));
-  b.bits.assign(image_bytes.begin(), image_bytes.end());
-  return b;
-}
-
 }  // namespace velmar::tools

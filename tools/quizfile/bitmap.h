@@ -41,7 +41,5 @@ platform::Result<std::string> graphic_image(const Bitmap& picture);
 // The half-height version (480 x 192): each row is the OR of a pair of rows
 // of the full image, so that thin lines survive.
 std::string half_height_image(std::string_view full_image);
-// A full-size or half-height image as a Bitmap (for writing it out).
-Bitmap image_bitmap(std::string_view image_bytes);
 
 }  // namespace velmar::tools
