@@ -12,6 +12,10 @@
 #    than the minute.
 # 3. SIGHUP in the middle of a quiz: the terminal is restored and no file
 #    is left half-written.
+# 4. Keys sent in one burst, before the screens they are meant for are
+#    drawn, and a terminal made too small and large again in the middle of
+#    a question: nothing is lost but the key typed while the window was too
+#    small, and the recorded answers are those typed.
 #
 # Usage: quiz_attempt_test.sh VELMAR_QUIZ VELMAR_QUIZFILE
 set -euo pipefail
@@ -133,14 +137,15 @@ expect $s "QUEST.   3 OF   3"
 expect $s "Each match scores 1 point."
 # The matches are shown in a random order: read the letter of each
 # description's sound from the screen.
-letters=$(tmux_screen $s | python3 -c '
+read_matches='
 import re, sys
 sound = {"Dog": "Barks", "Cat": "Meows", "Cow": "Moos"}
 rows = [re.search(r"([a-t])\) (\w+)\s+([A-T])\) (\w+)", line) for line in sys.stdin]
 rows = [m for m in rows if m]
 letter_of = {m.group(4): m.group(3) for m in rows}
 print("".join(letter_of[sound[m.group(2)]] for m in sorted(rows, key=lambda m: m.group(1))).lower())
-')
+'
+letters=$(tmux_screen $s | python3 -c "$read_matches")
 [ ${#letters} = 3 ] || fail "could not read the matching question: '$letters'"
 tmux_type $s "$letters"
 tmux_send $s Escape
@@ -231,6 +236,44 @@ built = open(sys.argv[1], "rb").read()
 after = open(sys.argv[2], "rb").read()
 at = built.index(struct.pack("<i", 111), 4 * 415, 5 * 415)
 assert after == built[:at] + struct.pack("<i", -111) + built[at + 4:]
+PY
+
+# ---------------------------------------------------------------------------
+# 4. Keys at full speed and a resized terminal.
+
+f=fast
+mkdir -p "$work/fast/data/TESTER/BIO"
+cp "$work/E2E.QIZ.built" "$work/fast/data/TESTER/BIO/E2E.QIZ"
+start_program $f "$work/fast"
+expect $f "Windows 95? Press [F1]"
+tmux_send $f Space
+expect $f "Welcome to 'Velmar Quiz'"
+tmux_send $f Enter
+expect $f "Enter password"
+# Password, access number, name and two answers in one go.
+tmux_send $f sesame Enter 333 Enter "Quick, Kim" Enter 2 NPage pacific NPage
+expect $f "Each match scores 1 point."
+expect $f "QUEST.   3 OF   3"
+letters=$(tmux_screen $f | python3 -c "$read_matches")
+[ ${#letters} = 3 ] || fail "could not read the matching question: '$letters'"
+screen_before=$(tmux_screen $f)
+tmux_resize $f 60 20
+expect $f "Please make this window at least 80 x 25"
+tmux_send $f x                # typed at a screen nobody sees: dropped
+sleep 0.3
+tmux_resize $f 80 25
+expect $f "QUEST.   3 OF   3"
+[ "$(tmux_screen $f)" = "$screen_before" ] || fail "the question screen did not come back whole after the resize"
+tmux_send $f "$letters" Escape y
+expect $f "You have correctly answered 5 out of 5 questions."
+finish_program $f
+python3 - "$work/fast/data/TESTER/BIO/E2E.SCR" <<'PY' || fail "the score file of the fast attempt"
+import sys
+data = open(sys.argv[1], "rb").read()
+record = data[92:].decode("ascii")
+assert len(record) == 92, len(record)
+assert record.startswith("QUICK, KIM          100  5  5"), record
+assert record[39:] == "      333" + "+B" + "+PACIFIC".ljust(21) + "+ABC".ljust(21), repr(record[39:])
 PY
 
 # ---------------------------------------------------------------------------
