@@ -31,9 +31,10 @@ struct SectionClocks {
 // Forget what row 25 and the countdown show (after the frame was drawn).
 void clocks_redrawn(SectionClocks& clocks);
 
-// One look at the clocks: updates and draws them, sounds the warning beeps,
-// runs on_expired when the countdown runs out. Returns false when the quiz
-// time is up (R < 1).
+// One look at the clocks: updates them and draws what changed (nothing
+// else), sounds the warning beeps, runs on_expired when the countdown runs
+// out. The colours and the cursor's place are put back after drawing.
+// Returns false when the quiz time is up (R < 1).
 bool tick_clocks(Program& program, QuizRun& run, SectionClocks& clocks);
 
 // The next key. Without running clocks this blocks until a key comes;
