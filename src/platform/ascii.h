@@ -17,12 +17,16 @@ inline std::string upper_case(std::string_view text) {
   return out;
 }
 
-// The text without its leading and trailing blanks.
-inline std::string trim_blanks(std::string_view text) {
+// The text without its leading and trailing blanks, as a view into the text
+// (for fixed-width record fields, read without a copy).
+constexpr std::string_view trim_blanks_view(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
 }
+
+// The text without its leading and trailing blanks.
+inline std::string trim_blanks(std::string_view text) { return std::string(trim_blanks_view(text)); }
 
 }  // namespace velmar::platform

@@ -1,6 +1,7 @@
 // Access numbers: the count, the entries, and locking a used number out.
 #include <limits>
 
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quiz/quiz_file.h"
 
@@ -19,7 +20,7 @@ Result<int> decode_access_count(std::string_view record) {
   // The first byte of a document directory (a quiz without access numbers)
   // is its document count, a control character in a quiz that has documents.
   if (first != ' ' && first != '+' && first != '-' && !is_digit(first)) return 0;
-  std::string_view digits = bytes::trim(text);
+  std::string_view digits = platform::trim_blanks_view(text);
   int count = 0;
   for (char c : digits) {
     if (!is_digit(c))
@@ -36,7 +37,7 @@ EntryPlace access_entry_place(int first_record, int i) {
 }
 
 std::optional<std::int32_t> parse_access_number(std::string_view typed) {
-  std::string_view digits = bytes::trim(typed);
+  std::string_view digits = platform::trim_blanks_view(typed);
   if (digits.empty() || digits.size() > 10) return std::nullopt;
   std::int64_t value = 0;
   for (char c : digits) {

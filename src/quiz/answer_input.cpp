@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "platform/keyboard.h"
 
 namespace velmar::quiz {
@@ -15,10 +16,8 @@ int chosen_answer(const text::formatted_question& formatted, std::string_view ke
   int n = 0;
   if (formatted.answer_count < 10) {
     if (c >= '1' && c <= '9') n = c - '0';
-  } else if (c >= 'A' && c <= 'Z') {
-    n = c - 'A' + 1;
-  } else if (c >= 'a' && c <= 'z') {
-    n = c - 'a' + 1;
+  } else if (const char u = platform::upper_case(c); u >= 'A' && u <= 'Z') {
+    n = u - 'A' + 1;
   }
   return n >= 1 && n <= formatted.answer_count ? n : 0;
 }
@@ -58,8 +57,7 @@ bool edit_typed_field(TypedField& field, std::string_view key) {
   if (key.size() == 1) {
     const auto code = static_cast<unsigned char>(key[0]);
     if (code >= 32 && code <= 128) {
-      char c = static_cast<char>(code);
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      const char c = platform::upper_case(static_cast<char>(code));
       if (field.insert) {
         text.insert(static_cast<std::size_t>(at - 1), 1, c);
         text.resize(static_cast<std::size_t>(limit));

@@ -1,6 +1,7 @@
 // Grading of choice, fill-in and matching answers, totals and percentages,
 // and the answers in the question's own order for printing and recording.
 #include "quiz/grading.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,16 +12,9 @@ namespace {
 constexpr std::string_view kCountingCharacters = "+-0123456789BCDFGHJKLMNPQRSTVWXZ";
 constexpr std::size_t kMaxAnswers = 20;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::upper_case;
 
-std::string upper_trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  std::string out(text.substr(first, last - first + 1));
-  for (char& c : out) c = upper(c);
-  return out;
-}
+std::string upper_trimmed(std::string_view text) { return upper_case(platform::trim_blanks_view(text)); }
 
 bool is_exact_line(std::string_view line) { return upper_trimmed(line) == "EXACT"; }
 
@@ -65,7 +59,7 @@ bool evaluate_choice(PositionAnswer& answer, int& running_score, int chosen, cha
 std::string normalise_answer(std::string_view text) {
   std::string out;
   for (char c : text) {
-    const char u = upper(c);
+    const char u = upper_case(c);
     if (kCountingCharacters.find(u) != std::string_view::npos) out.push_back(u);
   }
   return out;
@@ -97,7 +91,7 @@ int count_matching_letters(std::string_view typed, std::string_view key, int mat
   int equal = 0;
   for (int i = 0; i < matching_count; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    if (k < typed.size() && k < key.size() && upper(typed[k]) == upper(key[k])) ++equal;
+    if (k < typed.size() && k < key.size() && upper_case(typed[k]) == upper_case(key[k])) ++equal;
   }
   return equal;
 }
@@ -152,7 +146,7 @@ std::string own_order_match_letters(std::string_view typed, std::span<const int>
   std::string out;
   out.reserve(typed.size());
   for (char c : typed) {
-    const int displayed = upper(c) - 'A' + 1;
+    const int displayed = upper_case(c) - 'A' + 1;
     out.push_back(displayed >= 1 && displayed <= choice_count ? own_order_letter(displayed, order_row) : '.');
   }
   return out;
@@ -181,8 +175,7 @@ std::vector<ScoreAnswer> score_record_answers(const Attempt& attempt, const Answ
     field.presented = true;
     field.mark = mark;
     if (!answer.typed.empty()) {
-      field.answer = answer.typed;
-      for (char& c : field.answer) c = upper(c);
+      field.answer = upper_case(answer.typed);
     } else if (answer.chosen >= 1) {
       field.answer = std::string(1, own_order_letter(answer.chosen, order_row ? order_row(question)
                                                                               : std::span<const int>{}));

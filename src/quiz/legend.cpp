@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "ui/windows.h"
 
@@ -30,13 +31,6 @@ int half_to_even(int n) {
   return down % 2 == 0 ? down : down + 1;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string number3(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", value);
@@ -44,7 +38,7 @@ std::string number3(int value) {
 }
 
 void print_centred(platform::Console& con, std::string_view text, int base) {
-  const std::string shown = trimmed(text).substr(0, 18);
+  const std::string shown = platform::trim_blanks(text).substr(0, 18);
   con.print_at(1, centred_column(static_cast<int>(shown.size()), base), shown);
 }
 

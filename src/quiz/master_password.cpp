@@ -58,11 +58,8 @@ std::string settings_text(const toml::table& table) {
 }  // namespace
 
 std::string normalize_password(std::string_view typed) {
-  // Upper-cased in place: the entry is copied once, into the text the caller
-  // wipes after use.
-  std::string out = platform::trim_blanks(typed);
-  for (char& c : out) c = platform::upper_case(c);
-  return out;
+  // The entry is copied once, into the text the caller wipes after use.
+  return platform::upper_case(platform::trim_blanks_view(typed));
 }
 
 platform::Result<MasterPassword> MasterPassword::load(const std::filesystem::path& settings_file) {

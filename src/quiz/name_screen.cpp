@@ -1,5 +1,6 @@
 #include "quiz/name_screen.h"
 
+#include "platform/ascii.h"
 #include "quiz/screen_parts.h"
 #include "shell/program.h"
 #include "text/field_editor.h"
@@ -52,15 +53,6 @@ void select_dialog_colours(platform::Console& con, int colour_display) {
   }
 }
 
-std::string upper_trimmed(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
@@ -97,7 +89,7 @@ SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
       ui::printer_page_setup(con, keys, colour_display, 17, 22, layout, esc_allowed);
       run.page_layout = static_cast<std::uint8_t>(layout);
     } else {
-      std::string taken = upper_trimmed(name);
+      std::string taken = platform::upper_case(platform::trim_blanks_view(name));
       if (!taken.empty()) {
         run.student_name = taken;
         return SetupStep::go_on;

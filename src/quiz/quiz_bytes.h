@@ -42,20 +42,6 @@ inline void put_text(std::string& s, std::size_t at, std::size_t width, std::str
   s.replace(at, width, field);
 }
 
-inline std::string_view trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
-inline std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 }  // namespace velmar::quiz::bytes
 
 #include "platform/result.h"

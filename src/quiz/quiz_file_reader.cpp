@@ -1,4 +1,5 @@
 // Opening a quiz file and reading its records on demand.
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quiz/quiz_file.h"
 
@@ -80,7 +81,7 @@ Result<DocumentDirectory> QuizFile::read_document_directory(int access_count) co
   const auto inside = [&](std::int64_t r) { return r >= 1 && static_cast<std::uint64_t>(r) <= record_count_; };
   for (std::size_t i = 0; i < dir.entries.size(); ++i) {
     const DocumentEntry& e = dir.entries[i];
-    const std::string which = "document " + std::to_string(i + 1) + " (" + std::string(bytes::trim(e.name)) + ")";
+    const std::string which = "document " + std::to_string(i + 1) + " (" + std::string(platform::trim_blanks_view(e.name)) + ")";
     if (e.line_count < 0) return bad_file(which + " has a negative line count");
     if (e.line_count == 0) continue;
     const std::int64_t last = std::int64_t{e.first_record} + (e.line_count - 1) / format_.document_lines;

@@ -1,6 +1,7 @@
 // Writing a whole quiz file from a model held in memory.
 #include <limits>
 
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quiz/quiz_encode.h"
 #include "quiz/quiz_file.h"
@@ -55,7 +56,7 @@ Status check_model(const QuizModel& m, const RecordFormat& f) {
   if (m.graphics.size() > max_graphics) return too_much("a quiz holds at most 40 graphics");
   for (const Graphic& g : m.graphics) {
     if (Status st = check_text("graphic name " + g.name, g.name, 8); !st) return st;
-    if (bytes::trim(g.name).empty()) return too_much("a graphic needs a name");
+    if (platform::trim_blanks_view(g.name).empty()) return too_much("a graphic needs a name");
     if (!g.full_image.empty() && g.full_image.size() != full_image_bytes)
       return too_much("graphic " + g.name + ": the full picture must be 23,040 bytes");
     if (!g.half_image.empty() && g.half_image.size() != half_image_bytes)
@@ -122,7 +123,7 @@ Result<std::string> write_quiz_file(const QuizModel& m) {
   GraphicsDirectory graphics;
   graphics.has_graphics = !m.graphics.empty();
   graphics.count = static_cast<std::int16_t>(m.graphics.size());
-  for (const Graphic& g : m.graphics) graphics.names.emplace_back(bytes::trim(g.name));
+  for (const Graphic& g : m.graphics) graphics.names.emplace_back(platform::trim_blanks_view(g.name));
 
   QuizHeader header = m.header;
   if (header.password_field.empty()) header.password_field = std::string(16, ' ');

@@ -1,5 +1,5 @@
 // The paths of a quiz's files, and opening the quiz file.
-#include "quiz/quiz_bytes.h"
+#include "platform/ascii.h"
 #include "quiz/quiz_file.h"
 
 namespace velmar::quiz {
@@ -9,7 +9,7 @@ namespace {
 // The quiz name comes from a directory listing or the command line; it must
 // name a file in the course directory and nothing else.
 Result<std::string> checked_name(std::string_view quiz_name) {
-  std::string_view name = bytes::trim(quiz_name);
+  std::string_view name = platform::trim_blanks_view(quiz_name);
   auto refuse = [&](const char* why) {
     return Error{platform::ErrorCode::bad_name, "quiz name \"" + std::string(name) + "\": " + why};
   };

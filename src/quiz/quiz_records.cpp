@@ -1,4 +1,5 @@
 // Question records, the document directory and the graphics directory.
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quiz/quiz_encode.h"
 #include "quiz/quiz_file.h"
@@ -84,7 +85,7 @@ Result<GraphicsDirectory> decode_graphics_directory(std::string_view r) {
   if (g.count < 0 || g.count > max_graphics)
     return bad_file("graphics directory names " + std::to_string(g.count) + " graphics (at most 40)");
   for (int i = 0; i < g.count; ++i)
-    g.names.emplace_back(bytes::trim(r.substr(field_size * static_cast<std::size_t>(2 + i), field_size)));
+    g.names.emplace_back(platform::trim_blanks_view(r.substr(field_size * static_cast<std::size_t>(2 + i), field_size)));
   return g;
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <numeric>
 
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quiz/quiz_file.h"
 
@@ -114,17 +115,17 @@ std::string format_score_record(const ScoreFileHeader& h, const ScoreRecord& rec
   for (std::size_t i = 0; i < h.widths.size(); ++i) {
     const std::size_t w = h.widths[i];
     switch (i) {
-      case 0: out += left(bytes::upper_ascii(rec.student_name), w); break;
+      case 0: out += left(platform::upper_case(rec.student_name), w); break;
       case 1: out += right(std::to_string(rec.percent), w); break;
       case 2: out += right(std::to_string(rec.points), w); break;
       case 3: out += right(std::to_string(rec.score), w); break;
       case 4: out += left(std::string_view(rec.date_text).substr(0, std::min<std::size_t>(5, rec.date_text.size())), w); break;
       case 5: out += left(std::string_view(rec.time_text).substr(0, std::min<std::size_t>(5, rec.time_text.size())), w); break;
-      case 6: out += right(bytes::trim(rec.access_number), w); break;
+      case 6: out += right(platform::trim_blanks_view(rec.access_number), w); break;
       default: {
         std::size_t q = i - score_fixed_fields;
         if (q < rec.answers.size() && rec.answers[q].presented)
-          out += left(std::string(1, rec.answers[q].mark) + bytes::upper_ascii(rec.answers[q].answer), w);
+          out += left(std::string(1, rec.answers[q].mark) + platform::upper_case(rec.answers[q].answer), w);
         else
           out += std::string(w, ' ');
       }

@@ -1,4 +1,5 @@
 // The scrambled quiz password and answer codes: pairs of (key, key XOR character).
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quiz/quiz_file.h"
 
@@ -29,7 +30,7 @@ std::string unscramble_password(std::string_view field16) {
 
 Result<std::string> scramble_password(std::string_view password, const KeySource& keys) {
   if (password.size() > 8) return bad_file("a quiz password has at most 8 characters");
-  if (bytes::trim(password).empty()) return std::string(16, ' ');
+  if (platform::trim_blanks_view(password).empty()) return std::string(16, ' ');
   std::string plain(password);
   plain.resize(8, ' ');
   std::string out;
@@ -43,8 +44,8 @@ Result<std::string> scramble_password(std::string_view password, const KeySource
 }
 
 bool password_accepted(std::string_view field16, std::string_view typed, const MasterPasswordCheck& master) {
-  std::string entry(bytes::trim(typed));
-  std::string wanted(bytes::trim(bytes::upper_ascii(unscramble_password(field16))));
+  std::string entry(platform::trim_blanks_view(typed));
+  std::string wanted(platform::trim_blanks_view(platform::upper_case(unscramble_password(field16))));
   if (entry == wanted) return true;
   return master && master(entry);
 }

@@ -3,9 +3,9 @@
 #include "quiz/section_runner.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/keyboard.h"
 #include "quiz/answer_input.h"
 #include "quiz/grading.h"
@@ -27,18 +27,6 @@ constexpr int kDiscardedKeys = 15;
 
 bool is_ext(const std::string& key, int code) {
   return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
-}
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // Thrown from an entry field's key wait when the quiz time runs out, to
@@ -71,10 +59,10 @@ class FieldKeys : public platform::Keyboard {
 // Whether the question's document may be shown again with [F4]: its link
 // names a document of the quiz whose return flag is "1".
 bool document_may_return(const QuizRun& run, std::string_view question_text) {
-  const std::string name = upper(ui::scan_links(question_text).document);
+  const std::string name = platform::upper_case(ui::scan_links(question_text).document);
   if (name.empty()) return false;
   for (const DocumentEntry& entry : run.tables.documents.entries) {
-    if (upper(trimmed(entry.name)) == name) return entry.return_flag == '1';
+    if (platform::upper_case(platform::trim_blanks_view(entry.name)) == name) return entry.return_flag == '1';
   }
   return false;
 }
@@ -390,7 +378,7 @@ bool SectionRun::edit_name() {
   mode = "END";
   text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params);
   // A blank name would leave the score record without a name: keep the old one.
-  const std::string name = upper(trimmed(text)).substr(0, 18);
+  const std::string name = platform::upper_case(platform::trim_blanks_view(text)).substr(0, 18);
   if (!name.empty()) run_.student_name = name;
   draw_header_name(con_, colour_, run_.student_name, 21);
   return true;

@@ -1,5 +1,6 @@
 #include "quiz/setup_screens.h"
 
+#include "platform/ascii.h"
 #include "quiz/screen_parts.h"
 #include "shell/program.h"
 #include "text/field_editor.h"
@@ -11,12 +12,6 @@ namespace {
 
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void draw_password_screen(platform::Console& con, int colour_display) {
   clear_plain_screen(con, colour_display);
@@ -92,7 +87,7 @@ Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRu
       text::edit_field(con, keys, mode, key, 36, 13, colour_display, number, picture, params);
       if (key == kEsc || key == kEnter) break;
     }
-    const std::string typed = trimmed(number);
+    const std::string typed = platform::trim_blanks(number);
     mode = "END";
     text::edit_field(con, keys, mode, key, 36, 13, colour_display, number, picture, params);
     if (key == kEsc) return SetupStep::quit;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "quiz/quiz_bytes.h"
 #include "quizfile/quiz_model_io.h"
 
@@ -135,7 +136,7 @@ platform::Result<std::vector<std::size_t>> moving_record_numbers(const Layout& a
     if (e.first_record > at.directory_record) {
       places.push_back(directory_entries_at + directory_entry_size * i + entry_first_record_at);
     } else if (e.line_count > 0) {
-      return Error{ErrorCode::bad_record, "document " + std::string(quiz::bytes::trim(e.name)) +
+      return Error{ErrorCode::bad_record, "document " + std::string(platform::trim_blanks_view(e.name)) +
                                               " starts before the document directory; the access numbers cannot "
                                               "grow (build the quiz again from its source)"};
     }

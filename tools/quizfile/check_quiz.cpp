@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "quiz/quiz_bytes.h"
+#include "platform/ascii.h"
 #include "quizfile/question_facts.h"
 #include "ui/document_link.h"
 
@@ -10,7 +10,8 @@ namespace velmar::tools {
 
 namespace {
 
-using quiz::bytes::trim;
+using platform::trim_blanks_view;
+using platform::upper_case;
 
 bool has_line(const text::formatted_question& f, std::string_view message) {
   for (int i = 1; i <= text::kMaxFormattedLines; ++i) {
@@ -31,7 +32,6 @@ struct Names {
   std::set<std::string> graphics;   // upper case, without extension
 };
 
-std::string upper(std::string_view s) { return quiz::bytes::upper_ascii(s); }
 
 // Checks the links of one text; `all` scans every link (document lines),
 // otherwise only the first of each kind counts (question texts).
@@ -69,7 +69,7 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
 }
 
 void check_instructions(std::string_view text, const std::string& what, std::vector<std::string>& problems) {
-  if (trim(text).empty()) return;
+  if (trim_blanks_view(text).empty()) return;
   QuestionFacts facts = question_facts(text, 'Z', '@');
   if (facts.formatted.question_line_count > 6) {
     problems.push_back(what + " take " + std::to_string(facts.formatted.question_line_count) +
@@ -82,8 +82,8 @@ void check_instructions(std::string_view text, const std::string& what, std::vec
 std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
   std::vector<std::string> problems;
   Names names;
-  for (const auto& d : model.documents) names.documents.insert(upper(trim(d.name)));
-  for (const auto& g : model.graphics) names.graphics.insert(upper(trim(g.name)));
+  for (const auto& d : model.documents) names.documents.insert(upper_case(trim_blanks_view(d.name)));
+  for (const auto& g : model.graphics) names.graphics.insert(upper_case(trim_blanks_view(g.name)));
 
   const int n = static_cast<int>(model.questions.size());
   // The quiz run reads a survey count of 32 as a blank when question 1 is
@@ -149,7 +149,7 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
 
   for (const auto& d : model.documents) {
     for (std::size_t j = 0; j < d.lines.size(); ++j) {
-      check_links(d.lines[j], true, "document " + std::string(trim(d.name)) + " line " + std::to_string(j + 1),
+      check_links(d.lines[j], true, "document " + std::string(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1),
                   names, problems);
     }
   }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "quiz/quiz_bytes.h"
+#include "platform/ascii.h"
 #include "platform/host_error.h"
 #include "quiz/settings.h"
 
@@ -39,7 +39,7 @@ platform::Result<quiz::QuizModel> read_quiz_model(const quiz::QuizFile& file) {
   if (!directory) return directory.error();
   for (const auto& entry : directory->entries) {
     quiz::Document d;
-    d.name = std::string(quiz::bytes::trim(entry.name));
+    d.name = std::string(platform::trim_blanks_view(entry.name));
     d.return_flag = entry.return_flag;
     d.reserved = entry.reserved;
     for (int j = 1; j <= entry.line_count; ++j) {

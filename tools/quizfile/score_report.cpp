@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "quiz/quiz_bytes.h"
+#include "platform/ascii.h"
 
 namespace velmar::tools {
 
 namespace {
 
-using quiz::bytes::trim;
+using platform::trim_blanks_view;
 
 struct Answer {
   bool presented = false;
@@ -28,7 +28,7 @@ std::string utf8(std::string_view cp437) { return platform::cp437::to_utf8(cp437
 
 Attempt attempt_of(const std::vector<std::string>& fields) {
   Attempt a;
-  auto field = [&](std::size_t i) { return i < fields.size() ? utf8(trim(fields[i])) : std::string(); };
+  auto field = [&](std::size_t i) { return i < fields.size() ? utf8(trim_blanks_view(fields[i])) : std::string(); };
   a.name = field(0);
   a.percent = field(1);
   a.points = field(2);
@@ -39,10 +39,10 @@ Attempt attempt_of(const std::vector<std::string>& fields) {
   for (std::size_t i = 7; i < fields.size(); ++i) {
     Answer ans;
     const std::string& f = fields[i];
-    ans.presented = !trim(f).empty();
+    ans.presented = !trim_blanks_view(f).empty();
     if (ans.presented) {
       ans.mark = f[0] == ' ' ? "" : utf8(f.substr(0, 1));
-      ans.answer = utf8(trim(std::string_view(f).substr(1)));
+      ans.answer = utf8(trim_blanks_view(std::string_view(f).substr(1)));
     }
     a.answers.push_back(std::move(ans));
   }
