@@ -86,6 +86,8 @@ class WatchingKeyboard : public Keyboard {
     unsigned long beeps;  // so far
     bool cursor_visible;
     int cursor_start;
+    int cursor_row, cursor_col;
+    unsigned long generation;  // the console's, which moves whenever anything is drawn
     double seconds;  // the timeout asked for, or the length of the pause
     bool pause;      // a pause rather than a wait for a key
     double time;     // the virtual time when the wait began

@@ -14,18 +14,12 @@
 #include "quiz/quiz_file.h"
 #include "quiz/quiz_run.h"
 #include "quiz/take_quiz.h"
+#include "quiz_file_fixture.h"
 #include "shell/shell_world.h"
 
 namespace velmar::quiz::testing {
 
-inline QuestionRecord question(char code, std::string text, std::uint8_t matching = 0) {
-  QuestionRecord q;
-  q.code_field = scramble_answer_code(code, fixed_keys());
-  q.answer_code = code;
-  q.matching_count = matching;
-  q.text = std::move(text);
-  return q;
-}
+using fixture::question;
 
 // A choice question with three answers; `key` is the correct one.
 inline QuestionRecord choice(int n, char key = 'A') {
@@ -123,11 +117,7 @@ struct QuizWorld : test::ShellWorld {
 
 // A run over a quiz in memory, for the screens that take a QuizRun.
 inline QuizRun run_of(const QuizModel& m) {
-  auto bytes = write_quiz_file(m);
-  if (!bytes) throw std::runtime_error(bytes.error().message);
-  auto file = QuizFile::open(std::make_unique<MemoryRecordSource>(std::move(*bytes)));
-  if (!file) throw std::runtime_error(file.error().message);
-  auto run = make_quiz_run(std::move(*file));
+  auto run = make_quiz_run(fixture::open_model(m));
   if (!run) throw std::runtime_error(run.error().message);
   return std::move(*run);
 }

@@ -1,6 +1,6 @@
 // A quiz run on the headless console for the question-screen tests: a small
 // quiz written in memory, the run over it with options the test sets, and a
-// keyboard that notes the screen every time the program waits for a key.
+// keyboard that notes the screen every time the program waits.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
@@ -29,39 +28,8 @@ class NoPrinter : public platform::Printer {
   std::string describe() const override { return "no printer"; }
 };
 
-// Every wait for a key notes the visible page, the beeps so far, the cursor,
-// how long the wait may last (-1: without limit) and the console's
-// generation (which moves whenever anything is drawn).
-class WatchingKeys : public platform::Keyboard {
- public:
-  struct Seen {
-    platform::Page page;
-    unsigned long beeps;
-    double time;
-    int cursor_row, cursor_col;
-    bool cursor_visible;
-    double timeout;
-    unsigned long generation;
-  };
-  WatchingKeys(platform::Console& con, platform::VirtualClock& clock) : con_(con), clock_(clock), script(clock) {}
-  std::string read_key() override { return script.read_key(); }
-  std::string wait_key(double seconds) override {
-    seen.push_back({con_.visible(), con_.beep_count(), clock_.now(), con_.cursor_row(), con_.cursor_col(),
-                    con_.cursor_visible(), seconds, con_.generation()});
-    return script.wait_key(seconds);
-  }
-  void pause(double seconds) override { script.pause(seconds); }
-
-  platform::Console& con_;
-  platform::VirtualClock& clock_;
-  platform::ScriptedKeyboard script;
-  std::vector<Seen> seen;
-};
-
 inline std::string page_text(const platform::Page& page, int row, int col, int length) {
-  std::string bytes;
-  for (int c = col; c < col + length && c <= platform::kCols; ++c) bytes += static_cast<char>(page[row - 1][c - 1].ch);
-  return platform::cp437::to_utf8(bytes);
+  return platform::text_at(page, row, col, length);
 }
 
 // The column of a stored page's row where the ASCII `text` starts (0 = nowhere).
@@ -79,14 +47,13 @@ inline std::string num3(int n) {
 }
 
 // A question record as the management program writes it.
-inline QuestionRecord question(char code, std::string text, std::uint8_t matching = 0) {
-  return fixture::question(code, std::move(text), matching);
-}
+using fixture::question;
 
 struct SectionWorld {
   platform::Console con;
   platform::VirtualClock clock;
-  WatchingKeys keys{con, clock};
+  platform::ScriptedKeyboard keyscript{clock};
+  platform::WatchingKeyboard keys{con, keyscript};
   platform::FileSystem files{{}, 'C'};
   NoPrinter printer;
   Program program{Io{con, keys, clock, files, printer}, std::string()};
@@ -120,7 +87,7 @@ struct SectionWorld {
     run.options[static_cast<std::size_t>(k - 1)].value = std::string(3 - text.size(), ' ') + text;
   }
 
-  platform::ScriptedKeyboard& script() { return keys.script; }
+  platform::ScriptedKeyboard& script() { return keyscript; }
 
   // Runs the section to its end; a script that runs dry ends it too.
   SectionResult section(Section which) {
@@ -137,12 +104,7 @@ struct SectionWorld {
   std::string text(int row, int col, int length) const { return platform::text_at(con, row, col, length); }
   std::uint8_t attr(int row, int col) const { return platform::attr_at(con, row, col); }
   // The column of row `row` where the ASCII `text` starts (0 = nowhere).
-  int col_of(int row, std::string_view text) const {
-    for (int col = 1; col + static_cast<int>(text.size()) - 1 <= platform::kCols; ++col) {
-      if (platform::text_at(con, row, col, static_cast<int>(text.size())) == text) return col;
-    }
-    return 0;
-  }
+  int col_of(int row, std::string_view text) const { return page_col(con.visible(), row, text); }
   // The row of the screen where `text` appears (0 = nowhere).
   int row_of(std::string_view text) const {
     for (int row = 1; row <= platform::kRows; ++row) {

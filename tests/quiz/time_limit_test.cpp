@@ -25,7 +25,7 @@ const char* const kPlanets = "Which planet is closest to the sun? A) Venus B) Me
 const char* const kCapital = "The capital of France is ____. A) Paris FITB Paris";
 
 // The screen noted at the first wait at or after time t.
-const testing::WatchingKeys::Seen& seen_at(const SectionWorld& w, double t) {
+const platform::WatchingKeyboard::Wait& seen_at(const SectionWorld& w, double t) {
   for (const auto& seen : w.keys.seen) {
     if (seen.time >= t) return seen;
   }
@@ -108,8 +108,8 @@ TEST(QuizClock, WaitsLastToTheNextSecondAndDrawOnlyChanges) {
   EXPECT_LE(seen.size() - first, 35u);  // about one wait per second
   for (std::size_t i = first; i < seen.size(); ++i) {
     SCOPED_TRACE(seen[i].time);
-    ASSERT_GT(seen[i].timeout, 0.0);
-    EXPECT_GE(seen[i].time + seen[i].timeout, std::floor(seen[i].time) + 1.0 - 1e-6);
+    ASSERT_GT(seen[i].seconds, 0.0);
+    EXPECT_GE(seen[i].time + seen[i].seconds, std::floor(seen[i].time) + 1.0 - 1e-6);
     if (i > first && seen[i].page == seen[i - 1].page) {
       EXPECT_EQ(seen[i].generation, seen[i - 1].generation);
     }
@@ -162,7 +162,7 @@ TEST(QuizClock, TimeRunningOutWhileTheNameIsEdited) {
     if (seen.time < start + 1.0) continue;
     SCOPED_TRACE(seen.time);
     ++in_field;
-    EXPECT_GE(seen.time + seen.timeout, std::floor(seen.time) + 1.0 - 1e-6);
+    EXPECT_GE(seen.time + seen.seconds, std::floor(seen.time) + 1.0 - 1e-6);
     EXPECT_EQ(seen.cursor_row, 1);
     EXPECT_EQ(seen.cursor_col, 22);
     EXPECT_TRUE(seen.cursor_visible);
