@@ -11,6 +11,31 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The access-number records as entries 1..count are visited in order: each
+// record is read once, when the first of its entries is reached.
+class AccessRecords {
+ public:
+  explicit AccessRecords(const QuizFile& file) : file_(file) {}
+
+  // Where entry i stands; its record is then record().
+  Result<EntryPlace> visit(int i) {
+    EntryPlace place = access_entry_place(file_.first_access_record(), i);
+    if (place.record != loaded_) {
+      auto r = file_.read_record(place.record);
+      if (!r) return r.error();
+      record_ = std::move(*r);
+      loaded_ = place.record;
+    }
+    return place;
+  }
+  const std::string& record() const { return record_; }
+
+ private:
+  const QuizFile& file_;
+  std::string record_;
+  int loaded_ = 0;
+};
+
 }  // namespace
 
 Result<int> decode_access_count(std::string_view record) {
@@ -61,17 +86,11 @@ Result<AccessNumbers> QuizFile::read_access_numbers() const {
   auto count = access_count();
   if (!count) return count.error();
   out.count = *count;
-  std::string record;
-  int loaded = 0;
+  AccessRecords records(*this);
   for (int i = 1; i <= out.count; ++i) {
-    EntryPlace place = access_entry_place(first_access_record(), i);
-    if (place.record != loaded) {
-      auto r = read_record(place.record);
-      if (!r) return r.error();
-      record = std::move(*r);
-      loaded = place.record;
-    }
-    out.entries.push_back(bytes::get32(record, static_cast<std::size_t>(place.offset)));
+    auto place = records.visit(i);
+    if (!place) return place.error();
+    out.entries.push_back(bytes::get32(records.record(), static_cast<std::size_t>(place->offset)));
   }
   return out;
 }
@@ -91,17 +110,12 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode)
   }
   auto count = access_count();
   if (!count) return count.error();
-  std::string record;
-  int loaded = 0;
+  AccessRecords records(*this);
   for (int i = 1; i <= *count; ++i) {
-    EntryPlace place = access_entry_place(first_access_record(), i);
-    if (place.record != loaded) {
-      auto r = read_record(place.record);
-      if (!r) return r.error();
-      record = std::move(*r);
-      loaded = place.record;
-    }
-    if (record.compare(static_cast<std::size_t>(place.offset), 4, wanted) != 0) continue;
+    auto visited = records.visit(i);
+    if (!visited) return visited.error();
+    const EntryPlace place = *visited;
+    if (records.record().compare(static_cast<std::size_t>(place.offset), 4, wanted) != 0) continue;
     if (entry_mode != 0) {
       std::uint64_t at = static_cast<std::uint64_t>(place.record - 1) * static_cast<std::uint64_t>(format_.record_length) +
                          static_cast<std::uint64_t>(place.offset);
