@@ -39,11 +39,13 @@ std::string padded(const TypedField& field) {
   return text;
 }
 
-void store(TypedField& field, std::string text) {
+std::string without_trailing_blanks(std::string text) {
   const auto last = text.find_last_not_of(' ');
   text.erase(last == std::string::npos ? 0 : last + 1);
-  field.text = std::move(text);
+  return text;
 }
+
+void store(TypedField& field, std::string text) { field.text = without_trailing_blanks(std::move(text)); }
 
 bool blank_at(const std::string& text, int position) { return text[static_cast<std::size_t>(position - 1)] == ' '; }
 
@@ -114,12 +116,7 @@ bool edit_typed_field(TypedField& field, std::string_view key) {
   }
 }
 
-std::string typed_text(const TypedField& field) {
-  std::string text = field.text;
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
+std::string typed_text(const TypedField& field) { return without_trailing_blanks(field.text); }
 
 std::string entered_text(const TypedField& field) {
   std::string text = typed_text(field);
