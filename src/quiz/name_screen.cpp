@@ -33,14 +33,8 @@ void draw_name_screen(platform::Console& con, int colour_display, const QuizRun&
 }
 
 text::field_params name_field() {
-  text::field_params p;
-  p.editable() = 1;
-  p.rows() = 1;
-  p.capacity() = kNameLength;
-  p.row_width() = kNameLength;
+  text::field_params p = text::one_row_field(kNameLength, 0, 3);
   p.upper_case() = 1;
-  p.edit_foreground() = 0;
-  p.edit_background() = 3;
   return p;
 }
 

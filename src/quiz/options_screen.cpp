@@ -52,13 +52,8 @@ void draw_options_screen(platform::Console& con, int colour_display, const QuizR
 }
 
 text::field_params option_field(bool editable) {
-  text::field_params p;
+  text::field_params p = text::one_row_field(3, 0, 3);
   p.editable() = editable ? 1 : 0;
-  p.rows() = 1;
-  p.capacity() = 3;
-  p.row_width() = 3;
-  p.edit_foreground() = 0;
-  p.edit_background() = 3;
   return p;
 }
 

@@ -352,13 +352,7 @@ bool SectionRun::quit_prompt(bool& time_up) {
 // [F1]: the name edited in its header slot. Returns false when the quiz time
 // ran out meanwhile.
 bool SectionRun::edit_name() {
-  text::field_params params;
-  params.editable() = 1;
-  params.rows() = 1;
-  params.capacity() = 18;
-  params.row_width() = 18;
-  params.edit_foreground() = 15;
-  params.edit_background() = 1;
+  text::field_params params = text::one_row_field(18, 15, 1);
   params.upper_case() = 1;
   std::string text = run_.student_name;
   std::string mode = "JU";
@@ -387,13 +381,7 @@ bool SectionRun::edit_name() {
 // [F2]: the jump field at row 23, column 27. Returns false when the quiz
 // time ran out meanwhile; target is 0 for an entry outside 1..P.
 bool SectionRun::jump(int& target) {
-  text::field_params params;
-  params.editable() = 1;
-  params.rows() = 1;
-  params.capacity() = 3;
-  params.row_width() = 3;
-  params.edit_foreground() = 15;
-  params.edit_background() = 1;
+  text::field_params params = text::one_row_field(3, 15, 1);
   std::string text = "   ";
   std::string mode = "JU";
   int code = 0;

@@ -48,14 +48,7 @@ void draw_access_screen(platform::Console& con, int colour_display, int entry_mo
 }
 
 text::field_params access_field() {
-  text::field_params p;
-  p.editable() = 1;
-  p.rows() = 1;
-  p.capacity() = 9;
-  p.row_width() = 9;
-  p.edit_foreground() = 0;
-  p.edit_background() = 3;
-  return p;
+  return text::one_row_field(9, 0, 3);
 }
 
 }  // namespace

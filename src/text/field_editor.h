@@ -39,6 +39,19 @@ struct field_params {
   int& cursor_position() { return v[27]; }
 };
 
+// An editable field of one row of `width` characters, edited in the given
+// colours; the caller sets anything else it needs (upper case, read-only).
+inline field_params one_row_field(int width, int edit_foreground, int edit_background) {
+  field_params p;
+  p.editable() = 1;
+  p.rows() = 1;
+  p.capacity() = width;
+  p.row_width() = width;
+  p.edit_foreground() = edit_foreground;
+  p.edit_background() = edit_background;
+  return p;
+}
+
 // Key codes reported by edit_field: the character code, or 255 + scan code.
 inline constexpr int kExtendedBase = 255;
 inline constexpr int key_f1 = 314, key_f2 = 315, key_page_up = 328, key_page_down = 336;

@@ -98,13 +98,8 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   }
 
   // The highlight bar is a read-only field whose four arrows all leave it.
-  text::field_params params;
-  params.edit_foreground() = 15;
-  params.edit_background() = 3;
+  text::field_params params = text::one_row_field(kNameWidth, 15, 3);
   params.editable() = 0;
-  params.rows() = 1;
-  params.capacity() = kNameWidth;
-  params.row_width() = kNameWidth;
   const std::string no_format;
   std::string mode = "J";
   int key = 0;

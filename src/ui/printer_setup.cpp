@@ -129,13 +129,7 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int co
   const int limits[4] = {0, 3, 15, 3};
   for (int i = 1; i <= 3; ++i) con.print_at(row + i, col + 4, values[i]);
 
-  text::field_params params;
-  params.editable() = 1;
-  params.rows() = 1;
-  params.capacity() = 2;
-  params.row_width() = 2;
-  params.edit_foreground() = 0;
-  params.edit_background() = 3;
+  text::field_params params = text::one_row_field(2, 0, 3);
   const std::string format = "##";
   std::string mode = "JU";
   int key = 0;
