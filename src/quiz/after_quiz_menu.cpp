@@ -2,6 +2,7 @@
 
 #include "quiz/grading.h"
 #include "quiz/review.h"
+#include "quiz/screen_parts.h"
 #include "shell/program.h"
 #include "ui/windows.h"
 
@@ -25,11 +26,7 @@ void draw_menu(platform::Console& con, int colour_display, const std::array<bool
   ui::draw_framed_window(con, colour_display, 16, 13, 48, 7, 5);
   con.print_at(14, 35, "Choose....");
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
-    if (colour_display != 0) {
-      con.set_colour(enabled[i] ? 15 : 13, 5);
-    } else {
-      con.set_colour(enabled[i] ? 7 : 0, 0);
-    }
+    set_colours(con, colour_display, enabled[i] ? 15 : 13, 5, enabled[i] ? 7 : 0, 0);
     con.print_at(16 + static_cast<int>(i), 20, kEntries[i]);
   }
   con.show_cursor(false);

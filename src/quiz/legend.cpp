@@ -2,10 +2,10 @@
 #include "quiz/legend.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "quiz/screen_parts.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -29,12 +29,6 @@ int half_to_even(int n) {
   const int down = n >= 0 ? n / 2 : -((-n + 1) / 2);
   if (n % 2 == 0) return down;
   return down % 2 == 0 ? down : down + 1;
-}
-
-std::string number3(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d", value);
-  return text;
 }
 
 void print_centred(platform::Console& con, std::string_view text, int base) {
@@ -104,11 +98,7 @@ void draw_header_name(platform::Console& con, int colour_display, std::string_vi
 }
 
 void set_question_colours(platform::Console& con, int colour_display) {
-  if (colour_display) {
-    con.set_colour(15, 1);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_colours(con, colour_display, 15, 1, 7, 0);
 }
 
 void clear_question_area(platform::Console& con, int colour_display) {

@@ -40,11 +40,7 @@ text::field_params name_field() {
 
 // The colours the printer dialogs draw in: bright white on blue.
 void select_dialog_colours(platform::Console& con, int colour_display) {
-  if (colour_display != 0) {
-    con.set_colour(15, 1);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_colours(con, colour_display, 15, 1, 7, 0);
 }
 
 }  // namespace
@@ -71,11 +67,7 @@ SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
       select_dialog_colours(con, colour_display);
       ui::printer_ready_setup(program);
     } else if (key == text::key_f2) {
-      if (colour_display != 0) {
-        con.set_colour(0, 7);
-      } else {
-        con.set_colour(7, 0);
-      }
+      set_colours(con, colour_display, 0, 7, 7, 0);
       for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
       int layout = run.page_layout;
       int esc_allowed = 1;

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "quiz/legend.h"
+#include "quiz/screen_parts.h"
 #include "shell/program.h"
 #include "ui/document_link.h"
 #include "ui/windows.h"
@@ -22,14 +23,6 @@ std::vector<int> spaced_rows(int first, int count, int step) {
   std::vector<int> rows;
   for (int i = 0; i < count; ++i) rows.push_back(first + i * step);
   return rows;
-}
-
-void set_colours(platform::Console& con, int colour_display, int fg, int bg, int mono_fg, int mono_bg) {
-  if (colour_display) {
-    con.set_colour(fg, bg);
-  } else {
-    con.set_colour(mono_fg, mono_bg);
-  }
 }
 
 void set_legend_colours(platform::Console& con, int colour_display) {

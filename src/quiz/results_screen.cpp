@@ -24,11 +24,7 @@ void show_results_screen(platform::Console& con, platform::Keyboard& keys, int c
 
 void show_score_not_recorded(platform::Console& con, int colour_display) {
   constexpr std::string_view kLine = " Your score could not be recorded. Please tell your instructor. ";
-  if (colour_display != 0) {
-    con.set_colour(15, 4);
-  } else {
-    con.set_colour(0, 7);
-  }
+  set_colours(con, colour_display, 15, 4, 0, 7);
   con.print_at(22, static_cast<int>(41 - kLine.size() / 2), std::string(kLine));
   con.beep();
 }

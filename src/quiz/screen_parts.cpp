@@ -6,11 +6,7 @@
 namespace velmar::quiz {
 
 void clear_screen_in(platform::Console& con, int colour_display, int fg, int bg) {
-  if (colour_display != 0) {
-    con.set_colour(fg, bg);
-  } else {
-    con.set_colour(7, 0);
-  }
+  set_colours(con, colour_display, fg, bg, 7, 0);
   con.reset_print_region();
   con.clear();
 }

@@ -1,5 +1,5 @@
-// Pieces the quiz set-up and results screens share: the cleared screen in
-// the usual colours, numbers as the screens print them, the page-layout box
+// Pieces the quiz screens share: colours for colour and monochrome
+// displays, the cleared screen in the usual colours, numbers as the screens print them, the page-layout box
 // in the top right corner, and reading away keys typed ahead.
 #pragma once
 
@@ -10,6 +10,15 @@
 #include "quiz/quiz_run.h"
 
 namespace velmar::quiz {
+
+// Selects fg/bg on a colour display, mono_fg/mono_bg on a monochrome one.
+inline void set_colours(platform::Console& con, int colour_display, int fg, int bg, int mono_fg, int mono_bg) {
+  if (colour_display != 0) {
+    con.set_colour(fg, bg);
+  } else {
+    con.set_colour(mono_fg, mono_bg);
+  }
+}
 
 // Clears the screen in fg/bg on a colour display, white on black on a
 // monochrome one; the colours stay selected.

@@ -91,11 +91,7 @@ Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRu
       run.access_number = typed;
       return SetupStep::go_on;
     }
-    if (colour_display != 0) {
-      con.set_colour(15, 1);
-    } else {
-      con.set_colour(7, 0);
-    }
+    set_colours(con, colour_display, 15, 1, 7, 0);
     con.print_at(15, 16, "Invalid number. Try again or press [ESC] to quit.");
     con.beep();
   }

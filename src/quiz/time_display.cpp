@@ -2,30 +2,16 @@
 #include "quiz/time_display.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
+#include "quiz/screen_parts.h"
 #include "shell/program.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
 
 namespace {
-
-std::string number3(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d", value);
-  return text;
-}
-
-void set_colours(platform::Console& con, int colour_display, int fg, int bg, int mono_fg, int mono_bg) {
-  if (colour_display) {
-    con.set_colour(fg, bg);
-  } else {
-    con.set_colour(mono_fg, mono_bg);
-  }
-}
 
 }  // namespace
 
