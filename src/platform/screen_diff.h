@@ -1,5 +1,5 @@
 // Which cells of the shown page changed since it was last sent to the
-// terminal. The terminal backend sends only these, so a highlight bar that
+// terminal. The screen writer sends only these, so a highlight bar that
 // moves costs the bytes of the cells it covers, not a whole screen.
 #pragma once
 

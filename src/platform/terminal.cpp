@@ -16,8 +16,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/cp437.h"
-#include "platform/screen_diff.h"
 #include "platform/signals.h"
 
 // Only the real functions: the pseudo-function macros (erase, clear, move,
@@ -57,25 +55,6 @@ void use_utf8_characters() {
   if (std::setlocale(LC_CTYPE, "") && is_utf8()) return;
   if (std::setlocale(LC_CTYPE, "C.UTF-8") && is_utf8()) return;
   std::setlocale(LC_CTYPE, "en_US.UTF-8");
-}
-
-// A terminfo string, or "" when the terminal has none. Padding marks
-// ("$<5>") are removed: the bytes are written directly.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string out;
-  for (const char* p = value; *p; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
 }
 
 bool window_size(int fd, int& width, int& height) {
@@ -172,25 +151,31 @@ bool Terminal::setup(std::string* error) {
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
+  // Keys waiting must not cut short the screen library's clearing.
+  typeahead(-1);
+  // The cells and the cursor are sent by the screen writer; the screen
+  // library only clears the screen and shows the small-window notice.
+  leaveok(stdscr, TRUE);
 
-  if (has_colors() && start_color() == OK) {
-    model_ = colour_model(true, COLORS, COLOR_PAIRS);
-    for (const PairDefinition& p : colour_pairs(model_)) {
-      init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
-    }
+  const TerminalControls controls = terminal_controls();
+  if (controls.cursor_address.empty()) {
+    *error = std::string("the terminal type \"") + term + "\" cannot move the cursor";
+    return false;
   }
+  model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(),
+                        tigetnum("colors"), tigetnum("pairs"));
+  writer_.emplace(controls, model_);
 
-  cursor_shape_format_ = capability("Ss");
-  cursor_shape_reset_ = capability("Se");
+  cursor_shape_format_ = terminal_string("Ss");
+  cursor_shape_reset_ = terminal_string("Se");
   if (cursor_shape_format_.empty() && std::strncmp(term, "xterm", 5) == 0) {
     // xterm has had DECSCUSR for long; older descriptions do not say so.
     cursor_shape_format_ = "\x1b[%p1%d q";
     cursor_shape_reset_ = "\x1b[0 q";
   }
   if (!cursor_shape_format_.empty() && cursor_shape_reset_.empty()) cursor_shape_reset_ = "\x1b[0 q";
-  signals::set_reset(capability("sgr0") + capability("cnorm") + cursor_shape_reset_ +
-                     capability("rmcup"));
+  signals::set_reset(terminal_string("sgr0") + terminal_string("cnorm") + cursor_shape_reset_ +
+                     terminal_string("rmcup"));
 
   width_ = COLS;
   height_ = LINES;
@@ -204,6 +189,7 @@ void Terminal::close() {
   open_ = false;
   signals::disarm();
   if (screen_) {
+    if (writer_) write_tty(writer_->attributes_off());
     if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
@@ -265,6 +251,7 @@ void Terminal::resize() {
   if (window_size(tty_fd_, w, h) && (w != COLS || h != LINES)) resize_term(h, w);
   width_ = w;
   height_ = h;
+  if (writer_) writer_->set_size(w, h);
   sent_.reset();
   sent_cursor_.reset();
   notice_shown_ = false;
@@ -273,6 +260,7 @@ void Terminal::resize() {
 // Stop as SIGTSTP asks, with the terminal as the shell left it; on return
 // (SIGCONT) the screen library resumes on its next update.
 void Terminal::suspend() {
+  write_tty(writer_->attributes_off());
   if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
   endwin();
   signals::stop_process();
@@ -295,44 +283,34 @@ void Terminal::resume() {
 
 // ---- drawing ----
 
+// The screen library draws the notice; it expects the attributes off and,
+// since the screen writer's cells are unknown to it, clears the screen first.
 void Terminal::draw_notice() {
+  write_tty(writer_->attributes_off());
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   for (const NoticeLine& line : small_window_notice(width_, height_)) {
     mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
   }
   curs_set(0);
+  clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
+  writer_->forget();
   notice_shown_ = true;
   sent_.reset();
   sent_cursor_.reset();
 }
 
-void Terminal::draw_cells() {
-  const Page& page = console_.visible();
-  const std::vector<CellRun> runs = sent_ ? changed_runs(*sent_, page) : all_runs();
-  if (!sent_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-  }
-  for (const CellRun& run : runs) {
-    for (int c = run.col; c < run.col + run.length; ++c) {
-      const Cell cell = page[run.row - 1][c - 1];
-      const wchar_t glyph[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.ch)), L'\0'};
-      const CellStyle style = cell_style(cell.attr, model_);
-      attr_t attrs = A_NORMAL;
-      if (style.bold) attrs |= A_BOLD;
-      if (style.blink) attrs |= A_BLINK;
-      if (style.reverse) attrs |= A_REVERSE;
-      cchar_t cc;
-      setcchar(&cc, glyph, attrs, static_cast<short>(style.pair), nullptr);
-      // The bottom-right cell reports an error (the cursor cannot move on)
-      // but is stored all the same.
-      mvwadd_wch(stdscr, run.row - 1, c - 1, &cc);
-    }
-  }
-  sent_ = page;
+// Before a full redraw: the screen library clears the screen (and, after a
+// stop, first sets the terminal up again), with the attributes off.
+void Terminal::clear_screen() {
+  write_tty(writer_->attributes_off());
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  writer_->forget();
 }
 
 void Terminal::send_cursor_shape(CursorLook look) {
@@ -348,14 +326,23 @@ void Terminal::present() {
   if (too_small()) {
     if (!notice_shown_) draw_notice();
   } else if (!sent_ || console_.generation() != sent_generation_) {
-    draw_cells();
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
-    wmove(stdscr, console_.cursor_row() - 1, console_.cursor_col() - 1);
-    if (look != sent_cursor_) curs_set(look == CursorLook::hidden ? 0 : look == CursorLook::block ? 2 : 1);
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (look != sent_cursor_) send_cursor_shape(look);
+    // Hidden before the cells are drawn, shown again once it is in place.
+    if (look == CursorLook::hidden && look != sent_cursor_) curs_set(0);
+    if (!sent_) clear_screen();
+    const Page& page = console_.visible();
+    std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
+    // A hidden cursor stays wherever the last cell left it.
+    if (look != CursorLook::hidden) {
+      bytes += writer_->move_cursor(console_.cursor_row(), console_.cursor_col(), page);
+    }
+    write_tty(bytes);
+    sent_ = page;
+    if (look != sent_cursor_ && look != CursorLook::hidden) {
+      curs_set(look == CursorLook::block ? 2 : 1);
+      send_cursor_shape(look);
+    }
     sent_cursor_ = look;
     sent_generation_ = console_.generation();
   }

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/screen_writer.h"
 #include "platform/terminal_style.h"
 
 namespace velmar::platform {
@@ -78,7 +79,7 @@ class Terminal : public Keyboard {
   void suspend();
   void resume();
   void draw_notice();
-  void draw_cells();
+  void clear_screen();
   void send_cursor_shape(CursorLook look);
   void write_tty(const std::string& bytes);
   bool next_key(std::string& key);
@@ -97,6 +98,7 @@ class Terminal : public Keyboard {
   int interrupted_ = 0;  // the signal that asked the program to end
   ColourModel model_ = ColourModel::none;
   int width_ = 0, height_ = 0;
+  std::optional<ScreenWriter> writer_;
   std::optional<Page> sent_;  // what the terminal shows; none: redraw all
   unsigned long sent_generation_ = 0;
   unsigned long sent_beeps_ = 0;

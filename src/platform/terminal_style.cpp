@@ -15,14 +15,6 @@ int ansi_colour(int pc_colour) {
   return (c & 8) | (c & 2) | ((c & 1) << 2) | ((c & 4) >> 2);
 }
 
-namespace {
-// Pair numbers. Sixteen colours: 1 + bg * 16 + fg, all 128 combinations.
-// Eight colours: light grey on black, the terminal's default, is pair 0,
-// the other 63 combinations follow.
-int pair_sixteen(int fg, int bg) { return 1 + bg * 16 + fg; }
-int pair_eight(int fg, int bg) { return bg * 8 + ((fg & 7) ^ 7); }
-}  // namespace
-
 CellStyle cell_style(std::uint8_t attr, ColourModel model) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
@@ -30,10 +22,12 @@ CellStyle cell_style(std::uint8_t attr, ColourModel model) {
   style.blink = (attr & 0x80) != 0;
   switch (model) {
     case ColourModel::sixteen:
-      style.pair = pair_sixteen(fg, bg);
+      style.fg = ansi_colour(fg);
+      style.bg = ansi_colour(bg);
       break;
     case ColourModel::eight:
-      style.pair = pair_eight(fg, bg);
+      style.fg = ansi_colour(fg & 7);
+      style.bg = ansi_colour(bg);
       style.bold = (fg & 8) != 0;
       break;
     case ColourModel::none:
@@ -43,18 +37,6 @@ CellStyle cell_style(std::uint8_t attr, ColourModel model) {
       break;
   }
   return style;
-}
-
-std::vector<PairDefinition> colour_pairs(ColourModel model) {
-  std::vector<PairDefinition> pairs;
-  if (model == ColourModel::none) return pairs;
-  for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < (model == ColourModel::sixteen ? 16 : 8); ++fg) {
-      const int pair = model == ColourModel::sixteen ? pair_sixteen(fg, bg) : pair_eight(fg, bg);
-      if (pair != 0) pairs.push_back(PairDefinition{pair, ansi_colour(fg), ansi_colour(bg)});
-    }
-  }
-  return pairs;
 }
 
 CursorLook cursor_look(bool visible, int start, int stop) {

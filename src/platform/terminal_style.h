@@ -1,5 +1,5 @@
 // How the PC's screen attributes and cursor shapes look on a terminal:
-// colour numbers, colour pairs, bold, blink and reverse, and the cursor.
+// colour numbers, bold, blink and reverse, and the cursor.
 // Pure functions, so the mapping is tested without a terminal.
 #pragma once
 
@@ -22,8 +22,11 @@ ColourModel colour_model(bool has_colours, int colours, int pairs);
 // PC colour number 0-15: the PC has blue in bit 0 and red in bit 2.
 int ansi_colour(int pc_colour);
 
+// How a cell is drawn: terminal colour numbers (ANSI order, -1 when the
+// terminal shows no colours) and the attributes.
 struct CellStyle {
-  int pair = 0;  // colour pair number; 0 is the terminal's default pair
+  int fg = -1;
+  int bg = -1;
   bool bold = false;
   bool blink = false;
   bool reverse = false;
@@ -33,13 +36,6 @@ struct CellStyle {
 // The look of a cell with this attribute byte (background * 16 + foreground,
 // bit 7 blink).
 CellStyle cell_style(std::uint8_t attr, ColourModel model);
-
-// Every colour pair the model uses: pair number, terminal foreground and
-// background. The backend defines these once at start.
-struct PairDefinition {
-  int pair, fg, bg;
-};
-std::vector<PairDefinition> colour_pairs(ColourModel model);
 
 enum class CursorLook { hidden, underline, block };
 

@@ -2,17 +2,22 @@
 // draws a known screen (double box, colour samples, code page glyphs) and
 // shows the decoded text of every key pressed on the bottom row.
 //
-//   velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status]
+//   velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--dump-file FILE]
 //
 // Ctrl+Q ends it (exit 0). "b" beeps, "c" steps the cursor through
 // underline, block and hidden; Left and Right move a highlight bar over
 // six 8-cell names (row 13) the way the chooser does. --no-status leaves
 // the key row alone, so that only the bar changes (for measuring). With --crash-key, "!" crashes the program
 // (SIGSEGV) to show that the terminal is restored even then. SIGINT,
-// SIGTERM and SIGHUP end it with 128 + the signal.
+// SIGTERM and SIGHUP end it with 128 + the signal. "s" changes cells all
+// over the screen (stretches of new text or blanks, colour changes of text
+// already there, cells a few apart, the bottom-right cell) and, with --dump-file,
+// writes every cell the screen must then show: one line a row, its text in
+// UTF-8, a tab and the attribute bytes in hex.
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -77,6 +82,46 @@ void draw_name(Console& con, int i, bool bar) {
   con.print_at(13, name_col(i), "COURSE0" + std::to_string(i + 1));
 }
 
+// A fixed sequence of pseudo-random numbers, the same on every run.
+int next_random(unsigned& seed, int below) {
+  seed = seed * 1103515245u + 12345u;
+  return static_cast<int>((seed >> 16) % static_cast<unsigned>(below));
+}
+
+// Leaves row 25 up to column 70 (the key row) alone.
+void scramble(Console& con, unsigned& seed) {
+  auto random_attr = [&] { return static_cast<std::uint8_t>(next_random(seed, 256)); };
+  auto random_char = [&] { return static_cast<std::uint8_t>(next_random(seed, 256)); };
+  for (int i = 0; i < 12; ++i) {
+    const int row = 1 + next_random(seed, 24), col = 1 + next_random(seed, 80);
+    const int length = 1 + next_random(seed, 30);
+    const std::uint8_t attr = random_attr();
+    const int kind = next_random(seed, 4);
+    for (int c = col; c < col + length && c <= 80; ++c) {
+      if (kind == 0) con.put_cell(row, c, random_char(), attr);            // new text
+      if (kind == 1) con.put_cell(row, c, con.cell_char(row, c), attr);    // new colour
+      if (kind == 2 && (c - col) % 3 == 0) con.put_cell(row, c, random_char(), random_attr());
+      if (kind == 3) con.put_cell(row, c, ' ', attr);                      // cleared
+    }
+  }
+  for (int c = 71 + next_random(seed, 10); c <= 80; ++c) con.put_cell(25, c, random_char(), random_attr());
+  con.put_cell(25, 80, random_char(), random_attr());
+}
+
+void dump_screen(const Console& con, const std::string& file) {
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& row : con.visible()) {
+    std::string text, attrs;
+    for (const auto& cell : row) {
+      text += velmar::platform::cp437::to_utf8(std::string(1, static_cast<char>(cell.ch ? cell.ch : ' ')));
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", cell.attr);
+      attrs += hex;
+    }
+    out << text << '\t' << attrs << '\n';
+  }
+}
+
 void show_key(Console& con, const std::string& text, int count) {
   con.set_colour(15, 0);
   std::string line = "Last key: " + text + "  count: " + std::to_string(count);
@@ -87,7 +132,7 @@ void show_key(Console& con, const std::string& text, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pid_file;
+  std::string pid_file, dump_file;
   bool crash_key = false;
   bool status = true;
   for (int i = 1; i < argc; ++i) {
@@ -97,8 +142,10 @@ int main(int argc, char** argv) {
       crash_key = true;
     } else if (std::strcmp(argv[i], "--no-status") == 0) {
       status = false;
+    } else if (std::strcmp(argv[i], "--dump-file") == 0 && i + 1 < argc) {
+      dump_file = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status]\n");
+      std::fprintf(stderr, "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--dump-file FILE]\n");
       return 2;
     }
   }
@@ -122,6 +169,7 @@ int main(int argc, char** argv) {
   int count = 0;
   int bar = 0;
   int cursor = 0;
+  unsigned seed = 1;
   try {
     for (;;) {
       const std::string key = terminal->wait_key(-1);
@@ -143,6 +191,10 @@ int main(int argc, char** argv) {
         con.set_cursor_shape(cursor == 1 ? 0 : 7, 7);
       }
       if (key == "!" && crash_key) std::raise(SIGSEGV);
+      if (key == "s") {
+        scramble(con, seed);
+        if (!dump_file.empty()) dump_screen(con, dump_file);
+      }
     }
   } catch (const velmar::platform::Interrupted& stop) {
     terminal->close();

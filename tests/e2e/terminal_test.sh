@@ -30,7 +30,7 @@ start_probe() {
   shift 2
   rm -f "$work/$name".*
   tmux_start "$name" "$term" \
-    "stty -g > $work/$name.before; $probe --pid-file $work/$name.pid $*; echo \$? > $work/$name.status; stty -g > $work/$name.after; echo DONE; sleep 600"
+    "stty -g > $work/$name.before; $probe --pid-file $work/$name.pid --dump-file $work/$name.dump $*; echo \$? > $work/$name.status; stty -g > $work/$name.after; echo DONE; sleep 600"
   tmux_wait_for "$name" "Velmar terminal probe" 10 || fail "the probe did not start"
 }
 
@@ -42,6 +42,18 @@ check_restored() {
   cmp -s "$work/$name.before" "$work/$name.after" || fail "terminal modes differ after the probe"
   expect_eq "alternate screen" 0 "$(tmux_pane_value "$name" '#{alternate_on}')"
   expect_eq "cursor shown" 1 "$(tmux_pane_value "$name" '#{cursor_flag}')"
+}
+
+# "s" in the probe changes cells all over the screen; then every cell must
+# show the probe's character and colours (model: sixteen, eight or none).
+expect_whole_screen() {  # session, model
+  local name=$1 model=$2 step
+  for step in 1 2 3 4; do
+    expect_key "$name" s "CHR 115"
+    _vt capture-pane -p -e -N -t "$name" >"$work/$name.capture"
+    python3 "$here/screen_check.py" "$work/$name.dump" "$model" <"$work/$name.capture" >&2 ||
+      fail "whole screen after change $step"
+  done
 }
 
 count=0
@@ -115,10 +127,22 @@ for term in xterm-256color tmux-256color screen-256color linux; do
   expect_key "$name" F2 "EXT 60"
   expect_eq "box after resize" "╔══════════════════════════════════════╗" "$(tmux_row "$name" 1)"
 
+  case $term in linux) model=eight ;; *) model=sixteen ;; esac
+  expect_whole_screen "$name" "$model"
+
   tmux_send "$name" C-q
   check_restored "$name" 0
   tmux_kill "$name"
 done
+
+# A terminal without colours: bright, inverse and blinking text only.
+case_name=vt100
+count=0
+start_probe mono vt100
+expect_whole_screen mono none
+tmux_send mono C-q
+check_restored mono 0
+tmux_kill mono
 
 # Every signal way out restores the terminal and ends with 128 + the signal.
 for sig in HUP TERM INT; do

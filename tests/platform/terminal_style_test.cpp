@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "platform/console.h"
 #include "platform/screen_diff.h"
@@ -42,32 +43,21 @@ TEST(TerminalStyle, ColourModelFromWhatTheTerminalOffers) {
   EXPECT_EQ(colour_model(true, 256, 32767), ColourModel::sixteen);
 }
 
-// Every one of the 128 colour combinations must get its own pair, each
-// defined once, with the colours it stands for.
-TEST(TerminalStyle, EveryCombinationHasItsOwnPair) {
+// Every one of the 128 colour combinations must look different, with the
+// colours it stands for.
+TEST(TerminalStyle, EveryCombinationHasItsOwnLook) {
   for (ColourModel model : {ColourModel::sixteen, ColourModel::eight}) {
-    const int fgs = model == ColourModel::sixteen ? 16 : 8;
-    std::set<int> defined;
-    for (const auto& p : colour_pairs(model)) EXPECT_TRUE(defined.insert(p.pair).second);
-    std::set<int> used;
+    std::set<std::tuple<int, int, bool>> looks;
     for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < fgs; ++fg) {
+      for (int fg = 0; fg < 16; ++fg) {
         const CellStyle s = cell_style(make_attr(fg, bg), model);
-        used.insert(s.pair);
-        if (s.pair == 0) {
-          EXPECT_EQ(fg, 7);  // the terminal's default pair is light grey on black
-          EXPECT_EQ(bg, 0);
-          continue;
-        }
-        ASSERT_TRUE(defined.count(s.pair)) << fg << "/" << bg;
-        for (const auto& p : colour_pairs(model)) {
-          if (p.pair != s.pair) continue;
-          EXPECT_EQ(p.fg, ansi_colour(fg));
-          EXPECT_EQ(p.bg, ansi_colour(bg));
-        }
+        looks.insert({s.fg, s.bg, s.bold});
+        EXPECT_EQ(s.bg, ansi_colour(bg));
+        EXPECT_EQ(s.fg, ansi_colour(model == ColourModel::sixteen ? fg : fg & 7)) << fg << "/" << bg;
+        EXPECT_EQ(s.bold, model == ColourModel::eight && fg >= 8);
       }
     }
-    EXPECT_EQ(used.size(), static_cast<std::size_t>(fgs * 8));
+    EXPECT_EQ(looks.size(), 128u);
   }
 }
 
@@ -78,14 +68,14 @@ TEST(TerminalStyle, BrightBlinkAndMonochrome) {
     CellStyle style;
   };
   const Case cases[] = {
-      {15, 1, ColourModel::sixteen, {1 + 16 + 15, false, false, false}},
-      {31, 4, ColourModel::sixteen, {1 + 64 + 15, false, true, false}},
-      {14, 1, ColourModel::eight, {8 + (6 ^ 7), true, false, false}},  // bright: bold
-      {8, 0, ColourModel::eight, {0 + (0 ^ 7), true, false, false}},   // dark grey
-      {7, 0, ColourModel::none, {0, false, false, false}},
-      {0, 7, ColourModel::none, {0, false, false, true}},
-      {15, 0, ColourModel::none, {0, true, false, false}},
-      {16, 7, ColourModel::none, {0, false, true, true}},
+      {15, 1, ColourModel::sixteen, {15, 4, false, false, false}},
+      {31, 4, ColourModel::sixteen, {15, 1, false, true, false}},
+      {14, 1, ColourModel::eight, {3, 4, true, false, false}},  // bright: bold
+      {8, 0, ColourModel::eight, {0, 0, true, false, false}},   // dark grey
+      {7, 0, ColourModel::none, {-1, -1, false, false, false}},
+      {0, 7, ColourModel::none, {-1, -1, false, false, true}},
+      {15, 0, ColourModel::none, {-1, -1, true, false, false}},
+      {16, 7, ColourModel::none, {-1, -1, false, true, true}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cell_style(make_attr(c.fg, c.bg), c.model), c.style) << c.fg << "/" << c.bg;

@@ -115,6 +115,38 @@ TEST_F(TerminalTest, SendsOnlyWhatChanged) {
   EXPECT_LT(move.size(), 150u);
 }
 
+// The time-limit line of a timed quiz grows by one cell at a time while the
+// cursor is hidden: each change costs its own cell, no cursor move back and
+// no colour reset after it.
+TEST_F(TerminalTest, AHiddenCursorStaysWhereTheLastCellLeftIt) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  console.set_colour(0, 7);
+  console.print_at(25, 1, " Start) Time left: 3 minutes");
+  console.locate(13, 42);
+  console.show_cursor(false);
+  term->present();
+  pty.output();
+
+  console.put_cell(25, 2, 'S', 0x0F);
+  term->present();
+  // At most an address, the foreground (the background is black already)
+  // and the character.
+  const std::string first = pty.output();
+  EXPECT_LE(first.size(), std::string("\x1b[25;2H\x1b[97mS").size()) << ::testing::PrintToString(first);
+  EXPECT_TRUE(first.ends_with("\x1b[97mS")) << ::testing::PrintToString(first);
+  console.put_cell(25, 3, 't', 0x0F);
+  term->present();
+  EXPECT_EQ(pty.output(), "t");
+
+  console.show_cursor(true);  // shown again: first back to its place
+  term->present();
+  const std::string shown = pty.output();
+  const auto move = shown.find("\x1b[13;42H"), show = shown.find("\x1b[?25h");
+  ASSERT_NE(move, std::string::npos) << ::testing::PrintToString(shown);
+  EXPECT_LT(move, show);
+}
+
 TEST_F(TerminalTest, ShowsCodePageGlyphsAsUtf8AndTheVisiblePageOnly) {
   auto term = open_terminal();
   ASSERT_TRUE(term);

@@ -1,0 +1,382 @@
+#include "platform/screen_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/screen_diff.h"
+
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+namespace velmar::platform {
+
+namespace {
+
+// Colour value of the style after sgr0: the terminal's own colours, which
+// differ from every colour the writer sets.
+constexpr int kTerminalColour = -2;
+
+// Changed blank stretches at least this long are erased (ech) rather than
+// written: the erase and the step over the stretch afterwards cost about as
+// much.
+constexpr int kEraseAtLeast = 10;
+
+// Padding marks ("$<5>") removed: the bytes are written directly.
+std::string without_padding(const char* value) {
+  std::string out;
+  if (value == nullptr) return out;
+  for (const char* p = value; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+std::string expand(const std::string& control, int a) {
+  if (control.empty()) return {};
+  return without_padding(tiparm(control.c_str(), a));
+}
+
+std::string expand(const std::string& control, int a, int b) {
+  if (control.empty()) return {};
+  return without_padding(tiparm(control.c_str(), a, b));
+}
+
+std::string repeat(const std::string& control, int times) {
+  std::string out;
+  if (control.empty()) return out;
+  for (int i = 0; i < times; ++i) out += control;
+  return out;
+}
+
+}  // namespace
+
+std::string terminal_string(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == reinterpret_cast<const char*>(-1)) return {};
+  return without_padding(value);
+}
+
+TerminalControls terminal_controls() {
+  TerminalControls t;
+  t.cursor_address = terminal_string("cup");
+  t.column_address = terminal_string("hpa");
+  t.row_address = terminal_string("vpa");
+  t.right = terminal_string("cuf");
+  t.left = terminal_string("cub");
+  t.left1 = terminal_string("cub1");
+  t.up = terminal_string("cuu");
+  t.down = terminal_string("cud");
+  t.clear_to_end_of_line = terminal_string("el");
+  t.clear_to_end_of_screen = terminal_string("ed");
+  t.erase_characters = terminal_string("ech");
+  t.erases_in_colour = tigetflag("bce") > 0;
+  t.attributes_off = terminal_string("sgr0");
+  t.bold = terminal_string("bold");
+  t.blink = terminal_string("blink");
+  t.reverse = terminal_string("rev");
+  t.foreground = terminal_string("setaf");
+  t.background = terminal_string("setab");
+  if (t.foreground.empty() || t.background.empty()) {
+    t.foreground = terminal_string("setf");
+    t.background = terminal_string("setb");
+    t.pc_colour_order = true;
+  }
+  t.auto_margins = tigetflag("am") > 0;
+  t.margins_off = terminal_string("rmam");
+  t.margins_on = terminal_string("smam");
+  t.insert_on = terminal_string("smir");
+  t.insert_off = terminal_string("rmir");
+  t.insert_characters = terminal_string("ich");
+  t.insert_character = terminal_string("ich1");
+  return t;
+}
+
+ScreenWriter::ScreenWriter(TerminalControls controls, ColourModel model)
+    : controls_(std::move(controls)), model_(model) {
+  // Attributes that could not be turned off again are not used.
+  if (controls_.attributes_off.empty()) controls_.bold = controls_.blink = controls_.reverse = {};
+  if (controls_.foreground.empty() || controls_.background.empty()) model_ = ColourModel::none;
+}
+
+void ScreenWriter::set_size(int width, int height) {
+  width_ = width;
+  height_ = height;
+  forget();
+}
+
+void ScreenWriter::forget() { state_ = State{}; }
+
+namespace {
+
+// The style as this terminal can show it: attributes it lacks are dropped.
+CellStyle shown_style(CellStyle style, const TerminalControls& t) {
+  style.bold = style.bold && !t.bold.empty();
+  style.blink = style.blink && !t.blink.empty();
+  style.reverse = style.reverse && !t.reverse.empty();
+  return style;
+}
+
+// A cell in `want` looks the same when written with `now` set (colours
+// the terminal does not show do not count).
+bool looks_the_same(const CellStyle& now, const CellStyle& want) {
+  return now.bold == want.bold && now.blink == want.blink && now.reverse == want.reverse &&
+         (want.fg < 0 || now.fg == want.fg) && (want.bg < 0 || now.bg == want.bg);
+}
+
+}  // namespace
+
+void ScreenWriter::set_style(std::string& out, const CellStyle& style) {
+  const CellStyle want = shown_style(style, controls_);
+  if (state_.style && looks_the_same(*state_.style, want)) return;
+  CellStyle now = state_.style.value_or(CellStyle{});
+  const bool turn_off = !state_.style || (now.bold && !want.bold) || (now.blink && !want.blink) ||
+                        (now.reverse && !want.reverse);
+  if (turn_off) {
+    out += controls_.attributes_off;
+    now = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
+  }
+  if (want.bold && !now.bold) out += controls_.bold;
+  if (want.blink && !now.blink) out += controls_.blink;
+  if (want.reverse && !now.reverse) out += controls_.reverse;
+  auto colour = [&](const std::string& control, int wanted, int& current) {
+    if (wanted < 0 || wanted == current) return;
+    out += expand(control, controls_.pc_colour_order ? ansi_colour(wanted) : wanted);
+    current = wanted;
+  };
+  colour(controls_.foreground, want.fg, now.fg);
+  colour(controls_.background, want.bg, now.bg);
+  now.bold = want.bold;
+  now.blink = want.blink;
+  now.reverse = want.reverse;
+  state_.style = now;
+}
+
+void ScreenWriter::put_glyph(std::string& out, const Cell& cell) {
+  cp437::append_utf8(out, cp437::to_unicode(cell.ch));
+}
+
+// Cells from..to-1 of row r can be written again instead of moving over
+// them: they are in the colours and attributes set now.
+bool ScreenWriter::can_rewrite(int r, int from, int to, const Page& page) const {
+  if (!state_.style) return false;
+  for (int c = from; c < to; ++c) {
+    if (!looks_the_same(*state_.style, shown_style(cell_style(page[r][c].attr, model_), controls_))) return false;
+  }
+  return true;
+}
+
+void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
+  if (r == state_.row && c == state_.col) return;
+  std::string best = expand(controls_.cursor_address, r, c);
+  auto consider = [&best](std::string way) {
+    if (!way.empty() && (best.empty() || way.size() < best.size())) best = std::move(way);
+  };
+  if (state_.row == r) {
+    if (c > state_.col) {
+      if (can_rewrite(r, state_.col, c, page)) {
+        std::string cells;
+        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i]);
+        consider(std::move(cells));
+      }
+      consider(expand(controls_.right, c - state_.col));
+    } else {
+      consider(expand(controls_.left, state_.col - c));
+      consider(repeat(controls_.left1, state_.col - c));
+    }
+    consider(expand(controls_.column_address, c));
+  } else if (state_.row >= 0 && state_.col == c) {
+    consider(r > state_.row ? expand(controls_.down, r - state_.row) : expand(controls_.up, state_.row - r));
+    consider(expand(controls_.row_address, r));
+  }
+  out += best;
+  state_.row = r;
+  state_.col = c;
+}
+
+void ScreenWriter::put_cell(std::string& out, int r, int c, const Page& page) {
+  if (r == height_ - 1 && c == width_ - 1 && controls_.auto_margins) {
+    put_bottom_right(out, page);
+    return;
+  }
+  move_to(out, r, c, page);
+  set_style(out, cell_style(page[r][c].attr, model_));
+  put_glyph(out, page[r][c]);
+  ++state_.col;
+  // In the last column the cursor waits to wrap: its place is not certain.
+  if (state_.col >= width_) state_.row = state_.col = -1;
+}
+
+// The terminal's bottom-right cell, on a terminal that would scroll when it
+// is written: with the wrap turned off for it, or written one cell to the
+// left and pushed into place by inserting the cell before it. A terminal
+// that can do neither keeps what it shows there.
+void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
+  const int r = height_ - 1, c = width_ - 1;
+  const Cell& corner = page[r][c];
+  const TerminalControls& t = controls_;
+  if (!t.margins_off.empty() && !t.margins_on.empty()) {
+    move_to(out, r, c, page);
+    set_style(out, cell_style(corner.attr, model_));
+    out += t.margins_off;
+    put_glyph(out, corner);
+    out += t.margins_on;
+  } else if ((!t.insert_on.empty() && !t.insert_off.empty()) || !t.insert_characters.empty() ||
+             !t.insert_character.empty()) {
+    const Cell& before = page[r][c - 1];
+    move_to(out, r, c - 1, page);
+    set_style(out, cell_style(corner.attr, model_));
+    put_glyph(out, corner);
+    state_.row = r;
+    state_.col = c;
+    move_to(out, r, c - 1, page);
+    set_style(out, cell_style(before.attr, model_));
+    if (!t.insert_on.empty() && !t.insert_off.empty()) {
+      out += t.insert_on;
+      put_glyph(out, before);
+      out += t.insert_off;
+    } else {
+      out += t.insert_characters.empty() ? t.insert_character : expand(t.insert_characters, 1);
+      put_glyph(out, before);
+    }
+  }
+  state_.row = state_.col = -1;
+}
+
+// A blank the terminal can erase to look like `like` (a blank too): erased
+// cells take the background set and no attributes, which on a blank shows
+// only as a difference of background or inverse.
+bool ScreenWriter::can_erase(const Cell& cell, const Cell& like) const {
+  if ((cell.ch != ' ' && cell.ch != 0) || (like.ch != ' ' && like.ch != 0)) return false;
+  const CellStyle a = cell_style(cell.attr, model_), b = cell_style(like.attr, model_);
+  if (a.reverse || b.reverse) return false;
+  if (model_ == ColourModel::none) return true;
+  return controls_.erases_in_colour && a.bg == b.bg;
+}
+
+// The first column of the stretch of erasable blanks that ends row r,
+// kCols when the row ends in something else.
+int ScreenWriter::blank_tail(const Page& page, int r) const {
+  int c = kCols;
+  while (c > 0 && can_erase(page[r][c - 1], page[r][kCols - 1])) --c;
+  return c;
+}
+
+void ScreenWriter::write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page,
+                               int r, int from, int to) {
+  for (const CellRun& run : runs) {
+    const int run_end = std::min(to, run.col - 1 + run.length);
+    for (int c = std::max(from, run.col - 1); c < run_end; ++c) {
+      if (!controls_.erase_characters.empty()) {
+        int end = c;
+        while (end < run_end && can_erase(page[r][end], page[r][c])) ++end;
+        if (end - c >= kEraseAtLeast) {
+          move_to(out, r, c, page);
+          set_style(out, cell_style(page[r][c].attr, model_));
+          out += expand(controls_.erase_characters, end - c);  // the cursor stays
+          c = end - 1;
+          continue;
+        }
+      }
+      put_cell(out, r, c, page);
+    }
+  }
+}
+
+// The changed cells of row r, one by one or, where the row ends in blanks
+// and that is shorter, with its end erased.
+void ScreenWriter::write_row(std::string& out, const std::vector<CellRun>& runs, const Page& page,
+                             int r) {
+  const State start = state_;
+  std::string cells;
+  write_cells(cells, runs, page, r, 0, kCols);
+  const int tail = width_ == kCols && !controls_.clear_to_end_of_line.empty() ? blank_tail(page, r) : kCols;
+  const bool tail_changed = tail < kCols && runs.back().col - 1 + runs.back().length > tail;
+  if (tail_changed) {
+    const State after_cells = state_;
+    state_ = start;
+    std::string erased;
+    write_cells(erased, runs, page, r, 0, tail);
+    move_to(erased, r, tail, page);
+    set_style(erased, cell_style(page[r][tail].attr, model_));
+    erased += controls_.clear_to_end_of_line;
+    if (erased.size() < cells.size()) {
+      out += erased;
+      return;
+    }
+    state_ = after_cells;
+  }
+  out += cells;
+}
+
+// Rows r to the bottom, when all of them from some column of row r on are
+// blanks of one background: with the screen's end erased if that is
+// shorter. False (nothing written) when they are not.
+bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page,
+                                          int r) {
+  if (width_ != kCols || height_ != kRows || controls_.clear_to_end_of_screen.empty()) return false;
+  const int tail = blank_tail(page, r);
+  if (tail == kCols) return false;
+  const Cell& like = page[r][tail];
+  for (int below = r + 1; below < kRows; ++below) {
+    for (const Cell& cell : page[below]) {
+      if (!can_erase(cell, like)) return false;
+    }
+  }
+  const State start = state_;
+  std::string rows;
+  for (int row = r; row < kRows; ++row) {
+    if (!runs[row].empty()) write_row(rows, runs[row], page, row);
+  }
+  const State after_rows = state_;
+  state_ = start;
+  std::string erased;
+  write_cells(erased, runs[r], page, r, 0, tail);
+  move_to(erased, r, tail, page);
+  set_style(erased, cell_style(like.attr, model_));
+  erased += controls_.clear_to_end_of_screen;
+  if (erased.size() < rows.size()) {
+    out += erased;
+  } else {
+    state_ = after_rows;
+    out += rows;
+  }
+  return true;
+}
+
+std::string ScreenWriter::update(const Page* shown, const Page& page) {
+  RowRuns runs;
+  for (const CellRun& run : shown ? changed_runs(*shown, page) : all_runs()) runs[run.row - 1].push_back(run);
+  std::string out;
+  for (int r = 0; r < kRows; ++r) {
+    if (runs[r].empty()) continue;
+    if (erase_to_end_of_screen(out, runs, page, r)) break;
+    write_row(out, runs[r], page, r);
+  }
+  return out;
+}
+
+std::string ScreenWriter::move_cursor(int row, int col, const Page& page) {
+  std::string out;
+  move_to(out, row - 1, col - 1, page);
+  return out;
+}
+
+std::string ScreenWriter::attributes_off() {
+  const bool off = state_.style && !state_.style->bold && !state_.style->blink && !state_.style->reverse &&
+                   state_.style->fg == kTerminalColour && state_.style->bg == kTerminalColour;
+  if (off) return {};
+  state_.style = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
+  return controls_.attributes_off;
+}
+
+}  // namespace velmar::platform

@@ -1,0 +1,396 @@
+// The screen writer's bytes, played on a small terminal emulator that knows
+// the control sequences of the terminals below: after every update the
+// emulator must show exactly the page, whatever the terminal can do.
+#include "platform/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace velmar::platform {
+namespace {
+
+// What a terminal cell shows.
+struct Shown {
+  char32_t ch = U' ';
+  int fg = -1, bg = -1;  // -1: the terminal's own colour
+  bool bold = false, blink = false, reverse = false;
+  bool operator==(const Shown&) const = default;
+};
+
+// An ANSI terminal. With `pending_wrap` (xenl) a character in the last
+// column leaves the cursor there until the next character; without it the
+// cursor wraps at once and the bottom row scrolls the screen up. Erased
+// cells take the background set only with `erases_in_colour` (bce).
+class Emulator {
+ public:
+  Emulator(int width, int height, bool pending_wrap, bool erases_in_colour)
+      : width_(width), height_(height), pending_wrap_(pending_wrap), bce_(erases_in_colour),
+        grid_(static_cast<std::size_t>(height), std::vector<Shown>(static_cast<std::size_t>(width))) {}
+
+  void play(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const unsigned char b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1b) {
+        i = escape(bytes, i + 1);
+      } else if (b == '\b') {
+        if (col_ > 0) --col_;
+        wrap_next_ = false;
+        ++i;
+      } else if (b == 0x0f || b == 0x0e) {
+        ++i;  // character set shifts
+      } else if (b < 0x20) {
+        ADD_FAILURE() << "control byte " << int(b);
+        ++i;
+      } else {
+        std::size_t length = 1;
+        const auto ch = cp437::decode_utf8(bytes, i, length);
+        ASSERT_TRUE(ch);
+        put(*ch);
+        i += length;
+      }
+    }
+  }
+
+  const Shown& at(int r, int c) const { return grid_[r][c]; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+
+ private:
+  std::size_t escape(const std::string& s, std::size_t i) {
+    if (i < s.size() && s[i] == '(') return i + 2;  // designate G0
+    EXPECT_EQ(s[i], '[');
+    ++i;
+    const bool private_mode = s[i] == '?';
+    if (private_mode) ++i;
+    std::vector<int> params;
+    std::string number;
+    for (; i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';'); ++i) {
+      if (s[i] == ';') {
+        params.push_back(number.empty() ? 0 : std::stoi(number));
+        number.clear();
+      } else {
+        number += s[i];
+      }
+    }
+    params.push_back(number.empty() ? 0 : std::stoi(number));
+    const char final = s[i];
+    const int n = std::max(1, params[0]);
+    if (final != 'm' && final != 'h' && final != 'l') wrap_next_ = false;
+    switch (final) {
+      case 'H': row_ = std::max(1, params[0]) - 1; col_ = params.size() > 1 ? std::max(1, params[1]) - 1 : 0; break;
+      case 'G': col_ = n - 1; break;
+      case 'd': row_ = n - 1; break;
+      case 'A': row_ = std::max(0, row_ - n); break;
+      case 'B': row_ = std::min(height_ - 1, row_ + n); break;
+      case 'C': col_ = std::min(width_ - 1, col_ + n); break;
+      case 'D': col_ = std::max(0, col_ - n); break;
+      case '@': {
+        auto& line = grid_[row_];
+        for (int k = 0; k < n; ++k) {
+          line.insert(line.begin() + col_, Shown{U' ', pen_.fg, pen_.bg});
+          line.pop_back();
+        }
+        break;
+      }
+      case 'h': case 'l':
+        if (private_mode && params[0] == 7) autowrap_ = final == 'h';
+        else if (!private_mode && params[0] == 4) insert_ = final == 'h';
+        else ADD_FAILURE() << "mode " << params[0];
+        break;
+      case 'm': sgr(params); break;
+      case 'K': erase(row_, col_, width_); break;
+      case 'X': erase(row_, col_, std::min(width_, col_ + n)); break;
+      case 'J':
+        erase(row_, col_, width_);
+        for (int r = row_ + 1; r < height_; ++r) erase(r, 0, width_);
+        break;
+      default: ADD_FAILURE() << "sequence ending in " << final;
+    }
+    return i + 1;
+  }
+
+  void sgr(const std::vector<int>& p) {
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const int c = p[k];
+      if (c == 0) pen_ = Shown{};
+      else if (c == 1) pen_.bold = true;
+      else if (c == 5) pen_.blink = true;
+      else if (c == 7) pen_.reverse = true;
+      else if (c >= 30 && c <= 37) pen_.fg = c - 30;
+      else if (c >= 90 && c <= 97) pen_.fg = c - 90 + 8;
+      else if (c >= 40 && c <= 47) pen_.bg = c - 40;
+      else if (c >= 100 && c <= 107) pen_.bg = c - 100 + 8;
+      else if ((c == 38 || c == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+        (c == 38 ? pen_.fg : pen_.bg) = p[k + 2];
+        k += 2;
+      } else ADD_FAILURE() << "SGR " << c;
+    }
+  }
+
+  void put(char32_t ch) {
+    if (wrap_next_) {
+      wrap_next_ = false;
+      col_ = 0;
+      line_feed();
+    }
+    Shown cell = pen_;
+    cell.ch = ch;
+    if (insert_) {
+      grid_[row_].insert(grid_[row_].begin() + col_, cell);
+      grid_[row_].pop_back();
+    } else {
+      grid_[row_][col_] = cell;
+    }
+    if (col_ < width_ - 1) {
+      ++col_;
+    } else if (autowrap_) {
+      if (pending_wrap_) {
+        wrap_next_ = true;
+      } else {
+        col_ = 0;
+        line_feed();
+      }
+    }
+  }
+
+  void line_feed() {
+    if (row_ < height_ - 1) {
+      ++row_;
+      return;
+    }
+    grid_.erase(grid_.begin());
+    grid_.push_back(std::vector<Shown>(static_cast<std::size_t>(width_)));
+  }
+
+  void erase(int r, int from, int to) {
+    for (int c = from; c < to; ++c) grid_[r][c] = Shown{U' ', -1, bce_ ? pen_.bg : -1};
+  }
+
+  int width_, height_;
+  bool pending_wrap_, bce_;
+  std::vector<std::vector<Shown>> grid_;
+  int row_ = 0, col_ = 0;
+  bool wrap_next_ = false, autowrap_ = true, insert_ = false;
+  Shown pen_;
+};
+
+// The terminfo strings of a few real terminals.
+TerminalControls xterm_256color() {
+  TerminalControls t;
+  t.cursor_address = "\x1b[%i%p1%d;%p2%dH";
+  t.column_address = "\x1b[%i%p1%dG";
+  t.row_address = "\x1b[%i%p1%dd";
+  t.right = "\x1b[%p1%dC";
+  t.left = "\x1b[%p1%dD";
+  t.left1 = "\b";
+  t.up = "\x1b[%p1%dA";
+  t.down = "\x1b[%p1%dB";
+  t.clear_to_end_of_line = "\x1b[K";
+  t.clear_to_end_of_screen = "\x1b[J";
+  t.erase_characters = "\x1b[%p1%dX";
+  t.erases_in_colour = true;
+  t.attributes_off = "\x1b(B\x1b[m";
+  t.bold = "\x1b[1m";
+  t.blink = "\x1b[5m";
+  t.reverse = "\x1b[7m";
+  t.foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  t.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  t.auto_margins = true;
+  t.margins_off = "\x1b[?7l";
+  t.margins_on = "\x1b[?7h";
+  t.insert_on = "\x1b[4h";
+  t.insert_off = "\x1b[4l";
+  t.insert_characters = "\x1b[%p1%d@";
+  return t;
+}
+
+// screen and tmux: no way to turn the wrap off, erased cells in the
+// terminal's own colours.
+TerminalControls screen_256color() {
+  TerminalControls t = xterm_256color();
+  t.attributes_off = "\x1b[m\x0f";
+  t.margins_off = t.margins_on = "";
+  t.erase_characters = "";
+  t.erases_in_colour = false;
+  return t;
+}
+
+// Only the one-character insert.
+TerminalControls ich1_only() {
+  TerminalControls t = screen_256color();
+  t.insert_on = t.insert_off = t.insert_characters = "";
+  t.insert_character = "\x1b[@";
+  return t;
+}
+
+TerminalControls linux_console() {
+  TerminalControls t = xterm_256color();
+  t.attributes_off = "\x1b[m\x0f";
+  t.foreground = "\x1b[3%p1%dm";
+  t.background = "\x1b[4%p1%dm";
+  t.insert_character = "\x1b[@";
+  return t;
+}
+
+// No colours, no column or row addressing, padding already removed.
+TerminalControls vt100() {
+  TerminalControls t;
+  t.cursor_address = "\x1b[%i%p1%d;%p2%dH";
+  t.right = "\x1b[%p1%dC";
+  t.left = "\x1b[%p1%dD";
+  t.left1 = "\b";
+  t.up = "\x1b[%p1%dA";
+  t.down = "\x1b[%p1%dB";
+  t.clear_to_end_of_line = "\x1b[K";
+  t.clear_to_end_of_screen = "\x1b[J";
+  t.attributes_off = "\x1b[m\x0f";
+  t.bold = "\x1b[1m";
+  t.blink = "\x1b[5m";
+  t.reverse = "\x1b[7m";
+  t.auto_margins = true;
+  t.margins_off = "\x1b[?7l";
+  t.margins_on = "\x1b[?7h";
+  return t;
+}
+
+// What the terminal must show for a cell; of a blank only the background
+// and inverse can be seen.
+Shown expected(const Cell& cell, ColourModel model) {
+  const CellStyle s = cell_style(cell.attr, model);
+  return Shown{cp437::to_unicode(cell.ch), s.fg, s.bg, s.bold, s.blink, s.reverse};
+}
+
+bool shows(const Shown& cell, const Shown& want) {
+  if (want.ch != U' ') return cell == want;
+  return cell.ch == U' ' && cell.bg == want.bg && cell.reverse == want.reverse;
+}
+
+// Screens change the way the program's do: stretches of new text, new
+// colours over old text, cells a few apart, the bottom row and its last cell.
+void change(Page& page, unsigned& seed) {
+  auto random = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(below));
+  };
+  for (int i = 0, n = 1 + random(8); i < n; ++i) {
+    const int r = random(kRows), c = random(kCols), length = 1 + random(30);
+    const auto attr = static_cast<std::uint8_t>(random(256));
+    const int kind = random(6);
+    for (int k = c; k < std::min(kCols, c + length); ++k) {
+      Cell& cell = page[r][k];
+      if (kind == 0) cell = Cell{static_cast<std::uint8_t>(random(256)), attr};
+      if (kind == 1) cell.attr = attr;
+      if (kind == 2 && (k - c) % 3 == 0) cell = Cell{static_cast<std::uint8_t>('a' + random(26)), cell.attr};
+      if (kind == 3 && k == c) cell = Cell{'#', cell.attr};
+      if (kind == 4) cell = Cell{' ', attr};  // cleared with blanks
+    }
+    if (kind == 5) {  // cleared from here to the bottom, as a new screen
+      for (int k = r * kCols + c; k < kRows * kCols; ++k) page[k / kCols][k % kCols] = Cell{' ', attr};
+    }
+  }
+  if (random(3) == 0) page[kRows - 1][kCols - 1] = Cell{static_cast<std::uint8_t>('A' + random(26)), static_cast<std::uint8_t>(random(256))};
+}
+
+struct Terminal {
+  const char* name;
+  TerminalControls controls;
+  ColourModel model;
+  bool pending_wrap;
+};
+
+TEST(ScreenWriter, EveryUpdateShowsThePageOnEveryTerminal) {
+  const Terminal terminals[] = {
+      {"xterm-256color", xterm_256color(), ColourModel::sixteen, true},
+      {"xterm without pending wrap", xterm_256color(), ColourModel::sixteen, false},
+      {"screen", screen_256color(), ColourModel::sixteen, false},
+      {"ich1 only", ich1_only(), ColourModel::sixteen, false},
+      {"linux", linux_console(), ColourModel::eight, true},
+      {"vt100", vt100(), ColourModel::none, false},
+  };
+  for (const Terminal& t : terminals) {
+    for (int width : {80, 100}) {
+      SCOPED_TRACE(std::string(t.name) + " width " + std::to_string(width));
+      Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
+      ScreenWriter writer(t.controls, t.model);
+      writer.set_size(width, kRows);
+      Page page{};
+      unsigned seed = 7;
+      change(page, seed);
+      emulator.play(writer.update(nullptr, page));
+      for (int step = 0; step < 60; ++step) {
+        const Page before = page;
+        change(page, seed);
+        if (step % 10 == 9) writer.forget();  // someone else wrote to the terminal
+        emulator.play(writer.update(&before, page));
+        // The cursor goes back to a row just written, often after its last column.
+        int row = 1 + step % kRows;
+        for (int r = 0; r < kRows; ++r) {
+          if (!(before[r] == page[r])) row = r + 1;
+        }
+        const int col = 1 + (step * 7) % kCols;
+        if (step % 2) emulator.play(writer.move_cursor(row, col, page));
+        int wrong = 0;
+        for (int r = 0; r < kRows; ++r) {
+          for (int c = 0; c < kCols; ++c) {
+            if (shows(emulator.at(r, c), expected(page[r][c], t.model))) continue;
+            if (++wrong <= 3) ADD_FAILURE() << "step " << step << " row " << r + 1 << " col " << c + 1;
+          }
+        }
+        ASSERT_EQ(wrong, 0);
+        if (step % 2) {
+          EXPECT_EQ(emulator.row(), row - 1);
+          EXPECT_EQ(emulator.col(), col - 1);
+        }
+      }
+    }
+  }
+}
+
+// What a change costs, for the status line that grows by a cell and the
+// bar that moves along a row.
+TEST(ScreenWriter, ChangedCellsCostLittleMoreThanTheirCharacters) {
+  ScreenWriter writer(xterm_256color(), ColourModel::sixteen);
+  Page page{};
+  for (auto& cell : page[24]) cell.attr = 0x70;
+  const std::string text = "Start) Time left";
+  for (std::size_t i = 0; i < text.size(); ++i) page[24][i + 1].ch = static_cast<std::uint8_t>(text[i]);
+  writer.update(nullptr, page);
+
+  Page before = page;
+  page[24][1].attr = 0x0F;
+  // The first update erased the end of row 25: the cursor is still there.
+  EXPECT_EQ(writer.update(&before, page), "\x1b[2G\x1b[97m\x1b[40mS");
+  before = page;
+  page[24][2].attr = 0x0F;  // the next cell: the cursor and colours are in place
+  EXPECT_EQ(writer.update(&before, page), "t");
+  before = page;
+  EXPECT_EQ(writer.update(&before, page), "");
+
+  // Two cells four apart in other colours: steps right, not addresses.
+  before = page;
+  page[24][8].attr = 0x0F;
+  page[24][12].attr = 0x0F;
+  EXPECT_EQ(writer.update(&before, page), "\x1b[5CT\x1b[3C ");
+  before = page;
+  for (int c = 20; c < 23; ++c) page[24][c].attr = 0x0F;
+  EXPECT_EQ(writer.update(&before, page), "\x1b[7C   ");
+  // Back three cells; the unchanged cell between two changes, in the
+  // colours set, is cheaper written again than stepped over.
+  before = page;
+  page[24][20].ch = 'X';
+  page[24][22].ch = 'Y';
+  EXPECT_EQ(writer.update(&before, page), "\b\b\bX Y");
+
+  // Back to where the cursor belongs, and the colours off for the shell.
+  EXPECT_EQ(writer.move_cursor(25, 10, page), "\x1b[14D");
+  EXPECT_EQ(writer.attributes_off(), "\x1b(B\x1b[m");
+  EXPECT_EQ(writer.attributes_off(), "");
+}
+
+}  // namespace
+}  // namespace velmar::platform
