@@ -8,7 +8,7 @@
 
 #include "platform/headless.h"
 #include "text/format_question.h"
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void BM_FindLinksLargeQuiz(benchmark::State& state) {
   const std::vector<std::string> texts = quiz_texts();
   for (auto _ : state) {
     for (const std::string& t : texts) {
-      velmar::ui::document_links l = velmar::ui::scan_links(t);
+      velmar::text::document_links l = velmar::text::scan_links(t);
       benchmark::DoNotOptimize(l.document_position);
     }
   }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace {
 

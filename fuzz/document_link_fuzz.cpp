@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void check_name(const std::string& u, const std::string& name, int position) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string u = upper(text);
-  const velmar::ui::document_links l = velmar::ui::scan_links(text);
+  const velmar::text::document_links l = velmar::text::scan_links(text);
 
   // The reported extension with its "]" lies inside the text.
   for (int position : {l.document_position, l.graphic_position}) {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string io = text, graphic;
   int graphic_position = -1, document_position = -1;
-  velmar::ui::find_document_link(io, graphic, graphic_position, document_position);
+  velmar::text::find_document_link(io, graphic, graphic_position, document_position);
   check(io == l.document && graphic == l.graphic);
   check(graphic_position == l.graphic_position && document_position == l.document_position);
   return 0;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 using namespace velmar::quiz;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 using namespace velmar::quiz;
 

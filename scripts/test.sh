@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds everything and runs every test: the normal
-# build with warnings as errors, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the terminal tests in tmux, and a bounded run
-# of each fuzz target.
+# Sets the machine up, builds everything and runs every test: the check that
+# no include goes up the layers, the normal build with warnings as errors,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# terminal tests in tmux, and a bounded run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
+
+echo "== layers =="
+python3 scripts/check_layers.py
 
 echo "== build and test =="
 # VELMAR_TESTS=ON: the run command caches OFF in the same build folder.

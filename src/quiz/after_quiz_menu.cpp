@@ -3,7 +3,7 @@
 #include "quiz/grading.h"
 #include "quiz/review.h"
 #include "quiz/screen_parts.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "quiz/question_order.h"
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 namespace velmar::quiz {
 
@@ -21,7 +21,7 @@ Result<std::vector<std::string>> documents_of(const QuizFile& quiz, const Questi
     std::string text = record->text;
     std::string graphic;
     int graphic_position = 0, document_position = 0;
-    ui::find_document_link(text, graphic, graphic_position, document_position);
+    text::find_document_link(text, graphic, graphic_position, document_position);
     documents.push_back(text);
   }
   return documents;

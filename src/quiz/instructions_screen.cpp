@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "quiz/screen_parts.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "text/format_question.h"
 #include "ui/windows.h"
 

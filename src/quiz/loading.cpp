@@ -4,8 +4,8 @@
 
 #include "platform/cp437.h"
 #include "quiz/screen_parts.h"
-#include "shell/error_recovery.h"
-#include "shell/program.h"
+#include "state/error_recovery.h"
+#include "state/program.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {

@@ -2,7 +2,7 @@
 
 #include "platform/ascii.h"
 #include "quiz/screen_parts.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "text/field_editor.h"
 #include "ui/printer_setup.h"
 #include "ui/windows.h"

@@ -2,7 +2,7 @@
 
 #include "platform/cp437.h"
 #include "quiz/screen_parts.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "text/field_editor.h"
 #include "ui/printer_setup.h"
 #include "ui/windows.h"

@@ -6,8 +6,8 @@
 #include "platform/cp437.h"
 #include "quiz/legend.h"
 #include "quiz/screen_parts.h"
-#include "shell/program.h"
-#include "ui/document_link.h"
+#include "state/program.h"
+#include "text/document_link.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -98,7 +98,7 @@ Result<PreparedQuestion> prepare_question(Program& program, QuizRun& run, Sectio
     return prepared;
   }
   // [F3] is offered only when the pictures can be shown in this attempt.
-  if (run.has_graphics() && run.graphics_available) view.graphic = ui::scan_links(view.record.text).graphic;
+  if (run.has_graphics() && run.graphics_available) view.graphic = text::scan_links(view.record.text).graphic;
 
   int reuse_order = 1;
   const int randomize = section == Section::graded && run.option_yes(4) ? 1 : 0;

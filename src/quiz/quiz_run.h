@@ -15,7 +15,7 @@
 
 #include "quiz/attempt.h"
 #include "quiz/quiz_clock.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "text/format_question.h"
 
 namespace velmar {

@@ -2,7 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "quiz/section_runner.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {

@@ -6,7 +6,7 @@
 #include "quiz/legend.h"
 #include "quiz/question_screen.h"
 #include "quiz/section_runner.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {

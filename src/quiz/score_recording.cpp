@@ -1,8 +1,8 @@
 #include "quiz/score_recording.h"
 
 #include "quiz/grading.h"
-#include "shell/error_recovery.h"
-#include "shell/program.h"
+#include "state/error_recovery.h"
+#include "state/program.h"
 #include "text/format_question.h"
 
 namespace velmar::quiz {

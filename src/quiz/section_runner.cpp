@@ -13,9 +13,9 @@
 #include "quiz/question_screen.h"
 #include "quiz/time_display.h"
 #include "quiz/timed_wait.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "text/field_editor.h"
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 namespace velmar::quiz {
 
@@ -59,7 +59,7 @@ class FieldKeys : public platform::Keyboard {
 // Whether the question's document may be shown again with [F4]: its link
 // names a document of the quiz whose return flag is "1".
 bool document_may_return(const QuizRun& run, std::string_view question_text) {
-  const std::string name = platform::upper_case(ui::scan_links(question_text).document);
+  const std::string name = platform::upper_case(text::scan_links(question_text).document);
   if (name.empty()) return false;
   for (const DocumentEntry& entry : run.tables.documents.entries) {
     if (platform::upper_case(platform::trim_blanks_view(entry.name)) == name) return entry.return_flag == '1';

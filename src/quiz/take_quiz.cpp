@@ -10,17 +10,17 @@
 #include "quiz/grading.h"
 #include "quiz/instructions_screen.h"
 #include "quiz/loading.h"
-#include "quiz/master_password.h"
+#include "settings/master_password.h"
 #include "quiz/name_screen.h"
 #include "quiz/options_screen.h"
 #include "quiz/results_screen.h"
 #include "quiz/score_recording.h"
 #include "quiz/screen_parts.h"
 #include "quiz/section_runner.h"
-#include "quiz/settings.h"
+#include "settings/settings.h"
 #include "quiz/setup_screens.h"
 #include "quiz/time_display.h"
-#include "shell/command_line.h"
+#include "platform/ascii.h"
 #include "ui/quiz_lists.h"
 
 namespace velmar::quiz {
@@ -161,7 +161,7 @@ void take_quiz(Program& program, std::int16_t& colour_display, std::string& data
                std::string& data_dir, std::int16_t& fill_in_limit) {
   for (;;) {
     int listed = 0;
-    if (trim_blanks(quiz_name).empty()) {
+    if (platform::trim_blanks(quiz_name).empty()) {
       std::vector<std::string> names;
       ui::list_course_quizzes(program, names, colour_display, data_drive, data_dir, course_name, quiz_name,
                               listed);
@@ -171,7 +171,7 @@ void take_quiz(Program& program, std::int16_t& colour_display, std::string& data
         return;
       }
     }
-    const std::string restore = trim_blanks(quiz_name);
+    const std::string restore = platform::trim_blanks(quiz_name);
     const AttemptPlace place{data_drive, course_name, restore};
     const AttemptEnd end = run_attempt(program, colour_display, place, entry_mode, fill_in_limit);
     if (end == AttemptEnd::unreadable) {

@@ -6,7 +6,7 @@
 
 #include "platform/cp437.h"
 #include "quiz/screen_parts.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "quiz/time_display.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar::quiz {
 

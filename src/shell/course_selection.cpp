@@ -2,10 +2,11 @@
 
 #include "platform/ascii.h"
 #include "shell/command_line.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "shell/start_screens.h"
 #include "text/start_settings.h"
 #include "ui/chooser.h"
+#include "ui/error_dialogs.h"
 #include "ui/quiz_lists.h"
 #include "ui/windows.h"
 
@@ -130,6 +131,9 @@ void list_courses(Program& program, CourseList& list) {
   list.full_names.assign(kCourseListPlaces, std::string());
   check_data_directory(program, s.colour_display, s.data_drive, s.win95_mode);
   list.count = 0;
+  program.on_disk_failure = [](Program& p) {
+    return ui::disk_error_dialog(p, p.shell.colour_display, p.shell.win95_mode, p.shell.data_drive);
+  };
   install_handler(program, Handler::disk_error);
   std::string listed;
   std::vector<platform::DirEntry> entries;

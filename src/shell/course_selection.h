@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar::shell {
 

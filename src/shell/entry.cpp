@@ -18,7 +18,7 @@
 #include "quiz/take_quiz.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar {
 

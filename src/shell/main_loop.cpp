@@ -2,7 +2,7 @@
 
 #include "shell/command_line.h"
 #include "shell/course_selection.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "ui/windows.h"
 
 namespace velmar::shell {
@@ -13,6 +13,23 @@ platform::Status select_second_page(platform::Console& con) {
   if (con.set_pages(1, 1)) return platform::ok_status();
   return platform::Error{platform::ErrorCode::device_error,
                          "the display has no second text page"};
+}
+
+// What the page probe shows when the display has no second text page: the
+// program goes on in single-page (Windows '95) mode. Always drawn in the
+// monochrome colours, because the display has not been detected yet.
+void show_single_page_message(Program& program) {
+  auto& con = program.con();
+  con.set_colour(7, 0);
+  con.clear();
+  con.beep();
+  ui::draw_double_box(con, 6, 8, 68, 9);
+  con.set_foreground(15);
+  con.print_at(9, 8, "This computer does not have a CGA, EGA, or VGA graphics adapter.");
+  con.print_at(11, 8, "Some functions may run slower and some error messages may be");
+  con.print_at(13, 8, "shortened.");
+  con.print_at(15, 34, "Press any key.");
+  program.keys().wait_any_key();
 }
 
 // Colours 15/7 (7/0 in monochrome), cleared, and the framed window in red
@@ -82,6 +99,7 @@ void discard_program_state(Program& program) {
 
 void probe_video_pages(Program& program) {
   auto& con = program.con();
+  program.on_single_page = show_single_page_message;
   install_handler(program, Handler::page_probe);
   guarded(program, [&] { return select_second_page(con); });
   remove_handlers(program);

@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar::shell {
 

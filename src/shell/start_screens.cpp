@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "shell/command_line.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "shell/main_loop.h"
 #include "text/start_settings.h"
 #include "ui/windows.h"

@@ -8,7 +8,7 @@
 
 #include "platform/console.h"
 #include "shell/instruction_text.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar::shell {
 

@@ -1,7 +1,7 @@
 #include "text/start_settings.h"
 
 #include "platform/ascii.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 
 namespace velmar::text {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar::text {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "text/field_editor.h"
 #include "text/start_settings.h"
 #include "ui/windows.h"

@@ -1,7 +1,7 @@
 #include "ui/quiz_lists.h"
 
 #include "platform/ascii.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "text/start_settings.h"
 #include "ui/chooser.h"
 #include "ui/windows.h"

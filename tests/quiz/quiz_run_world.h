@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz/quiz_run.h"
 #include "quiz/take_quiz.h"
-#include "quiz_file_fixture.h"
+#include "quiz_files/quiz_file_fixture.h"
 #include "shell/shell_world.h"
 
 namespace velmar::quiz::testing {

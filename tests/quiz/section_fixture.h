@@ -14,8 +14,8 @@
 #include "platform/printer.h"
 #include "quiz/quiz_run.h"
 #include "quiz/section_runner.h"
-#include "quiz_file_fixture.h"
-#include "shell/program.h"
+#include "quiz_files/quiz_file_fixture.h"
+#include "state/program.h"
 
 namespace velmar::quiz::testing {
 

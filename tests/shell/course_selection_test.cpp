@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "shell/main_loop.h"
 #include "shell_world.h"
 

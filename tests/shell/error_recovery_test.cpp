@@ -1,4 +1,4 @@
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "shell_world.h"
 
 namespace velmar::shell {

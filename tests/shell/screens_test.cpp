@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 #include "shell/main_loop.h"
 #include "shell/start_screens.h"
 #include "shell_world.h"

@@ -19,7 +19,7 @@
 #include "platform/headless.h"
 #include "platform/printer.h"
 #include "platform/temp_folder.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar::test {
 

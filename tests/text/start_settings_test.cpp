@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/shell_world.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 
 namespace velmar::text {
 namespace {

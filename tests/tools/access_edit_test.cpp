@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/temp_folder.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_model_io.h"

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "quiz/master_password.h"
-#include "quiz/quiz_file.h"
+#include "settings/master_password.h"
+#include "quiz_files/quiz_file.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_source.h"
 #include "tools/source_fixture.h"

@@ -1,4 +1,4 @@
-#include "quiz/master_password.h"
+#include "settings/master_password.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

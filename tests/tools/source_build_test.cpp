@@ -2,7 +2,7 @@
 // file reader, the record format choice, and the errors of bad sources.
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quizfile/quiz_source.h"
 #include "tools/source_fixture.h"
 

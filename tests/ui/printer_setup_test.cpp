@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "dialog_fixture.h"
-#include "shell/error_recovery.h"
+#include "state/error_recovery.h"
 
 namespace velmar::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/ascii.h"
-#include "quiz/quiz_bytes.h"
+#include "quiz_files/quiz_bytes.h"
 #include "quizfile/quiz_model_io.h"
 
 namespace velmar::tools {

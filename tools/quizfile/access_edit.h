@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/result.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::tools {
 

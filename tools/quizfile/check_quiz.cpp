@@ -4,7 +4,7 @@
 
 #include "platform/ascii.h"
 #include "quizfile/question_facts.h"
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 namespace velmar::tools {
 
@@ -39,7 +39,7 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
                  std::vector<std::string>& problems) {
   std::string rest(text);
   while (true) {
-    ui::document_links links = ui::scan_links(rest);
+    text::document_links links = text::scan_links(rest);
     bool document = links.document_position > 0;
     bool graphic = links.graphic_position > 0;
     if (!document && !graphic) return;

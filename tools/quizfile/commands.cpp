@@ -8,7 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "quiz/master_password.h"
+#include "settings/master_password.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/quiz_model_io.h"

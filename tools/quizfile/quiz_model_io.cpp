@@ -7,7 +7,7 @@
 
 #include "platform/ascii.h"
 #include "platform/host_error.h"
-#include "quiz/settings.h"
+#include "settings/settings.h"
 
 namespace velmar::tools {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/result.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::tools {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::tools {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::tools {
 

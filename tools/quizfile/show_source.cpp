@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "quiz/quiz_bytes.h"
+#include "quiz_files/quiz_bytes.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_source.h"

@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "platform/ascii.h"
-#include "quiz/quiz_bytes.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

@@ -1,7 +1,7 @@
 // The record map of a written quiz file and reading it back record by record.
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -1,36 +1,14 @@
-#include "shell/error_recovery.h"
-
-#include "platform/cp437.h"
-#include "ui/error_dialogs.h"
-#include "ui/windows.h"
+#include "state/error_recovery.h"
 
 namespace velmar {
 
 namespace {
 
-// The message of the page probe: the display has no second text page, so the
-// program goes on in single-page (Windows '95) mode. Always drawn in the
-// monochrome colours, because the display has not been detected yet.
-void show_single_page_message(Program& program) {
-  auto& con = program.con();
-  con.set_colour(7, 0);
-  con.clear();
-  con.beep();
-  ui::draw_double_box(con, 6, 8, 68, 9);
-  con.set_foreground(15);
-  con.print_at(9, 8, "This computer does not have a CGA, EGA, or VGA graphics adapter.");
-  con.print_at(11, 8, "Some functions may run slower and some error messages may be");
-  con.print_at(13, 8, "shortened.");
-  con.print_at(15, 34, "Press any key.");
-  program.keys().wait_any_key();
-}
-
-// H5: the disk error dialog; the answer goes to start_error_flag for the
-// caller, and answers 3 and 4 restart or end the program at once.
-Recovery handle_disk_error(Program& program) {
+// The disk error dialog's answer goes to start_error_flag for the caller;
+// answers 3 and 4 restart or end the program at once.
+Recovery after_disk_error_dialog(Program& program) {
   auto& shell = program.shell;
-  const int answer =
-      ui::disk_error_dialog(program, shell.colour_display, shell.win95_mode, shell.data_drive);
+  const int answer = program.on_disk_failure(program);
   program.errors.start_error_flag = static_cast<std::int16_t>(answer);
   auto& con = program.con();
   con.show_cursor(true);
@@ -57,8 +35,9 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
     case Handler::none:
       break;
     case Handler::page_probe:
+      if (!program.on_single_page) break;
       program.shell.win95_mode = 1;
-      show_single_page_message(program);
+      program.on_single_page(program);
       return Recovery::continue_after;
     case Handler::soft_mark:
       errors.main_error_mark = "ERROR";
@@ -75,7 +54,8 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
       }
       break;
     case Handler::disk_error:
-      return handle_disk_error(program);
+      if (program.on_disk_failure) return after_disk_error_dialog(program);
+      break;
     case Handler::soft_flag_start:
       errors.start_error_flag = 1;
       return Recovery::continue_after;

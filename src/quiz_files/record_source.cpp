@@ -1,8 +1,8 @@
 // The two record sources: an open host file and bytes in memory.
 #include <limits>
 
-#include "quiz/quiz_bytes.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

@@ -1,9 +1,9 @@
 // Document and graphic links in question texts and document lines.
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 #include <gtest/gtest.h>
 
-namespace velmar::ui {
+namespace velmar::text {
 namespace {
 
 struct LinkCase {
@@ -74,4 +74,4 @@ TEST(DocumentLinkTest, QuizRunFormReplacesTheTextByTheDocumentName) {
 }
 
 }  // namespace
-}  // namespace velmar::ui
+}  // namespace velmar::text

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "quiz/settings.h"
+#include "settings/settings.h"
 
 namespace velmar::quiz {
 

@@ -1,6 +1,6 @@
 // The paths of a quiz's files, and opening the quiz file.
 #include "platform/ascii.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

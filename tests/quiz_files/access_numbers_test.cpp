@@ -1,7 +1,7 @@
 // Looking up an access number and locking it out.
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -1,7 +1,7 @@
 // The scrambled quiz password and answer codes: pairs of (key, key XOR character).
 #include "platform/ascii.h"
-#include "quiz/quiz_bytes.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

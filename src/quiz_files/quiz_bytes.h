@@ -45,7 +45,7 @@ inline void put_text(std::string& s, std::size_t at, std::size_t width, std::str
 }  // namespace velmar::quiz::bytes
 
 #include "platform/result.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

@@ -1,11 +1,11 @@
 // Finding the document and graphic links of a text.
-#include "ui/document_link.h"
+#include "text/document_link.h"
 
 #include <algorithm>
 
 #include "platform/ascii.h"
 
-namespace velmar::ui {
+namespace velmar::text {
 
 namespace {
 
@@ -52,4 +52,4 @@ void find_document_link(std::string& text, std::string& graphic, int& graphic_po
   document_position = links.document_position;
 }
 
-}  // namespace velmar::ui
+}  // namespace velmar::text

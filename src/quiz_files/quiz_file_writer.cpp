@@ -2,9 +2,9 @@
 #include <limits>
 
 #include "platform/ascii.h"
-#include "quiz/quiz_bytes.h"
-#include "quiz/quiz_encode.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_encode.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

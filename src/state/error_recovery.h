@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/result.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace velmar {
 

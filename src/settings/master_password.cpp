@@ -1,6 +1,6 @@
-#include "quiz/master_password.h"
+#include "settings/master_password.h"
 
-#include "quiz/settings.h"
+#include "settings/settings.h"
 
 #include <sodium.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmar::ui {
+namespace velmar::text {
 
 struct document_links {
   std::string document;   // e.g. "CHAP1.TXT"; empty without a well-formed document link
@@ -27,4 +27,4 @@ document_links scan_links(std::string_view text);
 void find_document_link(std::string& text, std::string& graphic, int& graphic_position,
                         int& document_position);
 
-}  // namespace velmar::ui
+}  // namespace velmar::text

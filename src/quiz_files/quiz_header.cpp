@@ -1,7 +1,7 @@
 // Record formats, the quiz header (record 1) and its settings block.
-#include "quiz/quiz_bytes.h"
-#include "quiz/quiz_encode.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_encode.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

@@ -1,7 +1,7 @@
 // The score file: header, record layout, appending and reading back.
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

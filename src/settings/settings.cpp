@@ -1,4 +1,4 @@
-#include "quiz/settings.h"
+#include "settings/settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

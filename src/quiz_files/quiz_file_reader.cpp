@@ -1,7 +1,7 @@
 // Opening a quiz file and reading its records on demand.
 #include "platform/ascii.h"
-#include "quiz/quiz_bytes.h"
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

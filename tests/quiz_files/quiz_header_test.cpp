@@ -1,7 +1,7 @@
 // The header record, its settings block, passwords and answer codes.
 #include <gtest/gtest.h>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -77,13 +77,19 @@ struct ModuleState {
 
 struct Program;
 
-// The printing-failure handler (H4) belongs to the printing code: it shows
-// the printer error dialog and either asks for the failed output step again
-// (Recovery::retry) or sends the rest of the printout elsewhere and goes on
-// (Recovery::continue_after). The printing code sets it before installing
-// Handler::printing; while it is unset a printing failure ends the program
-// like a failure with no handler.
+// Some handlers show a screen. The screens belong to the layers that draw
+// them, which set these before installing the handler; while one is unset,
+// its failure ends the program like a failure with no handler.
+//
+// The printing-failure handler's screen shows the printer error dialog and
+// either asks for the failed output step again (Recovery::retry) or sends
+// the rest of the printout elsewhere and goes on (Recovery::continue_after).
 using PrintingFailureFn = std::function<Recovery(Program&, const platform::Error&)>;
+// The disk error dialog: returns the student's answer 1-4 (fixed / end disk
+// access / restart / quit).
+using DiskFailureFn = std::function<int(Program&)>;
+// The notice that the display has no second page.
+using SinglePageNoticeFn = std::function<void(Program&)>;
 
 struct Program {
   explicit Program(Io io_, std::string command_line_ = {})
@@ -97,6 +103,8 @@ struct Program {
   ModuleState modules;
   platform::Random random;
   PrintingFailureFn on_printing_failure;
+  DiskFailureFn on_disk_failure;
+  SinglePageNoticeFn on_single_page;
 
   platform::Console& con() { return io.console; }
   platform::Keyboard& keys() { return io.keyboard; }

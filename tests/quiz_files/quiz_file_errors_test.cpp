@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

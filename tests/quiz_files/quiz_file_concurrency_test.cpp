@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <set>
 
-#include "quiz/quiz_file.h"
+#include "quiz_files/quiz_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
