@@ -32,6 +32,10 @@ constexpr std::uint8_t make_attr(int fg, int bg) {
   return static_cast<std::uint8_t>(((fg & 16) << 3) | ((bg & 7) << 4) | (fg & 15));
 }
 
+// Whether the screen shows colours or only black and white. Every screen
+// picks its colours from it and draws no shadows in black and white.
+enum class ColourDisplay : std::uint8_t { monochrome, colour };
+
 class Console {
  public:
   // single_page: the display has no spare pages, so set_pages to any page

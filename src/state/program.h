@@ -17,6 +17,8 @@
 
 namespace velmar {
 
+using platform::ColourDisplay;
+
 // The machine the program runs on. Owned by main() or by a test.
 struct Io {
   platform::Console& console;
