@@ -1,8 +1,10 @@
 // Laying out the answers of a multiple-choice question: wrapping answers too
 // long for a line, the line limit, the centring indent and the columns.
+#include "text/answer_layout.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 

@@ -1,7 +1,9 @@
 // Splitting the answer list of a question text and shuffling its answers.
+#include "text/answer_list.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 

@@ -1,8 +1,10 @@
 // The accepted answers of a fill-in-the-blank question: the keyed answer of
 // the list, then the alternatives written after "FITB", separated by "*".
+#include "text/fill_in_answers.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 

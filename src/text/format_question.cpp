@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "text/format_question_steps.h"
+#include "text/answer_layout.h"
+#include "text/answer_list.h"
+#include "text/fill_in_answers.h"
+#include "text/matching_table.h"
+#include "text/question_lines.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text {
 

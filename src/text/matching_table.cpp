@@ -1,8 +1,8 @@
 // The table of a matching question (descriptions on the left, the shuffled
 // answers on the right) and its answer key.
-#include <algorithm>
+#include "text/matching_table.h"
 
-#include "text/format_question_steps.h"
+#include <algorithm>
 
 namespace velmar::text::detail {
 

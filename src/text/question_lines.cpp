@@ -1,7 +1,9 @@
 // Breaking the question part of a question text into display lines.
+#include "text/question_lines.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 
