@@ -62,8 +62,8 @@ void BM_FormatLargeQuiz(benchmark::State& state) {
   const std::string code{static_cast<char>('B' ^ 0x5A), static_cast<char>(0x5A)};
   velmar::platform::VirtualClock clock;
   velmar::platform::Random random;
-  velmar::text::answer_order_table table(kQuestions);
-  velmar::text::formatted_question f;
+  velmar::text::AnswerOrderTable table(kQuestions);
+  velmar::text::FormattedQuestion f;
   for (auto _ : state) {
     for (int q = 0; q < kQuestions; ++q) {
       int reuse = 1;
@@ -79,7 +79,7 @@ void BM_FindLinksLargeQuiz(benchmark::State& state) {
   const std::vector<std::string> texts = quiz_texts();
   for (auto _ : state) {
     for (const std::string& t : texts) {
-      velmar::text::document_links l = velmar::text::scan_links(t);
+      velmar::text::DocumentLinks l = velmar::text::scan_links(t);
       benchmark::DoNotOptimize(l.document_position);
     }
   }

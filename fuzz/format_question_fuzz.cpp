@@ -11,14 +11,14 @@
 
 namespace {
 
-using velmar::text::formatted_question;
+using velmar::text::FormattedQuestion;
 
 void check(bool ok) {
   if (!ok) std::abort();
 }
 
-void check_record(const formatted_question& f, const velmar::text::answer_order_table& before,
-                  const velmar::text::answer_order_table& after) {
+void check_record(const FormattedQuestion& f, const velmar::text::AnswerOrderTable& before,
+                  const velmar::text::AnswerOrderTable& after) {
   check(f.question_line_count >= 0 && f.question_line_count <= 20);
   check(f.answer_line_count >= 0 && f.answer_line_count <= 20);
   check(f.answer_count >= 0 && f.answer_count <= 20);
@@ -50,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   velmar::platform::VirtualClock clock(seconds);
   velmar::platform::Random random;
-  velmar::text::answer_order_table table(2);
+  velmar::text::AnswerOrderTable table(2);
   if (stored_row) {
     // A stored order taken from the text bytes, valid or not.
     for (std::size_t k = 0; k < table[0].size() && k < text.size(); ++k) table[0][k] = text[k] % 22;
   }
-  const velmar::text::answer_order_table before = table;
-  formatted_question f;
+  const velmar::text::AnswerOrderTable before = table;
+  FormattedQuestion f;
   velmar::text::format_question(text, code, shuffle_limit, randomize, reuse, question_number, table,
                                 fill_in_limit, f, random, clock);
   check_record(f, before, table);

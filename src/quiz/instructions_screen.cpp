@@ -49,8 +49,8 @@ void draw_instructions(Program& program, int colour_display, QuizRun& run, const
   // them is shuffled or kept, so the formatter gets a scratch order table.
   // The formatter drops "[...]" as links, but in instructions brackets name
   // keys ("press [ESC]"), so they are passed through as stand-in bytes.
-  text::formatted_question formatted;
-  text::answer_order_table scratch;
+  text::FormattedQuestion formatted;
+  text::AnswerOrderTable scratch;
   int reuse_order = 0;
   text::format_question(protect_brackets(text), "  ", ' ', 0, reuse_order, 0, scratch, run.fill_in_limit,
                         formatted, program.random, program.io.clock);

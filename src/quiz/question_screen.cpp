@@ -150,12 +150,12 @@ void draw_question(platform::Console& con, int colour_display, QuestionView& vie
   }
 }
 
-char answer_label(const text::formatted_question& formatted, int n) {
+char answer_label(const text::FormattedQuestion& formatted, int n) {
   if (formatted.answer_count < 10) return static_cast<char>('0' + n);
   return static_cast<char>('A' + n - 1);
 }
 
-int answer_of_label(const text::formatted_question& formatted, char label) {
+int answer_of_label(const text::FormattedQuestion& formatted, char label) {
   for (int n = 1; n <= formatted.answer_count; ++n) {
     if (answer_label(formatted, n) == label) return n;
   }

@@ -35,8 +35,8 @@ Result<std::vector<bool>> typed_answer_questions(const QuizRun& run, platform::R
     if (!record) return record.error();
     // Only the kind is wanted: no shuffling, nothing kept in the attempt's
     // answer orders.
-    text::formatted_question formatted;
-    text::answer_order_table scratch;
+    text::FormattedQuestion formatted;
+    text::AnswerOrderTable scratch;
     int reuse_order = 0;
     text::format_question(record->text, record->code_field, static_cast<char>(record->shuffle_limit), 0,
                           reuse_order, q, scratch, run.fill_in_limit, formatted, random, clock);

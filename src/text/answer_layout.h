@@ -11,6 +11,6 @@ namespace velmar::text::detail {
 // Choice layout: wrapping of long answers, the too-many-lines message, the
 // indent, ")" labels for "}" lists and the column layout.
 void lay_out_choice_answers(std::vector<std::string> answers, char delimiter,
-                            formatted_question& f);
+                            FormattedQuestion& f);
 
 }  // namespace velmar::text::detail

@@ -31,7 +31,7 @@ namespace {
 // A stored row can only be reused when its first `count` entries name each
 // of the answers 1..count once; anything else (a row of another question, a
 // damaged table) would show the wrong answers.
-bool is_order_of(const answer_order_row& row, int count) {
+bool is_order_of(const AnswerOrderRow& row, int count) {
   std::vector<bool> seen(count + 1, false);
   for (int k = 0; k < count; ++k) {
     const int n = row[k];
@@ -44,7 +44,7 @@ bool is_order_of(const answer_order_row& row, int count) {
 }  // namespace
 
 std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count,
-                                         bool reuse_order, answer_order_row& row,
+                                         bool reuse_order, AnswerOrderRow& row,
                                          platform::Random& random, std::vector<int>& order) {
   const int n = static_cast<int>(answers.size());
   order.resize(n);

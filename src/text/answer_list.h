@@ -22,7 +22,7 @@ std::vector<std::string> split_answers(std::string_view list, char delimiter);
 // and holds a valid order, and written otherwise. Returns the arranged
 // answers. `descriptions` (matching only) stay in written order.
 std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count,
-                                         bool reuse_order, answer_order_row& row,
+                                         bool reuse_order, AnswerOrderRow& row,
                                          platform::Random& random, std::vector<int>& order);
 
 }  // namespace velmar::text::detail

@@ -22,7 +22,7 @@ constexpr int kAcceptedBeforeRest = 8;
 }  // namespace
 
 void build_fill_in_answers(const std::vector<std::string>& split, std::string_view fill_in_part,
-                           int fill_in_limit, formatted_question& f) {
+                           int fill_in_limit, FormattedQuestion& f) {
   f.answer_line_count = 1;
   f.answer_indent = fill_in_limit == 20 ? 30 : 20;
   if (f.correct_letter == 'Z' || f.correct_letter == ' ') {

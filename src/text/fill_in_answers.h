@@ -12,6 +12,6 @@ namespace velmar::text::detail {
 // Accepted answers of a fill-in question. `split` are the answers as split
 // from the list (labels included), `fill_in_part` begins with "FITB".
 void build_fill_in_answers(const std::vector<std::string>& split, std::string_view fill_in_part,
-                           int fill_in_limit, formatted_question& f);
+                           int fill_in_limit, FormattedQuestion& f);
 
 }  // namespace velmar::text::detail

@@ -32,7 +32,7 @@ void remove_links(std::string& text) {
 
 // Cuts the fill-in part ("FITB" up to the next "::" or the end) out of the
 // text; typed_answer takes the position of "FITB" (0 when absent).
-std::string cut_fill_in_part(std::string& text, formatted_question& f) {
+std::string cut_fill_in_part(std::string& text, FormattedQuestion& f) {
   const std::size_t at = upper_case(text).find("FITB");
   f.typed_answer = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
   if (at == std::string::npos) return {};
@@ -43,7 +43,7 @@ std::string cut_fill_in_part(std::string& text, formatted_question& f) {
   return part;
 }
 
-void cut_note(std::string& text, formatted_question& f) {
+void cut_note(std::string& text, FormattedQuestion& f) {
   const std::size_t at = text.find("::");
   if (at == std::string::npos) {
     f.note_text.clear();
@@ -59,8 +59,8 @@ int letter_position(char letter) { return static_cast<unsigned char>(letter) - 6
 
 void format_question(std::string text, std::string_view answer_code, char shuffle_limit,
                      int randomize, int& reuse_order, int question_number,
-                     answer_order_table& order_table, int fill_in_limit,
-                     formatted_question& f, platform::Random& random, platform::Clock& clock) {
+                     AnswerOrderTable& order_table, int fill_in_limit,
+                     FormattedQuestion& f, platform::Random& random, platform::Clock& clock) {
   for (int k = 1; k <= kMaxFormattedLines; ++k) f.answer_lines[k].clear();
   f.answer_columns = 1;
   f.answer_count = 0;
@@ -115,9 +115,9 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
   std::optional<std::string> keyed;
   if (const int p = letter_position(f.correct_letter); p >= 1 && p <= n) keyed = answers[p - 1];
 
-  answer_order_row scratch{};
+  AnswerOrderRow scratch{};
   const bool has_row = question_number >= 1 && static_cast<std::size_t>(question_number) <= order_table.size();
-  answer_order_row& row = has_row ? order_table[question_number - 1] : scratch;
+  AnswerOrderRow& row = has_row ? order_table[question_number - 1] : scratch;
   std::vector<int> order;
   answers = shuffle_answers(answers, randomize != 0 || matching ? shuffle_count : 0,
                             reuse_order != 0, row, random, order);

@@ -17,12 +17,12 @@ namespace velmar::text {
 
 // Lines of each kind a formatted question can hold.
 inline constexpr int kMaxFormattedLines = 20;
-// Answers a question can have, and positions per answer_order_table row.
+// Answers a question can have, and positions per AnswerOrderTable row.
 inline constexpr int kMaxAnswers = 20;
 
 // The record the formatter fills. The line arrays are numbered from 1 like the
 // screen texts: [1]..[20] are the lines, [0] is never used.
-struct formatted_question {
+struct FormattedQuestion {
   // The question part, one display line each (line 1 is shown four columns
   // further right by the quiz run). Positions above the count keep what they
   // held before the call.
@@ -52,8 +52,8 @@ struct formatted_question {
 // order written) of the answer shown there. A row whose first entry is 0 has
 // never been shuffled. Row question_number - 1 belongs to question
 // question_number; the caller sizes the table to the question count.
-using answer_order_row = std::array<int, kMaxAnswers>;
-using answer_order_table = std::vector<answer_order_row>;
+using AnswerOrderRow = std::array<int, kMaxAnswers>;
+using AnswerOrderTable = std::vector<AnswerOrderRow>;
 
 // Formats one question text.
 //   question_text   the raw text field of the question record (CP437, blank
@@ -73,8 +73,8 @@ using answer_order_table = std::vector<answer_order_row>;
 //                   shuffled.
 void format_question(std::string question_text, std::string_view answer_code, char shuffle_limit,
                      int randomize, int& reuse_order, int question_number,
-                     answer_order_table& order_table, int fill_in_limit,
-                     formatted_question& formatted, platform::Random& random,
+                     AnswerOrderTable& order_table, int fill_in_limit,
+                     FormattedQuestion& formatted, platform::Random& random,
                      platform::Clock& clock);
 
 // The limit messages the formatter puts into the lines.

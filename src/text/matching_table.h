@@ -13,6 +13,6 @@ namespace velmar::text::detail {
 // order; `order` gives the written number at each shown position.
 void build_matching_table(std::vector<std::string> answers,
                           const std::vector<std::string>& descriptions,
-                          const std::vector<int>& order, formatted_question& f);
+                          const std::vector<int>& order, FormattedQuestion& f);
 
 }  // namespace velmar::text::detail

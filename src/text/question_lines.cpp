@@ -15,7 +15,7 @@ constexpr std::size_t kLineWidth = 72;
 constexpr std::size_t kBreakReach = 71;
 }  // namespace
 
-void break_question_lines(std::string rest, formatted_question& f) {
+void break_question_lines(std::string rest, FormattedQuestion& f) {
   int count = 0;
   while (count < kMaxFormattedLines && !all_blank(rest)) {
     const std::size_t width = count == 0 ? kFirstLineWidth : kLineWidth;

@@ -9,6 +9,6 @@ namespace velmar::text::detail {
 
 // Breaks the question part into question lines 1-20 of `f`, with the "@"
 // line breaks and the too-many-lines message.
-void break_question_lines(std::string rest, formatted_question& f);
+void break_question_lines(std::string rest, FormattedQuestion& f);
 
 }  // namespace velmar::text::detail

@@ -269,7 +269,7 @@ TEST(ChoiceAnswersTest, QuestionNumberOutsideTheTableStoresNothing) {
     Formatter fm;
     fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1, .question = q});
     EXPECT_EQ(shown(fm)[fm.f.correct_letter - 'A'], "Mercury ");
-    for (const answer_order_row& r : fm.table) EXPECT_EQ(r[0], 0);
+    for (const AnswerOrderRow& r : fm.table) EXPECT_EQ(r[0], 0);
   }
 }
 

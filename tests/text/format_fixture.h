@@ -19,8 +19,8 @@ inline std::string code_for(char key) {
 struct Formatter {
   platform::VirtualClock clock{9 * 3600.0};
   platform::Random random;
-  answer_order_table table = answer_order_table(3);
-  formatted_question f;
+  AnswerOrderTable table = AnswerOrderTable(3);
+  FormattedQuestion f;
   int reuse = 0;
 
   struct Args {
@@ -31,12 +31,12 @@ struct Formatter {
     int fill_in_limit = 20;
   };
 
-  formatted_question& run(std::string text, Args a) {
+  FormattedQuestion& run(std::string text, Args a) {
     format_question(std::move(text), code_for(a.key), a.shuffle_limit, a.randomize, reuse,
                     a.question, table, a.fill_in_limit, f, random, clock);
     return f;
   }
-  formatted_question& run(std::string text) { return run(std::move(text), Args{}); }
+  FormattedQuestion& run(std::string text) { return run(std::move(text), Args{}); }
 
   std::vector<std::string> question_lines() const {
     return {f.question_lines.begin() + 1, f.question_lines.begin() + 1 + f.question_line_count};

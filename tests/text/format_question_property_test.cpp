@@ -35,7 +35,7 @@ std::string random_text(std::mt19937& gen) {
 }
 
 void expect_sound(const Formatter& fm, const std::string& text) {
-  const formatted_question& f = fm.f;
+  const FormattedQuestion& f = fm.f;
   ASSERT_GE(f.question_line_count, 0) << text;
   ASSERT_LE(f.question_line_count, 20) << text;
   ASSERT_GE(f.answer_line_count, 0) << text;
@@ -60,7 +60,7 @@ void expect_sound(const Formatter& fm, const std::string& text) {
 }
 
 // Entries the formatter writes name an answer (1-20); others are left alone.
-void expect_rows_written_in_range(const answer_order_table& before, const answer_order_table& after) {
+void expect_rows_written_in_range(const AnswerOrderTable& before, const AnswerOrderTable& after) {
   for (std::size_t q = 0; q < before.size(); ++q) {
     for (std::size_t k = 0; k < before[q].size(); ++k) {
       if (after[q][k] != before[q][k]) {
@@ -82,7 +82,7 @@ TEST(FormatQuestionPropertyTest, AnyTextStaysWithinTheLimits) {
     if (gen() % 3 == 0) {  // a stored row, valid or not
       for (int& v : fm.table[0]) v = static_cast<int>(gen() % 22);
     }
-    const answer_order_table before = fm.table;
+    const AnswerOrderTable before = fm.table;
     fm.run(text, {.key = key, .shuffle_limit = limit, .randomize = static_cast<int>(gen() % 2),
                   .fill_in_limit = static_cast<int>(gen() % 3 == 0 ? gen() % 30 : 20)});
     expect_sound(fm, text);

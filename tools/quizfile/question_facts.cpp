@@ -11,7 +11,7 @@ QuestionFacts question_facts(std::string_view question_text, char code, std::uin
   // the result the same on every run.
   platform::VirtualClock clock(0);
   platform::Random random(0);
-  text::answer_order_table order(1);
+  text::AnswerOrderTable order(1);
   int reuse = 0;
   const std::string code_field{static_cast<char>(code), '\0'};  // code XOR 0 = code
   text::format_question(std::string(question_text), code_field, static_cast<char>(shuffle_limit), 0, reuse,
