@@ -66,8 +66,14 @@ void BM_FormatLargeQuiz(benchmark::State& state) {
   velmar::text::FormattedQuestion f;
   for (auto _ : state) {
     for (int q = 0; q < kQuestions; ++q) {
-      int reuse = 1;
-      velmar::text::format_question(texts[q], code, 'E', 1, reuse, q + 1, table, 20, f, random, clock);
+      bool reuse = true;
+      const velmar::text::QuestionToFormat question{.question_text = texts[q],
+                                                    .answer_code = code,
+                                                    .shuffle_limit = 'E',
+                                                    .randomize = true,
+                                                    .question_number = q + 1,
+                                                    .fill_in_limit = 20};
+      velmar::text::format_question(question, reuse, table, f, random, clock);
       benchmark::DoNotOptimize(f.answer_line_count);
     }
   }

@@ -57,10 +57,12 @@ int letter_position(char letter) { return static_cast<unsigned char>(letter) - 6
 
 }  // namespace
 
-void format_question(std::string text, std::string_view answer_code, char shuffle_limit,
-                     int randomize, int& reuse_order, int question_number,
-                     AnswerOrderTable& order_table, int fill_in_limit,
-                     FormattedQuestion& f, platform::Random& random, platform::Clock& clock) {
+void format_question(const QuestionToFormat& input, bool& reuse_order,
+                     AnswerOrderTable& order_table, FormattedQuestion& f,
+                     platform::Random& random, platform::Clock& clock) {
+  std::string text = input.question_text;
+  const std::string_view answer_code = input.answer_code;
+  const int question_number = input.question_number;
   for (int k = 1; k <= kMaxFormattedLines; ++k) f.answer_lines[k].clear();
   f.answer_columns = 1;
   f.answer_count = 0;
@@ -93,11 +95,11 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
   const int n = static_cast<int>(answers.size());
   f.answer_count = n;
   if (f.typed_answer != 0) {
-    build_fill_in_answers(answers, fill_in_part, fill_in_limit, f);
+    build_fill_in_answers(answers, fill_in_part, input.fill_in_limit, f);
     return;
   }
 
-  const int shuffle_count = matching ? n : static_cast<unsigned char>(shuffle_limit) - 64;
+  const int shuffle_count = matching ? n : static_cast<unsigned char>(input.shuffle_limit) - 64;
   random.reseed(clock.seconds_since_midnight());
   // The author's labels go; answers are labelled again after shuffling.
   for (std::string& a : answers) a.erase(0, std::min<std::size_t>(2, a.size()));
@@ -119,8 +121,8 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
   const bool has_row = question_number >= 1 && static_cast<std::size_t>(question_number) <= order_table.size();
   AnswerOrderRow& row = has_row ? order_table[question_number - 1] : scratch;
   std::vector<int> order;
-  answers = shuffle_answers(answers, randomize != 0 || matching ? shuffle_count : 0,
-                            reuse_order != 0, row, random, order);
+  answers = shuffle_answers(answers, input.randomize || matching ? shuffle_count : 0,
+                            reuse_order, row, random, order);
 
   // With equal texts the key names the last of them.
   if (keyed) {
@@ -142,7 +144,7 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
     return;
   }
   lay_out_choice_answers(std::move(answers), delimiter, f);
-  reuse_order = 0;
+  reuse_order = false;
 }
 
 }  // namespace velmar::text

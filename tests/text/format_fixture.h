@@ -21,19 +21,24 @@ struct Formatter {
   platform::Random random;
   AnswerOrderTable table = AnswerOrderTable(3);
   FormattedQuestion f;
-  int reuse = 0;
+  bool reuse = false;
 
   struct Args {
     char key = 'A';
     char shuffle_limit = '@';
-    int randomize = 0;
+    bool randomize = false;
     int question = 1;
     int fill_in_limit = 20;
   };
 
   FormattedQuestion& run(std::string text, Args a) {
-    format_question(std::move(text), code_for(a.key), a.shuffle_limit, a.randomize, reuse,
-                    a.question, table, a.fill_in_limit, f, random, clock);
+    const QuestionToFormat question{.question_text = std::move(text),
+                                    .answer_code = code_for(a.key),
+                                    .shuffle_limit = a.shuffle_limit,
+                                    .randomize = a.randomize,
+                                    .question_number = a.question,
+                                    .fill_in_limit = a.fill_in_limit};
+    format_question(question, reuse, table, f, random, clock);
     return f;
   }
   FormattedQuestion& run(std::string text) { return run(std::move(text), Args{}); }
