@@ -101,8 +101,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   text::FieldParams params = text::one_row_field(kNameWidth, 15, 3);
   params.editable = false;
   int key = 0;
-  text::edit_field(con, keys, text::FieldAction::bar_keys, {.column = 0, .row = 0, .colour_display = colour_display},
-                   result, key, params);
+  text::edit_field(con, keys, text::FieldAction::bar_keys, {}, result, key, params);
 
   int x = kFirstColumn, y = kFirstRow;
   for (;;) {
