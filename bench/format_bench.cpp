@@ -62,12 +62,18 @@ void BM_FormatLargeQuiz(benchmark::State& state) {
   const std::string code{static_cast<char>('B' ^ 0x5A), static_cast<char>(0x5A)};
   velmar::platform::VirtualClock clock;
   velmar::platform::Random random;
-  velmar::text::answer_order_table table(kQuestions);
-  velmar::text::formatted_question f;
+  velmar::text::AnswerOrderTable table(kQuestions);
+  velmar::text::FormattedQuestion f;
   for (auto _ : state) {
     for (int q = 0; q < kQuestions; ++q) {
-      int reuse = 1;
-      velmar::text::format_question(texts[q], code, 'E', 1, reuse, q + 1, table, 20, f, random, clock);
+      bool reuse = true;
+      const velmar::text::QuestionToFormat question{.question_text = texts[q],
+                                                    .answer_code = code,
+                                                    .shuffle_limit = 'E',
+                                                    .randomize = true,
+                                                    .question_number = q + 1,
+                                                    .fill_in_limit = 20};
+      velmar::text::format_question(question, reuse, table, f, random, clock);
       benchmark::DoNotOptimize(f.answer_line_count);
     }
   }
@@ -79,7 +85,7 @@ void BM_FindLinksLargeQuiz(benchmark::State& state) {
   const std::vector<std::string> texts = quiz_texts();
   for (auto _ : state) {
     for (const std::string& t : texts) {
-      velmar::text::document_links l = velmar::text::scan_links(t);
+      velmar::text::DocumentLinks l = velmar::text::scan_links(t);
       benchmark::DoNotOptimize(l.document_position);
     }
   }

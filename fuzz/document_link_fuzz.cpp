@@ -35,7 +35,7 @@ void check_name(const std::string& u, const std::string& name, int position) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string u = upper(text);
-  const velmar::text::document_links l = velmar::text::scan_links(text);
+  const velmar::text::DocumentLinks l = velmar::text::scan_links(text);
 
   // The reported extension with its "]" lies inside the text.
   for (int position : {l.document_position, l.graphic_position}) {

@@ -11,14 +11,14 @@
 
 namespace {
 
-using velmar::text::formatted_question;
+using velmar::text::FormattedQuestion;
 
 void check(bool ok) {
   if (!ok) std::abort();
 }
 
-void check_record(const formatted_question& f, const velmar::text::answer_order_table& before,
-                  const velmar::text::answer_order_table& after) {
+void check_record(const FormattedQuestion& f, const velmar::text::AnswerOrderTable& before,
+                  const velmar::text::AnswerOrderTable& after) {
   check(f.question_line_count >= 0 && f.question_line_count <= 20);
   check(f.answer_line_count >= 0 && f.answer_line_count <= 20);
   check(f.answer_count >= 0 && f.answer_count <= 20);
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 8) return 0;
   const std::string code{static_cast<char>(data[0]), static_cast<char>(data[1])};
   const char shuffle_limit = static_cast<char>(data[2]);
-  const int randomize = data[3] & 1;
-  int reuse = (data[3] >> 1) & 1;
+  const bool randomize = data[3] & 1;
+  bool reuse = (data[3] >> 1) & 1;
   const bool stored_row = (data[3] >> 2) & 1;
   const int question_number = (data[3] >> 3) & 3;  // 0 and 3 lie outside the table
   const int fill_in_limit = data[4] % 32;
@@ -50,15 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   velmar::platform::VirtualClock clock(seconds);
   velmar::platform::Random random;
-  velmar::text::answer_order_table table(2);
+  velmar::text::AnswerOrderTable table(2);
   if (stored_row) {
     // A stored order taken from the text bytes, valid or not.
     for (std::size_t k = 0; k < table[0].size() && k < text.size(); ++k) table[0][k] = text[k] % 22;
   }
-  const velmar::text::answer_order_table before = table;
-  formatted_question f;
-  velmar::text::format_question(text, code, shuffle_limit, randomize, reuse, question_number, table,
-                                fill_in_limit, f, random, clock);
+  const velmar::text::AnswerOrderTable before = table;
+  FormattedQuestion f;
+  const velmar::text::QuestionToFormat question{.question_text = text,
+                                                .answer_code = code,
+                                                .shuffle_limit = shuffle_limit,
+                                                .randomize = randomize,
+                                                .question_number = question_number,
+                                                .fill_in_limit = fill_in_limit};
+  velmar::text::format_question(question, reuse, table, f, random, clock);
   check_record(f, before, table);
   return 0;
 }

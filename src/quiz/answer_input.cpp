@@ -10,7 +10,7 @@ namespace velmar::quiz {
 
 namespace scan = platform::scan;
 
-int chosen_answer(const text::formatted_question& formatted, std::string_view key) {
+int chosen_answer(const text::FormattedQuestion& formatted, std::string_view key) {
   if (key.size() != 1) return 0;
   const char c = key[0];
   int n = 0;

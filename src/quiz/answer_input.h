@@ -12,7 +12,7 @@ namespace velmar::quiz {
 // The displayed answer a key chooses: a digit with fewer than 10 answers, a
 // letter in either case with 10 or more; 0 when the key chooses nothing
 // (outside 1..answer_count, or not such a key).
-int chosen_answer(const text::formatted_question& formatted, std::string_view key);
+int chosen_answer(const text::FormattedQuestion& formatted, std::string_view key);
 
 // The text of a typed answer being edited, with its cursor.
 struct TypedField {

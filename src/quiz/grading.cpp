@@ -38,12 +38,12 @@ long long floor_div(long long n, long long d) {
 
 }  // namespace
 
-std::span<const std::string> accepted_answers(const text::formatted_question& formatted) {
+std::span<const std::string> accepted_answers(const text::FormattedQuestion& formatted) {
   const auto count = static_cast<std::size_t>(std::clamp(formatted.answer_line_count, 0, text::kMaxFormattedLines));
   return std::span<const std::string>(formatted.answer_lines).subspan(1, count);
 }
 
-AnswerOrderLookup order_rows_of(const text::answer_order_table& table) {
+AnswerOrderLookup order_rows_of(const text::AnswerOrderTable& table) {
   return [&table](int question_number) -> std::span<const int> {
     if (question_number < 1 || static_cast<std::size_t>(question_number) > table.size()) return {};
     return table[static_cast<std::size_t>(question_number - 1)];

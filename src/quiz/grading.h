@@ -18,12 +18,12 @@ namespace velmar::quiz {
 // The formatter's records as the grading reads them
 
 // The accepted answers of a formatted question: answer lines 1..count.
-std::span<const std::string> accepted_answers(const text::formatted_question& formatted);
+std::span<const std::string> accepted_answers(const text::FormattedQuestion& formatted);
 
 // Rows of the quiz run's answer order table (row q - 1 for question q); a
 // question outside the table gets an empty row (no answer moved). The table
 // must outlive the lookup.
-AnswerOrderLookup order_rows_of(const text::answer_order_table& table);
+AnswerOrderLookup order_rows_of(const text::AnswerOrderTable& table);
 
 // ---------------------------------------------------------------------------
 // Evaluating one answer

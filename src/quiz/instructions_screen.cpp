@@ -49,11 +49,16 @@ void draw_instructions(Program& program, int colour_display, QuizRun& run, const
   // them is shuffled or kept, so the formatter gets a scratch order table.
   // The formatter drops "[...]" as links, but in instructions brackets name
   // keys ("press [ESC]"), so they are passed through as stand-in bytes.
-  text::formatted_question formatted;
-  text::answer_order_table scratch;
-  int reuse_order = 0;
-  text::format_question(protect_brackets(text), "  ", ' ', 0, reuse_order, 0, scratch, run.fill_in_limit,
-                        formatted, program.random, program.io.clock);
+  text::FormattedQuestion formatted;
+  text::AnswerOrderTable scratch;
+  bool reuse_order = false;
+  const text::QuestionToFormat question{.question_text = protect_brackets(text),
+                                        .answer_code = "  ",
+                                        .shuffle_limit = ' ',
+                                        .randomize = false,
+                                        .question_number = 0,
+                                        .fill_in_limit = run.fill_in_limit};
+  text::format_question(question, reuse_order, scratch, formatted, program.random, program.io.clock);
   for (int i = 0; i < formatted.beeps; ++i) con.beep();
   const int lines = std::min(formatted.question_line_count, kShownLines);
   for (int i = 1; i <= lines; ++i) {

@@ -32,9 +32,9 @@ void draw_name_screen(platform::Console& con, int colour_display, const QuizRun&
   con.print_at(9, 39, "Lastname, Firstname");
 }
 
-text::field_params name_field() {
-  text::field_params p = text::one_row_field(kNameLength, 0, 3);
-  p.upper_case() = 1;
+text::FieldParams name_field() {
+  text::FieldParams p = text::one_row_field(kNameLength, 0, 3);
+  p.upper_case = true;
   return p;
 }
 
@@ -51,22 +51,20 @@ SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
   std::string name;
   for (;;) {
     draw_name_screen(con, colour_display, run);
-    text::field_params params = name_field();
-    std::string mode;
+    text::FieldParams params = name_field();
+    const text::FieldOptions at{.column = kNameColumn, .row = kNameRow, .colour_display = colour_display};
     int key = 0;
     for (;;) {
-      mode.clear();
-      text::edit_field(con, keys, mode, key, kNameColumn, kNameRow, colour_display, name, "", params);
-      if (key == kEsc || key == kEnter || key == text::key_f1 || key == text::key_f2) break;
+      text::edit_field(con, keys, text::FieldAction::edit, at, name, key, params);
+      if (key == kEsc || key == kEnter || key == text::kKeyF1 || key == text::kKeyF2) break;
     }
-    mode = "END";
-    text::edit_field(con, keys, mode, key, kNameColumn, kNameRow, colour_display, name, "", params);
+    text::edit_field(con, keys, text::FieldAction::end, at, name, key, params);
 
     if (key == kEsc) return SetupStep::quit;
-    if (key == text::key_f1) {
+    if (key == text::kKeyF1) {
       select_dialog_colours(con, colour_display);
       ui::printer_ready_setup(program);
-    } else if (key == text::key_f2) {
+    } else if (key == text::kKeyF2) {
       set_colours(con, colour_display, 0, 7, 7, 0);
       for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
       int layout = run.page_layout;

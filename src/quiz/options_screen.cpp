@@ -51,9 +51,9 @@ void draw_options_screen(platform::Console& con, int colour_display, const QuizR
   }
 }
 
-text::field_params option_field(bool editable) {
-  text::field_params p = text::one_row_field(3, 0, 3);
-  p.editable() = editable ? 1 : 0;
+text::FieldParams option_field(bool editable) {
+  text::FieldParams p = text::one_row_field(3, 0, 3);
+  p.editable = editable;
   return p;
 }
 
@@ -77,31 +77,29 @@ SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run)
     const bool changeable = option.fixed_mark == '-';
     const bool numeric = k >= kFirstNumeric;
     const std::string picture = numeric ? "###" : "";
-    text::field_params params = option_field(numeric && changeable);
+    text::FieldParams params = option_field(numeric && changeable);
+    const text::FieldOptions at{
+        .column = kValueColumn, .row = option_row(k), .colour_display = colour_display, .number_format = picture};
     std::string value = option.value;
-    std::string mode = "JU";
     int key = 0;
-    text::edit_field(con, keys, mode, key, kValueColumn, option_row(k), colour_display, value, picture, params);
+    text::edit_field(con, keys, text::FieldAction::form_keys, at, value, key, params);
 
     int step = 0;
     for (;;) {
-      mode.clear();
-      text::edit_field(con, keys, mode, key, kValueColumn, option_row(k), colour_display, value, picture,
-                       params);
-      step = params.vertical_result();
-      if (step != 0 || key == text::key_f1 || key == kEsc) break;
+      text::edit_field(con, keys, text::FieldAction::edit, at, value, key, params);
+      step = params.vertical_result;
+      if (step != 0 || key == text::kKeyF1 || key == kEsc) break;
       if (key == kTab && !numeric && changeable) {
         // The field is redrawn as it is left below; then it opens again.
         value = value == "YES" ? " NO" : "YES";
         break;
       }
     }
-    mode = "END";
-    text::edit_field(con, keys, mode, key, kValueColumn, option_row(k), colour_display, value, picture, params);
+    text::edit_field(con, keys, text::FieldAction::end, at, value, key, params);
     option.value = value.substr(0, 3);
 
     if (key == kEsc) return SetupStep::quit;
-    if (key == text::key_f1) {
+    if (key == text::kKeyF1) {
       clear_screen_in(con, colour_display, 15, 7);
       return SetupStep::go_on;
     }

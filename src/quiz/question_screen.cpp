@@ -100,11 +100,15 @@ Result<PreparedQuestion> prepare_question(Program& program, QuizRun& run, Sectio
   // [F3] is offered only when the pictures can be shown in this attempt.
   if (run.has_graphics() && run.graphics_available) view.graphic = text::scan_links(view.record.text).graphic;
 
-  int reuse_order = 1;
-  const int randomize = section == Section::graded && run.option_yes(4) ? 1 : 0;
-  text::format_question(view.record.text, view.record.code_field, static_cast<char>(view.record.shuffle_limit),
-                        randomize, reuse_order, view.question, run.answer_order, run.fill_in_limit,
-                        view.formatted, program.random, program.io.clock);
+  bool reuse_order = true;
+  const text::QuestionToFormat question{.question_text = view.record.text,
+                                        .answer_code = view.record.code_field,
+                                        .shuffle_limit = static_cast<char>(view.record.shuffle_limit),
+                                        .randomize = section == Section::graded && run.option_yes(4),
+                                        .question_number = view.question,
+                                        .fill_in_limit = run.fill_in_limit};
+  text::format_question(question, reuse_order, run.answer_order, view.formatted, program.random,
+                        program.io.clock);
   for (int i = 0; i < view.formatted.beeps; ++i) program.con().beep();
 
   view.typed = view.formatted.typed_answer != 0;
@@ -150,12 +154,12 @@ void draw_question(platform::Console& con, int colour_display, QuestionView& vie
   }
 }
 
-char answer_label(const text::formatted_question& formatted, int n) {
+char answer_label(const text::FormattedQuestion& formatted, int n) {
   if (formatted.answer_count < 10) return static_cast<char>('0' + n);
   return static_cast<char>('A' + n - 1);
 }
 
-int answer_of_label(const text::formatted_question& formatted, char label) {
+int answer_of_label(const text::FormattedQuestion& formatted, char label) {
   for (int n = 1; n <= formatted.answer_count; ++n) {
     if (answer_label(formatted, n) == label) return n;
   }

@@ -55,7 +55,7 @@ struct QuestionView {
   int position = 0;
   int question = 0;
   QuestionRecord record;
-  text::formatted_question formatted;
+  text::FormattedQuestion formatted;
   bool typed = false;      // fill-in or matching
   int matching = 0;        // matching item count m (0 = fill-in or choice)
   std::string graphic;     // the graphic link's name ("" = none, or no graphics can be shown)
@@ -82,9 +82,9 @@ void draw_question(platform::Console& con, int colour_display, QuestionView& vie
 
 // The label character of displayed answer n: "1".."9" with fewer than 10
 // answers, otherwise "A".."T".
-char answer_label(const text::formatted_question& formatted, int n);
+char answer_label(const text::FormattedQuestion& formatted, int n);
 // Displayed answer number of a label character (0 = none).
-int answer_of_label(const text::formatted_question& formatted, char label);
+int answer_of_label(const text::FormattedQuestion& formatted, char label);
 
 // The screen cell of the label of displayed answer n, found by reading the
 // screen at the start of each answer column of each answer row.

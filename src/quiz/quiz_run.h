@@ -48,7 +48,7 @@ struct QuizRun {
   // for the attempt only); option k at [k - 1].
   std::array<QuizOption, 12> options{};
   Attempt attempt;
-  text::answer_order_table answer_order;  // row q - 1 for question q; N rows
+  text::AnswerOrderTable answer_order;  // row q - 1 for question q; N rows
   std::string student_name;   // upper case, at most 18 characters
   std::string access_number;  // as typed; "" when none was asked
   std::uint8_t page_layout = 0;

@@ -35,11 +35,16 @@ Result<std::vector<bool>> typed_answer_questions(const QuizRun& run, platform::R
     if (!record) return record.error();
     // Only the kind is wanted: no shuffling, nothing kept in the attempt's
     // answer orders.
-    text::formatted_question formatted;
-    text::answer_order_table scratch;
-    int reuse_order = 0;
-    text::format_question(record->text, record->code_field, static_cast<char>(record->shuffle_limit), 0,
-                          reuse_order, q, scratch, run.fill_in_limit, formatted, random, clock);
+    text::FormattedQuestion formatted;
+    text::AnswerOrderTable scratch;
+    bool reuse_order = false;
+    const text::QuestionToFormat question{.question_text = record->text,
+                                          .answer_code = record->code_field,
+                                          .shuffle_limit = static_cast<char>(record->shuffle_limit),
+                                          .randomize = false,
+                                          .question_number = q,
+                                          .fill_in_limit = run.fill_in_limit};
+    text::format_question(question, reuse_order, scratch, formatted, random, clock);
     typed[static_cast<std::size_t>(q - 1)] = formatted.typed_answer != 0;
   }
   return typed;

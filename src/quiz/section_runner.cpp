@@ -352,25 +352,23 @@ bool SectionRun::quit_prompt(bool& time_up) {
 // [F1]: the name edited in its header slot. Returns false when the quiz time
 // ran out meanwhile.
 bool SectionRun::edit_name() {
-  text::field_params params = text::one_row_field(18, 15, 1);
-  params.upper_case() = 1;
+  text::FieldParams params = text::one_row_field(18, 15, 1);
+  params.upper_case = true;
   std::string text = run_.student_name;
-  std::string mode = "JU";
+  const text::FieldOptions at{.column = 21, .row = 1, .colour_display = colour_};
   int code = 0;
   FieldKeys keys(program_, run_, clocks_);
   draw_header_name(con_, colour_, "", 21);
   try {
-    text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params);
+    text::edit_field(con_, keys, text::FieldAction::form_keys, at, text, code, params);
     do {
-      mode.clear();
-      text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params);
+      text::edit_field(con_, keys, text::FieldAction::edit, at, text, code, params);
     } while (code != 13 && code != 27);
   } catch (const QuizTimeUp&) {
     draw_header_name(con_, colour_, run_.student_name, 21);
     return false;
   }
-  mode = "END";
-  text::edit_field(con_, keys, mode, code, 21, 1, colour_, text, "", params);
+  text::edit_field(con_, keys, text::FieldAction::end, at, text, code, params);
   // A blank name would leave the score record without a name: keep the old one.
   const std::string name = platform::upper_case(platform::trim_blanks_view(text)).substr(0, 18);
   if (!name.empty()) run_.student_name = name;
@@ -381,20 +379,18 @@ bool SectionRun::edit_name() {
 // [F2]: the jump field at row 23, column 27. Returns false when the quiz
 // time ran out meanwhile; target is 0 for an entry outside 1..P.
 bool SectionRun::jump(int& target) {
-  text::field_params params = text::one_row_field(3, 15, 1);
+  text::FieldParams params = text::one_row_field(3, 15, 1);
   std::string text = "   ";
-  std::string mode = "JU";
+  const text::FieldOptions at{.column = 27, .row = 23, .colour_display = colour_, .number_format = "###"};
   int code = 0;
   FieldKeys keys(program_, run_, clocks_);
   try {
-    text::edit_field(con_, keys, mode, code, 27, 23, colour_, text, "###", params);
-    mode.clear();
-    text::edit_field(con_, keys, mode, code, 27, 23, colour_, text, "###", params);
+    text::edit_field(con_, keys, text::FieldAction::form_keys, at, text, code, params);
+    text::edit_field(con_, keys, text::FieldAction::edit, at, text, code, params);
   } catch (const QuizTimeUp&) {
     return false;
   }
-  mode = "END";
-  text::edit_field(con_, keys, mode, code, 27, 23, colour_, text, "###", params);
+  text::edit_field(con_, keys, text::FieldAction::end, at, text, code, params);
   const double n = text::numeric_value(text);
   target = n >= 1 && n <= count_ && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
   draw_legend(con_, colour_, frame_content());

@@ -50,7 +50,7 @@ void draw_section_frame(Program& program, QuizRun& run, Section section, int pos
 // switch halves of a long question.
 struct ReviewQuestion {
   int position = 0;
-  text::formatted_question formatted;
+  text::FormattedQuestion formatted;
   bool long_question = false;   // question and answers shown one at a time
   bool showing_answers = false; // long_question: the answers half is shown
 };

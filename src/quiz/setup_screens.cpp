@@ -47,7 +47,7 @@ void draw_access_screen(platform::Console& con, int colour_display, int entry_mo
   }
 }
 
-text::field_params access_field() {
+text::FieldParams access_field() {
   return text::one_row_field(9, 0, 3);
 }
 
@@ -71,18 +71,16 @@ Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRu
   const std::string picture = "#########";
   draw_access_screen(con, colour_display, entry_mode);
   for (;;) {
-    text::field_params params = access_field();
+    text::FieldParams params = access_field();
+    const text::FieldOptions at{.column = 36, .row = 13, .colour_display = colour_display, .number_format = picture};
     std::string number;
-    std::string mode;
     int key = 0;
     for (;;) {
-      mode.clear();
-      text::edit_field(con, keys, mode, key, 36, 13, colour_display, number, picture, params);
+      text::edit_field(con, keys, text::FieldAction::edit, at, number, key, params);
       if (key == kEsc || key == kEnter) break;
     }
     const std::string typed = platform::trim_blanks(number);
-    mode = "END";
-    text::edit_field(con, keys, mode, key, 36, 13, colour_display, number, picture, params);
+    text::edit_field(con, keys, text::FieldAction::end, at, number, key, params);
     if (key == kEsc) return SetupStep::quit;
 
     auto accepted = run.quiz->use_access_number(typed, entry_mode);

@@ -4,7 +4,7 @@
 #include "shell/command_line.h"
 #include "state/error_recovery.h"
 #include "shell/start_screens.h"
-#include "text/start_settings.h"
+#include "text/file_names.h"
 #include "ui/chooser.h"
 #include "ui/error_dialogs.h"
 #include "ui/quiz_lists.h"

@@ -1,8 +1,10 @@
 // Laying out the answers of a multiple-choice question: wrapping answers too
 // long for a line, the line limit, the centring indent and the columns.
+#include "text/answer_layout.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 
@@ -42,13 +44,13 @@ std::vector<std::string> wrap_long_answers(const std::vector<std::string>& answe
   return lines;
 }
 
-struct column_choice {
+struct ColumnChoice {
   int columns;
   int width;
 };
 
 // The first row that applies: many short answers go into more columns.
-column_choice choose_columns(int lines, int widest_line) {
+ColumnChoice choose_columns(int lines, int widest_line) {
   if (lines >= 12 && widest_line <= 15) return {4, 18};
   if (lines >= 9 && widest_line <= 21) return {3, 24};
   if (lines >= 6 && widest_line <= 33) return {2, 36};
@@ -57,7 +59,7 @@ column_choice choose_columns(int lines, int widest_line) {
 
 // Answers run down the first column, then the next: answer k (from 0) goes
 // to row k mod rows, column k div rows.
-std::vector<std::string> into_columns(const std::vector<std::string>& lines, column_choice c) {
+std::vector<std::string> into_columns(const std::vector<std::string>& lines, ColumnChoice c) {
   const std::size_t count = lines.size();
   const std::size_t rows = (count + c.columns - 1) / c.columns;
   std::vector<std::string> table(rows, std::string(kAnswerWidth, ' '));
@@ -72,7 +74,7 @@ std::vector<std::string> into_columns(const std::vector<std::string>& lines, col
 }  // namespace
 
 void lay_out_choice_answers(std::vector<std::string> answers, char delimiter,
-                            formatted_question& f) {
+                            FormattedQuestion& f) {
   std::vector<std::string> lines = std::move(answers);
   int n = widest(lines);
   if (n > kAnswerWidth) {
@@ -93,7 +95,7 @@ void lay_out_choice_answers(std::vector<std::string> answers, char delimiter,
     }
   }
 
-  const column_choice c = choose_columns(static_cast<int>(lines.size()), n);
+  const ColumnChoice c = choose_columns(static_cast<int>(lines.size()), n);
   if (c.columns > 1) {
     lines = into_columns(lines, c);
     f.answer_columns = c.columns;

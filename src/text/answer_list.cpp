@@ -1,7 +1,9 @@
 // Splitting the answer list of a question text and shuffling its answers.
+#include "text/answer_list.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 
@@ -29,7 +31,7 @@ namespace {
 // A stored row can only be reused when its first `count` entries name each
 // of the answers 1..count once; anything else (a row of another question, a
 // damaged table) would show the wrong answers.
-bool is_order_of(const answer_order_row& row, int count) {
+bool is_order_of(const AnswerOrderRow& row, int count) {
   std::vector<bool> seen(count + 1, false);
   for (int k = 0; k < count; ++k) {
     const int n = row[k];
@@ -42,7 +44,7 @@ bool is_order_of(const answer_order_row& row, int count) {
 }  // namespace
 
 std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count,
-                                         bool reuse_order, answer_order_row& row,
+                                         bool reuse_order, AnswerOrderRow& row,
                                          platform::Random& random, std::vector<int>& order) {
   const int n = static_cast<int>(answers.size());
   order.resize(n);

@@ -23,9 +23,9 @@ std::string linked_name(const std::string& u, std::size_t dot) {
 
 }  // namespace
 
-document_links scan_links(std::string_view text) {
+DocumentLinks scan_links(std::string_view text) {
   const std::string u = platform::upper_case(text);
-  document_links links;
+  DocumentLinks links;
 
   const std::size_t txt = u.find(".TXT]");
   const std::size_t doc = u.find(".DOC]");
@@ -45,7 +45,7 @@ document_links scan_links(std::string_view text) {
 
 void find_document_link(std::string& text, std::string& graphic, int& graphic_position,
                         int& document_position) {
-  document_links links = scan_links(text);
+  DocumentLinks links = scan_links(text);
   text = std::move(links.document);
   graphic = std::move(links.graphic);
   graphic_position = links.graphic_position;

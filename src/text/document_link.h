@@ -8,7 +8,7 @@
 
 namespace velmar::text {
 
-struct document_links {
+struct DocumentLinks {
   std::string document;   // e.g. "CHAP1.TXT"; empty without a well-formed document link
   std::string graphic;    // e.g. "MAP.BMP"; empty without a well-formed graphic link
   // Positions (from 1) of the "." of ".TXT]"/".DOC]" and of ".BMP]"; 0 when
@@ -19,7 +19,7 @@ struct document_links {
 
 // Only the first occurrence of each extension counts. A text holding both a
 // ".TXT]" and a ".DOC]" link takes the one that comes first.
-document_links scan_links(std::string_view text);
+DocumentLinks scan_links(std::string_view text);
 
 // The quiz run's form: text in, the document name out (upper case, with its
 // extension); graphic out. Nothing is removed from the question text itself

@@ -1,6 +1,6 @@
 // The text field editor: one field of one or more screen rows, edited in
 // steps. Each step waits for keys until one the caller has to act on, then
-// returns; the field's state lives in the caller's field_params block.
+// returns; the field's state lives in the caller's FieldParams.
 #include "text/field_editor.h"
 
 #include <algorithm>
@@ -15,31 +15,16 @@ namespace scan = platform::scan;
 
 constexpr int kNoKey = 999;  // matches no key: switches a key role off
 
-struct KeyAssignment {
-  int left, right, up, down, previous, next, back, forward;
-};
-
-// "I": arrows move inside the field, Page Up / Page Down leave it.
+// Inside keys: arrows move inside the field, Page Up / Page Down leave it.
 constexpr KeyAssignment kInsideKeys{scan::left, scan::right, scan::up,       scan::down,
                                     scan::page_up, scan::page_down, scan::shift_f11,
                                     scan::shift_f12};
-// "J": all four arrows leave the field with a result (the chooser's bar).
-constexpr KeyAssignment kLeaveKeys{scan::shift_f11, scan::shift_f12, scan::f11,   scan::f12,
+// Bar keys: all four arrows leave the field with a result (the chooser's bar).
+constexpr KeyAssignment kBarKeys{scan::shift_f11, scan::shift_f12, scan::f11,   scan::f12,
                                    scan::up,        scan::down,      scan::left, scan::right};
-// "JU": a one-row form field; Up and Down go to the neighbouring field.
+// Form keys: a one-row form field; Up and Down go to the neighbouring field.
 constexpr KeyAssignment kFormKeys{scan::left, scan::right, kNoKey, kNoKey,
                                   scan::up,   scan::down,  kNoKey, kNoKey};
-
-void assign_keys(field_params& p, const KeyAssignment& k) {
-  p.key_left() = k.left;
-  p.key_right() = k.right;
-  p.key_up() = k.up;
-  p.key_down() = k.down;
-  p.key_previous() = k.previous;
-  p.key_next() = k.next;
-  p.key_back() = k.back;
-  p.key_forward() = k.forward;
-}
 
 // Colours from an attribute nibble pair; a set blink bit (bit 7, the top of
 // the background nibble) comes back as the blinking foreground.
@@ -48,20 +33,20 @@ void select_colours(platform::Console& con, int foreground, int background) {
 }
 
 void draw_field(platform::Console& con, int column, int row, const std::string& text,
-                field_params& p) {
-  const int width = std::max(p.row_width(), 1);
-  for (int i = 0; i < p.rows(); ++i) {
+                FieldParams& p) {
+  const int width = std::max(p.row_width, 1);
+  for (int i = 0; i < p.rows; ++i) {
     const std::size_t from = static_cast<std::size_t>(i * width);
     if (from >= text.size()) break;
     con.print_at(row + i, column, text.substr(from, static_cast<std::size_t>(width)));
   }
 }
 
-void place_cursor(int column, int row, field_params& p) {
-  const int width = std::max(p.row_width(), 1);
-  p.cursor_position() = std::clamp(p.cursor_position(), 1, std::max(p.capacity(), 1));
-  p.cursor_row() = row + (p.cursor_position() - 1) / width;
-  p.cursor_column() = column + (p.cursor_position() - 1) % width;
+void place_cursor(int column, int row, FieldParams& p) {
+  const int width = std::max(p.row_width, 1);
+  p.cursor_position = std::clamp(p.cursor_position, 1, std::max(p.capacity, 1));
+  p.cursor_row = row + (p.cursor_position - 1) / width;
+  p.cursor_column = column + (p.cursor_position - 1) % width;
 }
 
 void set_insert(platform::Console& con, bool& insert, bool on) {
@@ -101,23 +86,23 @@ bool numeric_character(char c) {
 }
 
 void activate(platform::Console& con, int column, int row, int colour_display, std::string& text,
-              field_params& p) {
-  const auto capacity = static_cast<std::size_t>(std::max(p.capacity(), 0));
+              FieldParams& p) {
+  const auto capacity = static_cast<std::size_t>(std::max(p.capacity, 0));
   // A text longer than the field is cut to it: the field never holds more
   // than it can show and edit.
   text.resize(capacity, ' ');
   if (colour_display == 0) {
-    p.edit_foreground() = 0;
-    p.edit_background() = 7;
+    p.edit_foreground = 0;
+    p.edit_background = 7;
   }
-  if (p.key_up() == 0) assign_keys(p, kInsideKeys);
+  if (p.keys.up == 0) p.keys = kInsideKeys;
   const std::uint8_t under = con.cell_attr(row, column);
-  p.saved_background() = under >> 4;
-  p.saved_foreground() = under & 15;
-  p.active() = 1;
-  select_colours(con, p.edit_foreground(), p.edit_background());
+  p.saved_background = under >> 4;
+  p.saved_foreground = under & 15;
+  p.active = true;
+  select_colours(con, p.edit_foreground, p.edit_background);
   draw_field(con, column, row, text, p);
-  p.cursor_position() = 1;
+  p.cursor_position = 1;
   place_cursor(column, row, p);
 }
 
@@ -141,35 +126,36 @@ int word_left(const std::string& text, int position) {
   return i;
 }
 
-// One edit step. Returns when a key ends the step.
-void edit_step(platform::Console& con, platform::Keyboard& keys, std::string& mode, int& key_code,
-               int column, int row, int colour_display, std::string& text,
-               const std::string& number_format, field_params& p,
-               const std::function<void()>& tick) {
-  if (p.active() == 0) activate(con, column, row, colour_display, text, p);
-  select_colours(con, p.edit_foreground(), p.edit_background());
-  p.vertical_result() = 0;
-  p.horizontal_result() = 0;
+// One edit step. Returns, with the text of the key that ended it, when a key
+// ends the step.
+std::string edit_step(platform::Console& con, platform::Keyboard& keys,
+                      const FieldOptions& options, std::string& text, int& key_code,
+                      FieldParams& p) {
+  const int column = options.column, row = options.row;
+  if (!p.active) activate(con, column, row, options.colour_display, text, p);
+  select_colours(con, p.edit_foreground, p.edit_background);
+  p.vertical_result = 0;
+  p.horizontal_result = 0;
   bool insert = false;
   set_insert(con, insert, false);
 
-  const bool editable = p.editable() != 0;
-  const bool numeric = !number_format.empty();
-  const int capacity = std::max(p.capacity(), 1);
+  const bool editable = p.editable;
+  const bool numeric = !options.number_format.empty();
+  const int capacity = std::max(p.capacity, 1);
   // The text stays exactly capacity long while the field is active, even if
   // the caller replaced it between two steps.
   text.resize(static_cast<std::size_t>(capacity), ' ');
 
+  std::string key;
   for (;;) {
-    con.locate(p.cursor_row(), p.cursor_column());
+    con.locate(p.cursor_row, p.cursor_column);
     con.show_cursor(editable);
-    std::string key = wait_for_key(con, keys, tick);
-    p.cursor_position() = std::clamp(p.cursor_position(), 1, capacity);
+    key = wait_for_key(con, keys, options.tick);
+    p.cursor_position = std::clamp(p.cursor_position, 1, capacity);
     con.show_cursor(false);
-    mode = key;
     if (key.empty()) continue;
 
-    int& pos = p.cursor_position();
+    int& pos = p.cursor_position;
     const int before = pos;
     bool changed = false;
     bool ends = false;
@@ -180,7 +166,7 @@ void edit_step(platform::Console& con, platform::Keyboard& keys, std::string& mo
       const bool refused = editable && numeric && !numeric_character(static_cast<char>(c));
       if (!refused && editable && c >= 32) {
         if (numeric && pos == 1) std::fill(text.begin(), text.end(), ' ');
-        if (p.upper_case() != 0 && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+        if (p.upper_case && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
         const auto at = static_cast<std::size_t>(pos - 1);
         if (insert) {
           text.insert(at, 1, static_cast<char>(c));
@@ -196,7 +182,7 @@ void edit_step(platform::Console& con, platform::Keyboard& keys, std::string& mo
         --pos;
         changed = true;
       } else if (c == 13) {
-        p.vertical_result() = 1;
+        p.vertical_result = 1;
         ends = true;
       } else if (c < 32) {
         ends = true;  // Tab, Esc, Backspace at the start and other control keys
@@ -212,28 +198,28 @@ void edit_step(platform::Console& con, platform::Keyboard& keys, std::string& mo
         text.erase(static_cast<std::size_t>(pos - 1), 1);
         text.push_back(' ');
         changed = true;
-      } else if (sc == p.key_left() || sc == p.key_right() || sc == p.key_up() ||
-                 sc == p.key_down()) {
+      } else if (sc == p.keys.left || sc == p.keys.right || sc == p.keys.up ||
+                 sc == p.keys.down) {
         int target = pos;
-        if (sc == p.key_left() && pos > 1) target = pos - 1;
-        if (sc == p.key_right() && pos < capacity) target = pos + 1;
-        if (sc == p.key_up() && pos > p.row_width()) target = pos - p.row_width();
-        if (sc == p.key_down() && pos <= capacity - p.row_width()) target = pos + p.row_width();
+        if (sc == p.keys.left && pos > 1) target = pos - 1;
+        if (sc == p.keys.right && pos < capacity) target = pos + 1;
+        if (sc == p.keys.up && pos > p.row_width) target = pos - p.row_width;
+        if (sc == p.keys.down && pos <= capacity - p.row_width) target = pos + p.row_width;
         if (target != pos) {
           pos = target;
           set_insert(con, insert, false);
         }
-      } else if (sc == p.key_previous()) {
-        p.vertical_result() = -1;
+      } else if (sc == p.keys.previous) {
+        p.vertical_result = -1;
         ends = true;
-      } else if (sc == p.key_next()) {
-        p.vertical_result() = 1;
+      } else if (sc == p.keys.next) {
+        p.vertical_result = 1;
         ends = true;
-      } else if (sc == p.key_back()) {
-        p.horizontal_result() = -1;
+      } else if (sc == p.keys.back) {
+        p.horizontal_result = -1;
         ends = true;
-      } else if (sc == p.key_forward()) {
-        p.horizontal_result() = 1;
+      } else if (sc == p.keys.forward) {
+        p.horizontal_result = 1;
         ends = true;
       } else if (sc == scan::home) {
         pos = 1;
@@ -256,13 +242,14 @@ void edit_step(platform::Console& con, platform::Keyboard& keys, std::string& mo
     }
   }
   con.show_cursor(false);
+  return key;
 }
 
 void leave_field(platform::Console& con, int column, int row, std::string& text,
-                 const std::string& number_format, field_params& p) {
-  p.upper_case() = 0;
-  select_colours(con, p.saved_foreground(), p.saved_background());
-  p.active() = 0;
+                 std::string_view number_format, FieldParams& p) {
+  p.upper_case = false;
+  select_colours(con, p.saved_foreground, p.saved_background);
+  p.active = false;
   if (number_format.empty()) {
     draw_field(con, column, row, text, p);
     return;
@@ -270,7 +257,7 @@ void leave_field(platform::Console& con, int column, int row, std::string& text,
   const std::string shown = format_picture(numeric_value(text), number_format);
   con.print_at(row, column, shown);
   // The field text becomes exactly what the screen shows.
-  const int width = std::max(p.row_width(), static_cast<int>(shown.size()));
+  const int width = std::max(p.row_width, static_cast<int>(shown.size()));
   text.clear();
   for (int c = 0; c < width; ++c) text += static_cast<char>(con.cell_char(row, column + c));
 }
@@ -305,22 +292,26 @@ std::string format_picture(double value, std::string_view picture) {
   return std::string(places - digits.size(), ' ') + digits;
 }
 
-void edit_field(platform::Console& con, platform::Keyboard& keys, std::string& mode, int& key_code,
-                int column, int row, int colour_display, std::string& text,
-                const std::string& number_format, field_params& params,
-                const std::function<void()>& tick) {
-  if (mode == "I") {
-    assign_keys(params, kInsideKeys);
-  } else if (mode == "J") {
-    assign_keys(params, kLeaveKeys);
-  } else if (mode == "JU") {
-    assign_keys(params, kFormKeys);
-  } else if (mode == "END") {
-    leave_field(con, column, row, text, number_format, params);
-  } else {
-    edit_step(con, keys, mode, key_code, column, row, colour_display, text, number_format, params,
-              tick);
+std::string edit_field(platform::Console& con, platform::Keyboard& keys, FieldAction action,
+                       const FieldOptions& options, std::string& text, int& key_code,
+                       FieldParams& params) {
+  switch (action) {
+    case FieldAction::edit:
+      return edit_step(con, keys, options, text, key_code, params);
+    case FieldAction::inside_keys:
+      params.keys = kInsideKeys;
+      break;
+    case FieldAction::bar_keys:
+      params.keys = kBarKeys;
+      break;
+    case FieldAction::form_keys:
+      params.keys = kFormKeys;
+      break;
+    case FieldAction::end:
+      leave_field(con, options.column, options.row, text, options.number_format, params);
+      break;
   }
+  return {};
 }
 
 }  // namespace velmar::text

@@ -1,7 +1,6 @@
 // The text field editor behind every entry field and the chooser's bar.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,63 +10,92 @@
 
 namespace velmar::text {
 
-// The 31-integer block through which a caller configures and follows one field.
-struct field_params {
-  std::array<int, 31> v{};
-  int& editable() { return v[4]; }
-  int& rows() { return v[5]; }
-  int& capacity() { return v[6]; }
-  int& row_width() { return v[7]; }
-  int& vertical_result() { return v[8]; }
-  int& horizontal_result() { return v[9]; }
-  int& edit_background() { return v[11]; }
-  int& edit_foreground() { return v[12]; }
-  int& saved_background() { return v[13]; }
-  int& saved_foreground() { return v[14]; }
-  int& key_left() { return v[15]; }
-  int& key_right() { return v[16]; }
-  int& key_up() { return v[17]; }
-  int& key_down() { return v[18]; }
-  int& key_previous() { return v[19]; }
-  int& key_next() { return v[20]; }
-  int& key_back() { return v[21]; }
-  int& key_forward() { return v[22]; }
-  int& active() { return v[23]; }
-  int& cursor_row() { return v[24]; }
-  int& cursor_column() { return v[25]; }
-  int& upper_case() { return v[26]; }
-  int& cursor_position() { return v[27]; }
+// The scan codes that move the cursor inside a field or leave it with a
+// result; 0 in up means none assigned yet (the field then takes the inside
+// keys when it opens).
+struct KeyAssignment {
+  int left = 0, right = 0, up = 0, down = 0;
+  int previous = 0, next = 0;  // leave with vertical_result -1 / 1
+  int back = 0, forward = 0;   // leave with horizontal_result -1 / 1
+};
+
+// How a caller configures one field and follows it from one edit step to the
+// next. The caller sets the shape, colours and options before the field
+// opens; the editor keeps the rest.
+struct FieldParams {
+  bool editable = false;  // false: a read-only highlight bar without a cursor
+  int rows = 0;
+  int capacity = 0;   // characters the text holds
+  int row_width = 0;  // characters per screen row
+  int edit_foreground = 0;
+  int edit_background = 0;
+  bool upper_case = false;  // a-z typed as A-Z; cleared when the field is left
+  KeyAssignment keys{};
+  // How the last edit step ended: -1 previous / up, 1 next / down (Enter
+  // too), 0 neither; horizontal_result likewise for back and forward.
+  int vertical_result = 0;
+  int horizontal_result = 0;
+  // Kept by the editor while the field is open.
+  bool active = false;
+  int saved_foreground = 0;  // the colours under the field when it opened
+  int saved_background = 0;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  int cursor_position = 0;  // in the text, from 1
 };
 
 // An editable field of one row of `width` characters, edited in the given
 // colours; the caller sets anything else it needs (upper case, read-only).
-inline field_params one_row_field(int width, int edit_foreground, int edit_background) {
-  field_params p;
-  p.editable() = 1;
-  p.rows() = 1;
-  p.capacity() = width;
-  p.row_width() = width;
-  p.edit_foreground() = edit_foreground;
-  p.edit_background() = edit_background;
+inline FieldParams one_row_field(int width, int edit_foreground, int edit_background) {
+  FieldParams p;
+  p.editable = true;
+  p.rows = 1;
+  p.capacity = width;
+  p.row_width = width;
+  p.edit_foreground = edit_foreground;
+  p.edit_background = edit_background;
   return p;
 }
 
 // Key codes reported by edit_field: the character code, or 255 + scan code.
 inline constexpr int kExtendedBase = 255;
-inline constexpr int key_f1 = 314, key_f2 = 315, key_page_up = 328, key_page_down = 336;
+inline constexpr int kKeyF1 = 314, kKeyF2 = 315, kKeyPageUp = 328, kKeyPageDown = 336;
 
-// mode: "I", "J", "JU" set the key assignment; "END" leaves the field; any
-// other text ("" or "S") runs one edit step and returns the last key text in
-// mode.
-//
-// tick: when set, the editor waits for keys in steps of at most 0.25 s and
-// calls tick() after each step without a key, so that a caller's clock keeps
-// running while the field is open. The editor's colours and cursor are put
-// back after each tick. Without it the editor waits without limit.
-void edit_field(platform::Console& con, platform::Keyboard& keys, std::string& mode, int& key_code,
-                int column, int row, int colour_display, std::string& text,
-                const std::string& number_format, field_params& params,
-                const std::function<void()>& tick = {});
+// What one call of edit_field does.
+enum class FieldAction {
+  // One edit step: waits for keys until one the caller has to act on.
+  edit,
+  // Key assignments only; nothing is drawn and no key is read.
+  inside_keys,  // arrows move inside the field, Page Up / Page Down leave it
+  bar_keys,     // all four arrows leave the field with a result (the chooser's bar)
+  form_keys,    // a one-row form field: Up and Down go to the neighbouring field
+  // Leaves the field: the colours under it come back, a number is shown
+  // right-aligned in its picture.
+  end,
+};
+
+// Where a field is and how it shows its text.
+struct FieldOptions {
+  int column = 1;
+  int row = 1;
+  int colour_display = 1;  // 0: edited black on white
+  // A "#" picture for a number field; empty for a text field.
+  std::string number_format{};
+  // When set, the editor waits for keys in steps of at most 0.25 s and calls
+  // tick() after each step without a key, so that a caller's clock keeps
+  // running while the field is open. The editor's colours and cursor are put
+  // back after each tick. Without it the editor waits without limit.
+  std::function<void()> tick{};
+};
+
+// Runs `action` on the field at options' place. text is the field's text
+// (kept exactly capacity long while the field is open); key_code receives the
+// key that ended an edit step; params is the field's state between calls.
+// Returns the text of the key that ended an edit step, empty for the other
+// actions.
+std::string edit_field(platform::Console& con, platform::Keyboard& keys, FieldAction action,
+                       const FieldOptions& options, std::string& text, int& key_code,
+                       FieldParams& params);
 
 // The numeric value of a field text: blanks are ignored, then an optional
 // sign, digits and a decimal point are read up to the first other

@@ -1,8 +1,10 @@
 // The accepted answers of a fill-in-the-blank question: the keyed answer of
 // the list, then the alternatives written after "FITB", separated by "*".
+#include "text/fill_in_answers.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 
@@ -20,7 +22,7 @@ constexpr int kAcceptedBeforeRest = 8;
 }  // namespace
 
 void build_fill_in_answers(const std::vector<std::string>& split, std::string_view fill_in_part,
-                           int fill_in_limit, formatted_question& f) {
+                           int fill_in_limit, FormattedQuestion& f) {
   f.answer_line_count = 1;
   f.answer_indent = fill_in_limit == 20 ? 30 : 20;
   if (f.correct_letter == 'Z' || f.correct_letter == ' ') {

@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "text/format_question_steps.h"
+#include "text/answer_layout.h"
+#include "text/answer_list.h"
+#include "text/fill_in_answers.h"
+#include "text/matching_table.h"
+#include "text/question_lines.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text {
 
@@ -27,7 +32,7 @@ void remove_links(std::string& text) {
 
 // Cuts the fill-in part ("FITB" up to the next "::" or the end) out of the
 // text; typed_answer takes the position of "FITB" (0 when absent).
-std::string cut_fill_in_part(std::string& text, formatted_question& f) {
+std::string cut_fill_in_part(std::string& text, FormattedQuestion& f) {
   const std::size_t at = upper_case(text).find("FITB");
   f.typed_answer = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
   if (at == std::string::npos) return {};
@@ -38,7 +43,7 @@ std::string cut_fill_in_part(std::string& text, formatted_question& f) {
   return part;
 }
 
-void cut_note(std::string& text, formatted_question& f) {
+void cut_note(std::string& text, FormattedQuestion& f) {
   const std::size_t at = text.find("::");
   if (at == std::string::npos) {
     f.note_text.clear();
@@ -52,10 +57,12 @@ int letter_position(char letter) { return static_cast<unsigned char>(letter) - 6
 
 }  // namespace
 
-void format_question(std::string text, std::string_view answer_code, char shuffle_limit,
-                     int randomize, int& reuse_order, int question_number,
-                     answer_order_table& order_table, int fill_in_limit,
-                     formatted_question& f, platform::Random& random, platform::Clock& clock) {
+void format_question(const QuestionToFormat& input, bool& reuse_order,
+                     AnswerOrderTable& order_table, FormattedQuestion& f,
+                     platform::Random& random, platform::Clock& clock) {
+  std::string text = input.question_text;
+  const std::string_view answer_code = input.answer_code;
+  const int question_number = input.question_number;
   for (int k = 1; k <= kMaxFormattedLines; ++k) f.answer_lines[k].clear();
   f.answer_columns = 1;
   f.answer_count = 0;
@@ -88,11 +95,11 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
   const int n = static_cast<int>(answers.size());
   f.answer_count = n;
   if (f.typed_answer != 0) {
-    build_fill_in_answers(answers, fill_in_part, fill_in_limit, f);
+    build_fill_in_answers(answers, fill_in_part, input.fill_in_limit, f);
     return;
   }
 
-  const int shuffle_count = matching ? n : static_cast<unsigned char>(shuffle_limit) - 64;
+  const int shuffle_count = matching ? n : static_cast<unsigned char>(input.shuffle_limit) - 64;
   random.reseed(clock.seconds_since_midnight());
   // The author's labels go; answers are labelled again after shuffling.
   for (std::string& a : answers) a.erase(0, std::min<std::size_t>(2, a.size()));
@@ -110,12 +117,12 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
   std::optional<std::string> keyed;
   if (const int p = letter_position(f.correct_letter); p >= 1 && p <= n) keyed = answers[p - 1];
 
-  answer_order_row scratch{};
+  AnswerOrderRow scratch{};
   const bool has_row = question_number >= 1 && static_cast<std::size_t>(question_number) <= order_table.size();
-  answer_order_row& row = has_row ? order_table[question_number - 1] : scratch;
+  AnswerOrderRow& row = has_row ? order_table[question_number - 1] : scratch;
   std::vector<int> order;
-  answers = shuffle_answers(answers, randomize != 0 || matching ? shuffle_count : 0,
-                            reuse_order != 0, row, random, order);
+  answers = shuffle_answers(answers, input.randomize || matching ? shuffle_count : 0,
+                            reuse_order, row, random, order);
 
   // With equal texts the key names the last of them.
   if (keyed) {
@@ -137,7 +144,7 @@ void format_question(std::string text, std::string_view answer_code, char shuffl
     return;
   }
   lay_out_choice_answers(std::move(answers), delimiter, f);
-  reuse_order = 0;
+  reuse_order = false;
 }
 
 }  // namespace velmar::text

@@ -17,12 +17,12 @@ namespace velmar::text {
 
 // Lines of each kind a formatted question can hold.
 inline constexpr int kMaxFormattedLines = 20;
-// Answers a question can have, and positions per answer_order_table row.
+// Answers a question can have, and positions per AnswerOrderTable row.
 inline constexpr int kMaxAnswers = 20;
 
 // The record the formatter fills. The line arrays are numbered from 1 like the
 // screen texts: [1]..[20] are the lines, [0] is never used.
-struct formatted_question {
+struct FormattedQuestion {
   // The question part, one display line each (line 1 is shown four columns
   // further right by the quiz run). Positions above the count keep what they
   // held before the call.
@@ -52,30 +52,38 @@ struct formatted_question {
 // order written) of the answer shown there. A row whose first entry is 0 has
 // never been shuffled. Row question_number - 1 belongs to question
 // question_number; the caller sizes the table to the question count.
-using answer_order_row = std::array<int, kMaxAnswers>;
-using answer_order_table = std::vector<answer_order_row>;
+using AnswerOrderRow = std::array<int, kMaxAnswers>;
+using AnswerOrderTable = std::vector<AnswerOrderRow>;
 
-// Formats one question text.
-//   question_text   the raw text field of the question record (CP437, blank
-//                   padded); the formatter consumes it.
-//   answer_code     the 2-byte scrambled key: the correct letter is the
-//                   exclusive-or of its bytes (missing bytes count as 0).
-//   shuffle_limit   how many leading answers may move: code - 64 ("D" = 4);
-//                   "@", a blank or anything below "B" means none.
-//   randomize       nonzero shows choice answers in random order.
-//   reuse_order     in/out: nonzero reuses the order stored in the table row;
+// The question to format and how its answers may be arranged.
+struct QuestionToFormat {
+  // The raw text field of the question record (CP437, blank padded).
+  std::string question_text{};
+  // The 2-byte scrambled key: the correct letter is the exclusive-or of its
+  // bytes (missing bytes count as 0).
+  std::string answer_code{};
+  // How many leading answers may move: code - 64 ("D" = 4); "@", a blank or
+  // anything below "B" means none.
+  char shuffle_limit = ' ';
+  // Shows choice answers in random order.
+  bool randomize = false;
+  // The question's number (from 1): selects the order table row. A number
+  // outside the table shuffles without storing.
+  int question_number = 0;
+  // Greatest length of an accepted fill-in answer.
+  int fill_in_limit = 0;
+};
+
+// Formats one question into `formatted`.
+//   reuse_order     in/out: true reuses the order stored in the table row;
 //                   cleared after a multiple-choice layout.
-//   question_number the question's number (from 1): selects the table row. A
-//                   number outside the table shuffles without storing.
-//   fill_in_limit   greatest length of an accepted fill-in answer.
+//   order_table     in/out: the stored answer orders, one row per question.
 //   random, clock   the shared generator, reseeded from clock's time of day
 //                   before the answers of a choice or matching question are
 //                   shuffled.
-void format_question(std::string question_text, std::string_view answer_code, char shuffle_limit,
-                     int randomize, int& reuse_order, int question_number,
-                     answer_order_table& order_table, int fill_in_limit,
-                     formatted_question& formatted, platform::Random& random,
-                     platform::Clock& clock);
+void format_question(const QuestionToFormat& question, bool& reuse_order,
+                     AnswerOrderTable& order_table, FormattedQuestion& formatted,
+                     platform::Random& random, platform::Clock& clock);
 
 // The limit messages the formatter puts into the lines.
 inline constexpr std::string_view kTooManyQuestionLines =

@@ -1,8 +1,8 @@
 // The table of a matching question (descriptions on the left, the shuffled
 // answers on the right) and its answer key.
-#include <algorithm>
+#include "text/matching_table.h"
 
-#include "text/format_question_steps.h"
+#include <algorithm>
 
 namespace velmar::text::detail {
 
@@ -23,7 +23,7 @@ int widest(const std::vector<std::string>& v) {
 
 void build_matching_table(std::vector<std::string> answers,
                           const std::vector<std::string>& descriptions,
-                          const std::vector<int>& order, formatted_question& f) {
+                          const std::vector<int>& order, FormattedQuestion& f) {
   const int n = static_cast<int>(answers.size());
   std::vector<std::string> described(n);
   for (int k = 0; k < n; ++k) {

@@ -1,7 +1,9 @@
 // Breaking the question part of a question text into display lines.
+#include "text/question_lines.h"
+
 #include <algorithm>
 
-#include "text/format_question_steps.h"
+#include "text/question_text_ops.h"
 
 namespace velmar::text::detail {
 
@@ -13,7 +15,7 @@ constexpr std::size_t kLineWidth = 72;
 constexpr std::size_t kBreakReach = 71;
 }  // namespace
 
-void break_question_lines(std::string rest, formatted_question& f) {
+void break_question_lines(std::string rest, FormattedQuestion& f) {
   int count = 0;
   while (count < kMaxFormattedLines && !all_blank(rest)) {
     const std::size_t width = count == 0 ? kFirstLineWidth : kLineWidth;

@@ -1,7 +1,7 @@
 // Small text operations shared by the pieces of the question formatter.
-#include <cstddef>
+#include "text/question_text_ops.h"
 
-#include "text/format_question_steps.h"
+#include <cstddef>
 
 namespace velmar::text::detail {
 

@@ -98,43 +98,40 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   }
 
   // The highlight bar is a read-only field whose four arrows all leave it.
-  text::field_params params = text::one_row_field(kNameWidth, 15, 3);
-  params.editable() = 0;
-  const std::string no_format;
-  std::string mode = "J";
+  text::FieldParams params = text::one_row_field(kNameWidth, 15, 3);
+  params.editable = false;
   int key = 0;
-  text::edit_field(con, keys, mode, key, 0, 0, colour_display, result, no_format, params);
+  text::edit_field(con, keys, text::FieldAction::bar_keys, {}, result, key, params);
 
   int x = kFirstColumn, y = kFirstRow;
   for (;;) {
     const int i = ((x - kFirstColumn) / kColumnStep) * kRowsPerColumn + (y - kFirstRow);
     // With no names at all the bar stands on an empty cell.
     result = i < shown ? names[static_cast<std::size_t>(i)] : std::string();
+    const text::FieldOptions bar{.column = x, .row = y, .colour_display = colour_display};
     do {
-      mode = "S";
-      text::edit_field(con, keys, mode, key, x, y, colour_display, result, no_format, params);
-    } while (params.vertical_result() == 0 && params.horizontal_result() == 0 && key != 27 &&
+      text::edit_field(con, keys, text::FieldAction::edit, bar, result, key, params);
+    } while (params.vertical_result == 0 && params.horizontal_result == 0 && key != 27 &&
              key != 9);
-    mode = "END";
-    text::edit_field(con, keys, mode, key, x, y, colour_display, result, no_format, params);
+    text::edit_field(con, keys, text::FieldAction::end, bar, result, key, params);
 
     if (key == 13 || key == 27) {
       count = key;
       return;
     }
-    if (params.vertical_result() == -1 && i > 0) {
+    if (params.vertical_result == -1 && i > 0) {
       if (--y < kFirstRow) {
         y = kLastRow;
         x -= kColumnStep;
       }
-    } else if (params.vertical_result() == 1 && i < shown - 1) {
+    } else if (params.vertical_result == 1 && i < shown - 1) {
       if (++y > kLastRow) {
         y = kFirstRow;
         x += kColumnStep;
       }
-    } else if (params.horizontal_result() == -1 && i >= kRowsPerColumn) {
+    } else if (params.horizontal_result == -1 && i >= kRowsPerColumn) {
       x -= kColumnStep;
-    } else if (params.horizontal_result() == 1 && i + kRowsPerColumn < shown) {
+    } else if (params.horizontal_result == 1 && i + kRowsPerColumn < shown) {
       x += kColumnStep;
     }
   }

@@ -129,26 +129,24 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int co
   const int limits[4] = {0, 3, 15, 3};
   for (int i = 1; i <= 3; ++i) con.print_at(row + i, col + 4, values[i]);
 
-  text::field_params params = text::one_row_field(2, 0, 3);
+  text::FieldParams params = text::one_row_field(2, 0, 3);
   const std::string format = "##";
-  std::string mode = "JU";
   int key = 0;
-  text::edit_field(con, keys, mode, key, col + 4, row + 1, colour_display, values[1], format,
-                   params);
+  text::edit_field(con, keys, text::FieldAction::form_keys,
+                   {.column = col + 4, .row = row + 1, .colour_display = colour_display, .number_format = format},
+                   values[1], key, params);
 
   int field = 1;
   for (;;) {
+    const text::FieldOptions at{
+        .column = col + 4, .row = row + field, .colour_display = colour_display, .number_format = format};
     do {
-      mode = "";
-      text::edit_field(con, keys, mode, key, col + 4, row + field, colour_display, values[field],
-                       format, params);
-    } while (params.vertical_result() == 0 && key != 9 && key != 27);
-    mode = "END";
-    text::edit_field(con, keys, mode, key, col + 4, row + field, colour_display, values[field],
-                     format, params);
+      text::edit_field(con, keys, text::FieldAction::edit, at, values[field], key, params);
+    } while (params.vertical_result == 0 && key != 9 && key != 27);
+    text::edit_field(con, keys, text::FieldAction::end, at, values[field], key, params);
 
-    if (params.vertical_result() != 0) {
-      field += params.vertical_result();
+    if (params.vertical_result != 0) {
+      field += params.vertical_result;
       if (field > 3) field = 1;
       if (field < 1) field = 3;
       continue;

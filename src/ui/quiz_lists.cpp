@@ -2,7 +2,7 @@
 
 #include "platform/ascii.h"
 #include "state/error_recovery.h"
-#include "text/start_settings.h"
+#include "text/file_names.h"
 #include "ui/chooser.h"
 #include "ui/windows.h"
 

@@ -249,7 +249,7 @@ TEST(FinishAttempt, ScoreRecordAnswersInQuestionOrder) {
 }
 
 TEST(FormatterRecords, AcceptedAnswersAndOrderRowsLineUp) {
-  text::formatted_question formatted;
+  text::FormattedQuestion formatted;
   formatted.answer_lines[1] = "PACIFIC";
   formatted.answer_lines[2] = "THE PACIFIC";
   formatted.answer_lines[3] = "left over";
@@ -259,7 +259,7 @@ TEST(FormatterRecords, AcceptedAnswersAndOrderRowsLineUp) {
   EXPECT_EQ(accepted[0], "PACIFIC");
   EXPECT_EQ(accepted[1], "THE PACIFIC");
 
-  text::answer_order_table table(3);
+  text::AnswerOrderTable table(3);
   table[1] = {2, 1};  // question 2
   const AnswerOrderLookup lookup = order_rows_of(table);
   EXPECT_EQ(own_order_letter(1, lookup(2)), 'B');

@@ -85,7 +85,7 @@ TEST(Centring, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(AnswerKeys, DigitsBelowTenAnswersLettersFromTen) {
-  text::formatted_question nine, ten;
+  text::FormattedQuestion nine, ten;
   nine.answer_count = 9;
   ten.answer_count = 10;
   EXPECT_EQ(chosen_answer(nine, "9"), 9);

@@ -28,7 +28,7 @@ std::string pad(const std::string& s, std::size_t n) { return s + std::string(n 
 
 TEST(ChoiceAnswersTest, PlanetsAsWritten) {
   Formatter fm;
-  fm.reuse = 1;
+  fm.reuse = true;
   fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'D'});
   EXPECT_EQ(fm.question_lines(), std::vector<std::string>{"Which planet is closest to the sun?"});
   EXPECT_EQ(fm.answer_lines(), (std::vector<std::string>{"1) Venus ", "2) Mercury ", "3) Mars ",
@@ -38,7 +38,7 @@ TEST(ChoiceAnswersTest, PlanetsAsWritten) {
   EXPECT_EQ(fm.f.answer_indent, 28);  // (72 - 17) / 2 = 27.5, to even
   EXPECT_EQ(fm.f.correct_letter, 'B');
   EXPECT_EQ(fm.f.typed_answer, 0);
-  EXPECT_EQ(fm.reuse, 0);  // cleared by the choice layout
+  EXPECT_FALSE(fm.reuse);  // cleared by the choice layout
   EXPECT_EQ(fm.table[0][0], 0);  // nothing shuffled, nothing stored
 }
 
@@ -165,7 +165,7 @@ TEST(ChoiceAnswersTest, EqualTextsGiveTheLaterPosition) {
   fm.run("Q? A) same B) other C) same", {.key = 'A'});
   EXPECT_EQ(fm.f.correct_letter, 'C');
   // A survey key passes through.
-  fm.run("Q? A) one B) two", {.key = 'Z', .shuffle_limit = 'B', .randomize = 1});
+  fm.run("Q? A) one B) two", {.key = 'Z', .shuffle_limit = 'B', .randomize = true});
   EXPECT_EQ(fm.f.correct_letter, 'Z');
 }
 
@@ -184,7 +184,7 @@ TEST(ChoiceAnswersTest, LimitBelowTwoMovesNothing) {
     for (double t : {100.0, 2000.5, 40000.25}) {
       Formatter fm;
       fm.clock.set(t);
-      fm.run(kPlanets, {.key = 'B', .shuffle_limit = limit, .randomize = 1});
+      fm.run(kPlanets, {.key = 'B', .shuffle_limit = limit, .randomize = true});
       EXPECT_EQ(shown(fm), kPlanetTexts) << "limit " << int(limit);
       EXPECT_EQ(fm.f.correct_letter, 'B');
       EXPECT_EQ(fm.table[0][0], 0);
@@ -202,7 +202,7 @@ TEST(ChoiceAnswersTest, ShuffleKeepsTheKeyAndTheRowInStep) {
     for (int i = 0; i < 40; ++i) {
       Formatter fm;
       fm.clock.set(1000.0 + i * 37.125);
-      fm.run(kPlanets, {.key = 'B', .shuffle_limit = c.limit, .randomize = 1});
+      fm.run(kPlanets, {.key = 'B', .shuffle_limit = c.limit, .randomize = true});
       const std::vector<std::string> texts = shown(fm);
       const std::vector<int> row = fm.row(1, 5);
       for (int k = 0; k < 5; ++k) {
@@ -228,17 +228,17 @@ TEST(ChoiceAnswersTest, ShuffleKeepsTheKeyAndTheRowInStep) {
 TEST(ChoiceAnswersTest, ReuseFlagShowsTheStoredOrderAgain) {
   Formatter fm;
   fm.clock.set(5000.0);
-  fm.reuse = 1;  // row still empty: drawn afresh and stored
-  fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1});
+  fm.reuse = true;  // row still empty: drawn afresh and stored
+  fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true});
   const std::vector<std::string> first = fm.answer_lines();
   const std::vector<int> first_row = fm.row(1, 5);
   EXPECT_NE(first_row[0], 0);
-  EXPECT_EQ(fm.reuse, 0);
+  EXPECT_FALSE(fm.reuse);
 
   for (double t : {5001.0, 60000.0}) {
     fm.clock.set(t);
-    fm.reuse = 1;
-    fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1});
+    fm.reuse = true;
+    fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true});
     EXPECT_EQ(fm.answer_lines(), first);
     EXPECT_EQ(fm.row(1, 5), first_row);
   }
@@ -247,7 +247,7 @@ TEST(ChoiceAnswersTest, ReuseFlagShowsTheStoredOrderAgain) {
   bool changed = false;
   for (int i = 1; i <= 20 && !changed; ++i) {
     fm.clock.set(5000.0 + i);
-    fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1});
+    fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true});
     changed = fm.row(1, 5) != first_row;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(shown(fm)[k], kPlanetTexts[fm.table[0][k] - 1]);
   }
@@ -257,8 +257,8 @@ TEST(ChoiceAnswersTest, ReuseFlagShowsTheStoredOrderAgain) {
 TEST(ChoiceAnswersTest, StoredRowThatIsNoOrderIsDrawnAgain) {
   Formatter fm;
   fm.table[0] = {4, 4, 9, 0, 0};
-  fm.reuse = 1;
-  fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1});
+  fm.reuse = true;
+  fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true});
   std::vector<int> row = fm.row(1, 5);
   std::sort(row.begin(), row.end());
   EXPECT_EQ(row, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -267,9 +267,9 @@ TEST(ChoiceAnswersTest, StoredRowThatIsNoOrderIsDrawnAgain) {
 TEST(ChoiceAnswersTest, QuestionNumberOutsideTheTableStoresNothing) {
   for (int q : {0, 4, -1}) {
     Formatter fm;
-    fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1, .question = q});
+    fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true, .question = q});
     EXPECT_EQ(shown(fm)[fm.f.correct_letter - 'A'], "Mercury ");
-    for (const answer_order_row& r : fm.table) EXPECT_EQ(r[0], 0);
+    for (const AnswerOrderRow& r : fm.table) EXPECT_EQ(r[0], 0);
   }
 }
 
@@ -277,8 +277,8 @@ TEST(ChoiceAnswersTest, SameTimeOfDaySameOrder) {
   Formatter a, b;
   a.random.reseed(1.0);
   b.random.reseed(2.0);  // the formatter reseeds from the clock either way
-  a.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1});
-  b.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = 1});
+  a.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true});
+  b.run(kPlanets, {.key = 'B', .shuffle_limit = 'E', .randomize = true});
   EXPECT_EQ(a.answer_lines(), b.answer_lines());
 }
 

@@ -31,7 +31,7 @@ TEST(DocumentLinkTest, FindsWellFormedLinks) {
       {"", "", 0, "", 0},
   };
   for (const LinkCase& c : cases) {
-    const document_links l = scan_links(c.text);
+    const DocumentLinks l = scan_links(c.text);
     EXPECT_EQ(l.document, c.document) << c.text;
     EXPECT_EQ(l.document_position, c.document_position) << c.text;
     EXPECT_EQ(l.graphic, c.graphic) << c.text;
@@ -40,14 +40,14 @@ TEST(DocumentLinkTest, FindsWellFormedLinks) {
 }
 
 TEST(DocumentLinkTest, MalformedGraphicLeavesTheDocumentAlone) {
-  const document_links l = scan_links("Read [NOTES.TXT] and PICTURE_TOO_LONG.BMP] here");
+  const DocumentLinks l = scan_links("Read [NOTES.TXT] and PICTURE_TOO_LONG.BMP] here");
   EXPECT_EQ(l.document, "NOTES.TXT");
   EXPECT_EQ(l.graphic, "");
   EXPECT_EQ(l.graphic_position, 38);  // reported although no name results
 }
 
 TEST(DocumentLinkTest, TxtAndDocInOneTextTakeTheFirst) {
-  document_links l = scan_links("See [B.DOC] and then [A.TXT]");
+  DocumentLinks l = scan_links("See [B.DOC] and then [A.TXT]");
   EXPECT_EQ(l.document, "B.DOC");
   EXPECT_EQ(l.document_position, 7);
   l = scan_links("See [A.TXT] and then [B.DOC]");

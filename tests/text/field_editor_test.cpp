@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/headless.h"
@@ -24,36 +25,30 @@ struct Field {
   VirtualClock clock;
   ScriptedKeyboard script{clock};
   platform::WatchingKeyboard keys{con, script};
-  field_params p;
+  FieldParams p;
   std::string text;
   std::string format;
-  std::string mode;
+  std::string last_key;
   int code = 0;
   int colour = 1;
 
-  Field(std::string initial, int capacity, int row_width = 0, int rows = 1, int editable = 1)
+  Field(std::string initial, int capacity, int row_width = 0, int rows = 1, bool editable = true)
       : text(std::move(initial)) {
     con.set_colour(15, 1);
     con.clear();
-    p.editable() = editable;
-    p.rows() = rows;
-    p.capacity() = capacity;
-    p.row_width() = row_width ? row_width : capacity;
-    p.edit_foreground() = 0;
-    p.edit_background() = 3;
+    p.editable = editable;
+    p.rows = rows;
+    p.capacity = capacity;
+    p.row_width = row_width ? row_width : capacity;
+    p.edit_foreground = 0;
+    p.edit_background = 3;
   }
-  void keys_mode(const std::string& m) {
-    std::string t = m;
-    edit_field(con, keys, t, code, 10, 5, colour, text, format, p);
+  FieldOptions options() const {
+    return {.column = 10, .row = 5, .colour_display = colour, .number_format = format};
   }
-  void step() {
-    mode = "";
-    edit_field(con, keys, mode, code, 10, 5, colour, text, format, p);
-  }
-  void end() {
-    mode = "END";
-    edit_field(con, keys, mode, code, 10, 5, colour, text, format, p);
-  }
+  void keys_mode(FieldAction action) { edit_field(con, keys, action, options(), text, code, p); }
+  void step() { last_key = edit_field(con, keys, FieldAction::edit, options(), text, code, p); }
+  void end() { edit_field(con, keys, FieldAction::end, options(), text, code, p); }
 };
 
 std::vector<std::string> ext(std::initializer_list<int> codes) {
@@ -110,10 +105,10 @@ TEST(FieldEditorStep, TextFieldKeys) {
     for (const auto& k : c.keys) f.script.key(k);
     f.step();
     EXPECT_EQ(f.text, c.text) << c.name;
-    EXPECT_EQ(f.p.cursor_position(), c.position) << c.name;
+    EXPECT_EQ(f.p.cursor_position, c.position) << c.name;
     EXPECT_EQ(f.code, c.code) << c.name;
-    EXPECT_EQ(f.p.vertical_result(), c.vertical) << c.name;
-    EXPECT_EQ(f.mode, c.keys.back()) << c.name;
+    EXPECT_EQ(f.p.vertical_result, c.vertical) << c.name;
+    EXPECT_EQ(f.last_key, c.keys.back()) << c.name;
     EXPECT_TRUE(f.script.exhausted()) << c.name;
     EXPECT_FALSE(f.con.cursor_visible()) << c.name;
   }
@@ -129,14 +124,14 @@ TEST(FieldEditorStep, ScreenShowsTheTextInEditColoursAndRestoresOnEnd) {
   EXPECT_EQ(attr_at(f.con, 5, 10), make_attr(0, 3));
   EXPECT_EQ(attr_at(f.con, 5, 15), make_attr(0, 3));
   EXPECT_EQ(attr_at(f.con, 5, 16), make_attr(15, 1));
-  EXPECT_EQ(f.p.saved_foreground(), 14);
-  EXPECT_EQ(f.p.saved_background(), 1);
-  EXPECT_EQ(f.p.active(), 1);
+  EXPECT_EQ(f.p.saved_foreground, 14);
+  EXPECT_EQ(f.p.saved_background, 1);
+  EXPECT_TRUE(f.p.active);
 
-  f.p.upper_case() = 1;
+  f.p.upper_case = true;
   f.end();
-  EXPECT_EQ(f.p.active(), 0);
-  EXPECT_EQ(f.p.upper_case(), 0);
+  EXPECT_FALSE(f.p.active);
+  EXPECT_FALSE(f.p.upper_case);
   EXPECT_EQ(text_at(f.con, 5, 10, 6), "XYc   ");
   EXPECT_EQ(attr_at(f.con, 5, 10), make_attr(14, 1));
   EXPECT_EQ(attr_at(f.con, 5, 15), make_attr(14, 1));
@@ -146,10 +141,10 @@ TEST(FieldEditorStep, NextStepContinuesWhereTheLastStopped) {
   Field f("", 5);
   f.script.type("ab").key("\t").type("c").key("\r");
   f.step();
-  EXPECT_EQ(f.p.cursor_position(), 3);
+  EXPECT_EQ(f.p.cursor_position, 3);
   f.step();
   EXPECT_EQ(f.text, "abc  ");
-  EXPECT_EQ(f.p.cursor_position(), 4);
+  EXPECT_EQ(f.p.cursor_position, 4);
   EXPECT_EQ(f.con.cursor_col(), 13);  // the cursor was shown at the field position
 }
 
@@ -158,14 +153,14 @@ TEST(FieldEditorStep, MonochromeUsesBlackOnWhite) {
   f.colour = 0;
   f.script.key("\t");
   f.step();
-  EXPECT_EQ(f.p.edit_foreground(), 0);
-  EXPECT_EQ(f.p.edit_background(), 7);
+  EXPECT_EQ(f.p.edit_foreground, 0);
+  EXPECT_EQ(f.p.edit_background, 7);
   EXPECT_EQ(attr_at(f.con, 5, 10), make_attr(0, 7));
 }
 
 TEST(FieldEditorStep, UpperCaseOption) {
   Field f("", 4);
-  f.p.upper_case() = 1;
+  f.p.upper_case = true;
   f.script.type("aZ1\x82").key("\t");
   f.step();
   EXPECT_EQ(f.text, "AZ1\x82");
@@ -196,7 +191,7 @@ TEST(FieldEditorStep, EachStepStartsInOverwriteMode) {
 }
 
 TEST(FieldEditorStep, ReadOnlyFieldIsAHighlightBar) {
-  Field f("name", 8, 0, 1, 0);
+  Field f("name", 8, 0, 1, false);
   f.script.type("ab").key("\b");
   f.step();
   EXPECT_EQ(f.text, "name    ");  // printable keys do nothing
@@ -220,43 +215,47 @@ TEST(FieldEditorStep, MultiRowFieldMovesByRows) {
   EXPECT_EQ(f.text, "      XY  ");
   EXPECT_EQ(text_at(f.con, 5, 10, 5), "     ");
   EXPECT_EQ(text_at(f.con, 6, 10, 5), " XY  ");
-  EXPECT_EQ(f.p.cursor_row(), 6);
-  EXPECT_EQ(f.p.cursor_column(), 13);
+  EXPECT_EQ(f.p.cursor_row, 6);
+  EXPECT_EQ(f.p.cursor_column, 13);
 }
 
 TEST(FieldEditorKeys, AssignmentsAndTheirResults) {
   struct Case {
-    const char* mode;
+    const char* name;
+    std::optional<FieldAction> keys;  // none: the field's default
     int scan_code;
     int code, vertical, horizontal;
   };
+  constexpr auto form = FieldAction::form_keys, bar = FieldAction::bar_keys,
+                 inside = FieldAction::inside_keys;
   const Case cases[] = {
-      {"JU", scan::up, 327, -1, 0},         {"JU", scan::down, 335, 1, 0},
-      {"JU", scan::page_up, 328, 0, 0},     {"JU", scan::page_down, 336, 0, 0},
-      {"J", scan::up, 327, -1, 0},          {"J", scan::down, 335, 1, 0},
-      {"J", scan::left, 330, 0, -1},        {"J", scan::right, 332, 0, 1},
-      {"I", scan::shift_f11, 390, 0, -1},   {"I", scan::shift_f12, 391, 0, 1},
-      {"I", scan::page_up, 328, -1, 0},     {"", scan::page_down, 336, 1, 0},  // default "I"
+      {"form", form, scan::up, 327, -1, 0},           {"form", form, scan::down, 335, 1, 0},
+      {"form", form, scan::page_up, 328, 0, 0},       {"form", form, scan::page_down, 336, 0, 0},
+      {"bar", bar, scan::up, 327, -1, 0},             {"bar", bar, scan::down, 335, 1, 0},
+      {"bar", bar, scan::left, 330, 0, -1},           {"bar", bar, scan::right, 332, 0, 1},
+      {"inside", inside, scan::shift_f11, 390, 0, -1}, {"inside", inside, scan::shift_f12, 391, 0, 1},
+      {"inside", inside, scan::page_up, 328, -1, 0},
+      {"default", std::nullopt, scan::page_down, 336, 1, 0},  // the inside keys
   };
   for (const auto& c : cases) {
     Field f("ab", 2);
-    if (*c.mode) f.keys_mode(c.mode);
+    if (c.keys) f.keys_mode(*c.keys);
     f.script.ext(c.scan_code);
     f.step();
-    EXPECT_EQ(f.code, c.code) << c.mode << " " << c.scan_code;
-    EXPECT_EQ(f.p.vertical_result(), c.vertical) << c.mode << " " << c.scan_code;
-    EXPECT_EQ(f.p.horizontal_result(), c.horizontal) << c.mode << " " << c.scan_code;
+    EXPECT_EQ(f.code, c.code) << c.name << " " << c.scan_code;
+    EXPECT_EQ(f.p.vertical_result, c.vertical) << c.name << " " << c.scan_code;
+    EXPECT_EQ(f.p.horizontal_result, c.horizontal) << c.name << " " << c.scan_code;
   }
 }
 
-TEST(FieldEditorKeys, ModeTextsOnlySetKeys) {
+TEST(FieldEditorKeys, KeyActionsOnlySetKeys) {
   Field f("ab", 2);
-  f.keys_mode("JU");
-  EXPECT_EQ(f.p.key_left(), 75);
-  EXPECT_EQ(f.p.key_up(), 999);
-  EXPECT_EQ(f.p.key_back(), 999);
-  EXPECT_EQ(f.p.key_next(), 80);
-  EXPECT_EQ(f.p.active(), 0);
+  f.keys_mode(FieldAction::form_keys);
+  EXPECT_EQ(f.p.keys.left, 75);
+  EXPECT_EQ(f.p.keys.up, 999);
+  EXPECT_EQ(f.p.keys.back, 999);
+  EXPECT_EQ(f.p.keys.next, 80);
+  EXPECT_FALSE(f.p.active);
   EXPECT_EQ(f.keys.seen.size(), 0u);
 }
 
@@ -319,8 +318,9 @@ TEST(FieldEditorTick, ClockRunsWhileWaitingAndTheFieldIsKept) {
     f.con.show_cursor(false);
   };
   f.script.after(1.1).type("x").key("\t");
-  f.mode = "";
-  edit_field(f.con, f.keys, f.mode, f.code, 10, 5, 1, f.text, f.format, f.p, tick);
+  FieldOptions options = f.options();
+  options.tick = tick;
+  edit_field(f.con, f.keys, FieldAction::edit, options, f.text, f.code, f.p);
   EXPECT_EQ(ticks, 4);  // one second in quarter-second waits
   for (const auto& w : f.keys.seen) EXPECT_DOUBLE_EQ(w.seconds, 0.25);
   for (const auto& w : f.keys.seen) EXPECT_TRUE(w.cursor_visible);

@@ -13,7 +13,7 @@ const std::string kOcean =
 
 TEST(FillInTest, OceanExample) {
   Formatter fm;
-  fm.reuse = 1;
+  fm.reuse = true;
   fm.run(kOcean);
   EXPECT_EQ(fm.answer_lines(), (std::vector<std::string>{"PACIFIC", "PACIFIC OCEAN", "THE PACIFIC"}));
   EXPECT_EQ(fm.question_lines(), std::vector<std::string>{"The largest ocean is the ____ Ocean."});
@@ -22,7 +22,7 @@ TEST(FillInTest, OceanExample) {
   EXPECT_EQ(fm.f.answer_indent, 30);
   EXPECT_EQ(fm.f.answer_count, 1);
   EXPECT_EQ(fm.f.correct_letter, 'A');
-  EXPECT_EQ(fm.reuse, 1);  // only the choice layout clears it
+  EXPECT_TRUE(fm.reuse);  // only the choice layout clears it
 }
 
 TEST(FillInTest, AcceptedAnswers) {

@@ -19,24 +19,29 @@ inline std::string code_for(char key) {
 struct Formatter {
   platform::VirtualClock clock{9 * 3600.0};
   platform::Random random;
-  answer_order_table table = answer_order_table(3);
-  formatted_question f;
-  int reuse = 0;
+  AnswerOrderTable table = AnswerOrderTable(3);
+  FormattedQuestion f;
+  bool reuse = false;
 
   struct Args {
     char key = 'A';
     char shuffle_limit = '@';
-    int randomize = 0;
+    bool randomize = false;
     int question = 1;
     int fill_in_limit = 20;
   };
 
-  formatted_question& run(std::string text, Args a) {
-    format_question(std::move(text), code_for(a.key), a.shuffle_limit, a.randomize, reuse,
-                    a.question, table, a.fill_in_limit, f, random, clock);
+  FormattedQuestion& run(std::string text, Args a) {
+    const QuestionToFormat question{.question_text = std::move(text),
+                                    .answer_code = code_for(a.key),
+                                    .shuffle_limit = a.shuffle_limit,
+                                    .randomize = a.randomize,
+                                    .question_number = a.question,
+                                    .fill_in_limit = a.fill_in_limit};
+    format_question(question, reuse, table, f, random, clock);
     return f;
   }
-  formatted_question& run(std::string text) { return run(std::move(text), Args{}); }
+  FormattedQuestion& run(std::string text) { return run(std::move(text), Args{}); }
 
   std::vector<std::string> question_lines() const {
     return {f.question_lines.begin() + 1, f.question_lines.begin() + 1 + f.question_line_count};

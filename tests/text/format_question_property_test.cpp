@@ -35,7 +35,7 @@ std::string random_text(std::mt19937& gen) {
 }
 
 void expect_sound(const Formatter& fm, const std::string& text) {
-  const formatted_question& f = fm.f;
+  const FormattedQuestion& f = fm.f;
   ASSERT_GE(f.question_line_count, 0) << text;
   ASSERT_LE(f.question_line_count, 20) << text;
   ASSERT_GE(f.answer_line_count, 0) << text;
@@ -60,7 +60,7 @@ void expect_sound(const Formatter& fm, const std::string& text) {
 }
 
 // Entries the formatter writes name an answer (1-20); others are left alone.
-void expect_rows_written_in_range(const answer_order_table& before, const answer_order_table& after) {
+void expect_rows_written_in_range(const AnswerOrderTable& before, const AnswerOrderTable& after) {
   for (std::size_t q = 0; q < before.size(); ++q) {
     for (std::size_t k = 0; k < before[q].size(); ++k) {
       if (after[q][k] != before[q][k]) {
@@ -77,13 +77,13 @@ TEST(FormatQuestionPropertyTest, AnyTextStaysWithinTheLimits) {
     const std::string text = random_text(gen);
     const char key = static_cast<char>(gen() % 256);
     const char limit = static_cast<char>(gen() % 256);
-    fm.reuse = static_cast<int>(gen() % 2);
+    fm.reuse = gen() % 2 == 1;
     fm.clock.set(gen() % 86400);
     if (gen() % 3 == 0) {  // a stored row, valid or not
       for (int& v : fm.table[0]) v = static_cast<int>(gen() % 22);
     }
-    const answer_order_table before = fm.table;
-    fm.run(text, {.key = key, .shuffle_limit = limit, .randomize = static_cast<int>(gen() % 2),
+    const AnswerOrderTable before = fm.table;
+    fm.run(text, {.key = key, .shuffle_limit = limit, .randomize = gen() % 2 == 1,
                   .fill_in_limit = static_cast<int>(gen() % 3 == 0 ? gen() % 30 : 20)});
     expect_sound(fm, text);
     expect_rows_written_in_range(before, fm.table);
@@ -99,8 +99,8 @@ TEST(FormatQuestionPropertyTest, SameTimeSameResult) {
     Formatter a, b;
     a.clock.set(1234.5);
     b.clock.set(1234.5);
-    a.run(text, {.key = key, .shuffle_limit = 'T', .randomize = 1});
-    b.run(text, {.key = key, .shuffle_limit = 'T', .randomize = 1});
+    a.run(text, {.key = key, .shuffle_limit = 'T', .randomize = true});
+    b.run(text, {.key = key, .shuffle_limit = 'T', .randomize = true});
     ASSERT_EQ(a.answer_lines(), b.answer_lines()) << text;
     ASSERT_EQ(a.question_lines(), b.question_lines()) << text;
     ASSERT_EQ(a.table, b.table);

@@ -14,7 +14,7 @@ const std::string kAuthors =
 TEST(MatchingTest, AuthorsExampleWithAStoredOrder) {
   Formatter fm;
   fm.table[0] = {3, 1, 2};  // positions 1-3 hold the answers written third, first, second
-  fm.reuse = 1;
+  fm.reuse = true;
   fm.run(kAuthors, {.key = 'Z'});
   const std::string indent(19, ' ');
   EXPECT_EQ(fm.question_lines(), (std::vector<std::string>{
@@ -29,7 +29,7 @@ TEST(MatchingTest, AuthorsExampleWithAStoredOrder) {
   EXPECT_EQ(fm.f.answer_count, 3);
   EXPECT_EQ(fm.f.answer_columns, 1);
   EXPECT_EQ(fm.f.beeps, 0);
-  EXPECT_EQ(fm.reuse, 1);  // only the choice layout clears it
+  EXPECT_TRUE(fm.reuse);  // only the choice layout clears it
 }
 
 TEST(MatchingTest, KeyNamesWhereEachAnswerWentWhateverTheDraw) {
@@ -88,7 +88,7 @@ TEST(MatchingTest, LongQuestionIsReplacedByTheTable) {
   const std::string pairs = " A) x \\ y B) x2 \\ y2";  // table width 13, indent 29
   Formatter fm;
   fm.table[0] = {1, 2};
-  fm.reuse = 1;
+  fm.reuse = true;
   fm.run(question_of(16) + pairs, {.key = 'Z'});
   EXPECT_EQ(fm.f.question_line_count, 18);
   EXPECT_EQ(fm.f.question_lines[17], std::string(29, ' ') + "a) x   A) y  ");
@@ -107,7 +107,7 @@ TEST(MatchingTest, LongQuestionIsReplacedByTheTable) {
 TEST(MatchingTest, BraceDelimiterAndAnswersWithoutMatch) {
   Formatter fm;
   fm.table[0] = {1, 2};
-  fm.reuse = 1;
+  fm.reuse = true;
   fm.run("Match. A} f(x) \\ g(x) B} plain", {.key = 'Z'});
   EXPECT_EQ(fm.question_lines(), (std::vector<std::string>{
                                      "Match.",

@@ -13,7 +13,7 @@ namespace {
 using platform::trim_blanks_view;
 using platform::upper_case;
 
-bool has_line(const text::formatted_question& f, std::string_view message) {
+bool has_line(const text::FormattedQuestion& f, std::string_view message) {
   for (int i = 1; i <= text::kMaxFormattedLines; ++i) {
     if (f.question_lines[static_cast<std::size_t>(i)] == message) return true;
     if (f.answer_lines[static_cast<std::size_t>(i)] == message) return true;
@@ -39,7 +39,7 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
                  std::vector<std::string>& problems) {
   std::string rest(text);
   while (true) {
-    text::document_links links = text::scan_links(rest);
+    text::DocumentLinks links = text::scan_links(rest);
     bool document = links.document_position > 0;
     bool graphic = links.graphic_position > 0;
     if (!document && !graphic) return;

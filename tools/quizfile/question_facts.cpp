@@ -11,11 +11,15 @@ QuestionFacts question_facts(std::string_view question_text, char code, std::uin
   // the result the same on every run.
   platform::VirtualClock clock(0);
   platform::Random random(0);
-  text::answer_order_table order(1);
-  int reuse = 0;
-  const std::string code_field{static_cast<char>(code), '\0'};  // code XOR 0 = code
-  text::format_question(std::string(question_text), code_field, static_cast<char>(shuffle_limit), 0, reuse,
-                        1, order, 20, facts.formatted, random, clock);
+  text::AnswerOrderTable order(1);
+  bool reuse = false;
+  const text::QuestionToFormat question{.question_text = std::string(question_text),
+                                        .answer_code = {static_cast<char>(code), '\0'},  // code XOR 0 = code
+                                        .shuffle_limit = static_cast<char>(shuffle_limit),
+                                        .randomize = false,
+                                        .question_number = 1,
+                                        .fill_in_limit = 20};
+  text::format_question(question, reuse, order, facts.formatted, random, clock);
   const auto& f = facts.formatted;
   facts.answer_count = f.answer_count;
 

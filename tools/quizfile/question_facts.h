@@ -10,7 +10,7 @@
 namespace velmar::tools {
 
 struct QuestionFacts {
-  text::formatted_question formatted;
+  text::FormattedQuestion formatted;
   int answer_count = 0;   // answers written in the text
   bool matching = false;  // the answer list pairs descriptions and answers with "\"
   bool fill_in = false;   // "FITB" part present
