@@ -1,9 +1,9 @@
 #include "quiz/setup_screens.h"
 
 #include "platform/ascii.h"
-#include "quiz/screen_parts.h"
 #include "state/program.h"
 #include "text/field_editor.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -14,7 +14,7 @@ constexpr int kEsc = 27;
 constexpr int kEnter = 13;
 
 void draw_password_screen(platform::Console& con, int colour_display) {
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 25, 10, 30, 6, 5);
   con.print_at(11, 33, "Enter password");
   con.print_at(13, 36, std::string(9, ' '));
@@ -32,7 +32,7 @@ bool password_refused(Program& program, int colour_display) {
 }
 
 void draw_access_screen(platform::Console& con, int colour_display, int entry_mode) {
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 12, 10, 56, 7, 1);
   con.print_at(11, 24, "Enter access number. No commas (,)");
   ui::draw_double_box(con, 35, 12, 11, 3);
@@ -91,7 +91,7 @@ Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRu
       run.access_number = typed;
       return SetupStep::go_on;
     }
-    set_colours(con, colour_display, 15, 1, 7, 0);
+    ui::set_colours(con, colour_display, 15, 1, 7, 0);
     con.print_at(15, 16, "Invalid number. Try again or press [ESC] to quit.");
     con.beep();
   }

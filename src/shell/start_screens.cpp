@@ -6,6 +6,7 @@
 #include "state/error_recovery.h"
 #include "shell/main_loop.h"
 #include "text/start_settings.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 #include "ui/windows95_screen.h"
 

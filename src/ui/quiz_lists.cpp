@@ -4,6 +4,7 @@
 #include "state/error_recovery.h"
 #include "text/start_settings.h"
 #include "ui/chooser.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {
