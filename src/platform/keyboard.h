@@ -39,4 +39,11 @@ class Keyboard {
   std::string wait_any_key() { return wait_key(-1.0); }
 };
 
+// Reads and drops up to `limit` keys that are already waiting (never waits).
+inline void discard_pending_keys(Keyboard& keys, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (keys.read_key().empty()) return;
+  }
+}
+
 }  // namespace velmar::platform

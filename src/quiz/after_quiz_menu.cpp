@@ -2,8 +2,8 @@
 
 #include "quiz/grading.h"
 #include "quiz/review.h"
-#include "quiz/screen_parts.h"
 #include "state/program.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -26,7 +26,7 @@ void draw_menu(platform::Console& con, int colour_display, const std::array<bool
   ui::draw_framed_window(con, colour_display, 16, 13, 48, 7, 5);
   con.print_at(14, 35, "Choose....");
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
-    set_colours(con, colour_display, enabled[i] ? 15 : 13, 5, enabled[i] ? 7 : 0, 0);
+    ui::set_colours(con, colour_display, enabled[i] ? 15 : 13, 5, enabled[i] ? 7 : 0, 0);
     con.print_at(16 + static_cast<int>(i), 20, kEntries[i]);
   }
   con.show_cursor(false);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "quiz/screen_parts.h"
+#include "quiz/page_layout_box.h"
 #include "state/program.h"
 #include "text/format_question.h"
+#include "ui/printer_setup.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -37,8 +39,8 @@ std::string restore_brackets(std::string text) {
 
 void draw_instructions(Program& program, int colour_display, QuizRun& run, const std::string& text) {
   auto& con = program.con();
-  clear_screen_in(con, colour_display, 8, 7);
-  if (page_layout_box_shown(run)) draw_page_layout_box(con, colour_display, run.page_layout);
+  ui::clear_screen_in(con, colour_display, 8, 7);
+  if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
   if (colour_display != 0) {
     con.set_colour(15, 4);
     con.print_at(7, 2, " INSTRUCTIONS  ");
@@ -72,7 +74,7 @@ void draw_instructions(Program& program, int colour_display, QuizRun& run, const
 }
 
 void show_standing_by(platform::Console& con, int colour_display) {
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 25, 11, 30, 4, 4);
   con.print_at(12, 31, "Formating quiz.");
   con.print_at(13, 31, "Please stand by.");

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "quiz/screen_parts.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -34,7 +34,7 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
 
 void show_quiz_problem(Program& program, int colour_display, const platform::Error& error) {
   auto& con = program.con();
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 11, 9, 58, 7, 4);
   con.print_at(10, 14, "This quiz cannot be taken: its file cannot be read.");
   con.print_at(12, 14, error.message.substr(0, 52));
@@ -81,7 +81,7 @@ bool probe_graphics(Program& program, int colour_display) {
   if (found) return true;
 
   auto& con = program.con();
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 17, 9, 44, 6, 1);
   con.print_at(10, 20, "This quiz contains graphic images that");
   con.print_at(11, 20, " cannot be displayed on this computer.");

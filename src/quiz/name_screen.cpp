@@ -1,10 +1,11 @@
 #include "quiz/name_screen.h"
 
 #include "platform/ascii.h"
-#include "quiz/screen_parts.h"
+#include "quiz/page_layout_box.h"
 #include "state/program.h"
 #include "text/field_editor.h"
 #include "ui/printer_setup.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -18,7 +19,7 @@ constexpr int kNameColumn = 39;
 constexpr int kNameLength = 18;
 
 void draw_name_screen(platform::Console& con, int colour_display, const QuizRun& run) {
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 2, 2, 11, 5, 1);
   con.print_at(3, 4, "Press");
   con.print_at(4, 4, "[ESC]");
@@ -26,7 +27,7 @@ void draw_name_screen(platform::Console& con, int colour_display, const QuizRun&
   ui::draw_framed_window(con, colour_display, 20, 18, 40, 4, 1);
   con.print_at(19, 26, "While taking the quiz you may");
   con.print_at(20, 23, "re-enter your name by pressing [F1]");
-  if (page_layout_box_shown(run)) draw_page_layout_box(con, colour_display, run.page_layout);
+  if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
   ui::draw_framed_window(con, colour_display, 19, 7, 42, 4, 1);
   con.print_at(8, 21, " Enter your name");
   con.print_at(9, 39, "Lastname, Firstname");
@@ -40,7 +41,7 @@ text::FieldParams name_field() {
 
 // The colours the printer dialogs draw in: bright white on blue.
 void select_dialog_colours(platform::Console& con, int colour_display) {
-  set_colours(con, colour_display, 15, 1, 7, 0);
+  ui::set_colours(con, colour_display, 15, 1, 7, 0);
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
       select_dialog_colours(con, colour_display);
       ui::printer_ready_setup(program);
     } else if (key == text::kKeyF2) {
-      set_colours(con, colour_display, 0, 7, 7, 0);
+      ui::set_colours(con, colour_display, 0, 7, 7, 0);
       for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
       int layout = run.page_layout;
       int esc_allowed = 1;

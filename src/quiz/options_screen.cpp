@@ -1,10 +1,11 @@
 #include "quiz/options_screen.h"
 
 #include "platform/cp437.h"
-#include "quiz/screen_parts.h"
+#include "quiz/page_layout_box.h"
 #include "state/program.h"
 #include "text/field_editor.h"
 #include "ui/printer_setup.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -34,8 +35,8 @@ constexpr int kFirstNumeric = 10;  // options 10-12 are numbers, 1-9 YES / NO
 int option_row(int k) { return 11 + k; }
 
 void draw_options_screen(platform::Console& con, int colour_display, const QuizRun& run) {
-  clear_screen_in(con, colour_display, 15, 7);
-  if (page_layout_box_shown(run)) draw_page_layout_box(con, colour_display, run.page_layout);
+  ui::clear_screen_in(con, colour_display, 15, 7);
+  if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
   ui::draw_framed_window(con, colour_display, 15, 2, 50, 23, 1);
   con.print_at(11, 16, "╠"_cp + std::string(46, "═"_cp.front()) + "╣"_cp);
   con.print_at(3, 25, "You may change any setting not");
@@ -100,7 +101,7 @@ SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run)
 
     if (key == kEsc) return SetupStep::quit;
     if (key == text::kKeyF1) {
-      clear_screen_in(con, colour_display, 15, 7);
+      ui::clear_screen_in(con, colour_display, 15, 7);
       return SetupStep::go_on;
     }
     if (step < 0) k = k == 1 ? 12 : k - 1;
@@ -110,7 +111,7 @@ SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run)
 
 void run_page_layout_dialog(Program& program, int colour_display, QuizRun& run) {
   auto& con = program.con();
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 20, 9, 39, 7, 1);
   int layout = run.page_layout;
   int esc_allowed = 0;

@@ -5,9 +5,9 @@
 
 #include "platform/cp437.h"
 #include "quiz/legend.h"
-#include "quiz/screen_parts.h"
 #include "state/program.h"
 #include "text/document_link.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -26,7 +26,7 @@ std::vector<int> spaced_rows(int first, int count, int step) {
 }
 
 void set_legend_colours(platform::Console& con, int colour_display) {
-  set_colours(con, colour_display, 15, 5, 7, 0);
+  ui::set_colours(con, colour_display, 15, 5, 7, 0);
 }
 
 }  // namespace
@@ -193,8 +193,8 @@ void mark_label(platform::Console& con, int colour_display, const QuestionView& 
   const LabelCell cell = cells[static_cast<std::size_t>(n)];
   switch (mark) {
     case LabelMark::normal: set_question_colours(con, colour_display); break;
-    case LabelMark::chosen: set_colours(con, colour_display, 15, 4, 0, 7); break;
-    case LabelMark::correct: set_colours(con, colour_display, 15, 3, 23, 0); break;
+    case LabelMark::chosen: ui::set_colours(con, colour_display, 15, 4, 0, 7); break;
+    case LabelMark::correct: ui::set_colours(con, colour_display, 15, 3, 23, 0); break;
   }
   con.print_at(cell.row, cell.col - 1, std::string{' ', answer_label(view.formatted, n), ')'});
 }
@@ -212,17 +212,17 @@ int correct_answer_number(const QuestionView& view) {
 void draw_verdict(platform::Console& con, int colour_display, const QuestionView& view, bool correct) {
   if (view.placement.verdict_row == 0) return;
   if (correct) {
-    set_colours(con, colour_display, 15, 3, 7, 0);
+    ui::set_colours(con, colour_display, 15, 3, 7, 0);
     con.print_at(view.placement.verdict_row, 34, "  CORRECT  ");
   } else {
-    set_colours(con, colour_display, 15, 4, 0, 7);
+    ui::set_colours(con, colour_display, 15, 4, 0, 7);
     con.print_at(view.placement.verdict_row, 34, " INCORRECT ");
   }
 }
 
 void draw_note(platform::Console& con, int colour_display, std::string_view note) {
   if (note.empty()) return;
-  set_colours(con, colour_display, 15, 6, 0, 7);
+  ui::set_colours(con, colour_display, 15, 6, 0, 7);
   con.print_at(21, note_column(static_cast<int>(note.size())), note);
 }
 

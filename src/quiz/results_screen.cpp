@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "platform/keyboard.h"
+#include "platform/printed_numbers.h"
 #include "quiz/grading.h"
-#include "quiz/screen_parts.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -11,20 +13,20 @@ namespace velmar::quiz {
 void show_results_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
                          const Attempt& attempt) {
   const AttemptTotals totals = attempt_totals(attempt);
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   con.show_cursor(false);
   ui::draw_framed_window(con, colour_display, 10, 6, 60, 5, 1);
-  con.print_at(7, 15, "You have correctly answered" + spaced_number(totals.score) + "out of" +
-                          spaced_number(totals.points) + "questions.");
+  con.print_at(7, 15, "You have correctly answered" + platform::spaced_number(totals.score) + "out of" +
+                          platform::spaced_number(totals.points) + "questions.");
   if (graded_positions(attempt) > 0) {
-    con.print_at(9, 30, "Your grade is " + number3(screen_percent(totals.score, totals.points)) + "%");
+    con.print_at(9, 30, "Your grade is " + platform::number3(screen_percent(totals.score, totals.points)) + "%");
   }
-  discard_pending_keys(keys, 16);
+  platform::discard_pending_keys(keys, 16);
 }
 
 void show_score_not_recorded(platform::Console& con, int colour_display) {
   constexpr std::string_view kLine = " Your score could not be recorded. Please tell your instructor. ";
-  set_colours(con, colour_display, 15, 4, 0, 7);
+  ui::set_colours(con, colour_display, 15, 4, 0, 7);
   con.print_at(22, static_cast<int>(41 - kLine.size() / 2), std::string(kLine));
   con.beep();
 }

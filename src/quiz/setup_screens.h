@@ -1,5 +1,5 @@
-// The screens that prove the right to take a quiz: the quiz password and
-// the access number.
+// The screens that prove the right to take a quiz: the quiz password
+// (password_screen.cpp) and the access number (access_number_screen.cpp).
 #pragma once
 
 #include "quiz_files/quiz_file.h"

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "quiz/after_quiz_menu.h"
 #include "quiz/graded_order.h"
 #include "quiz/grading.h"
@@ -15,7 +16,6 @@
 #include "quiz/options_screen.h"
 #include "quiz/results_screen.h"
 #include "quiz/score_recording.h"
-#include "quiz/screen_parts.h"
 #include "quiz/section_runner.h"
 #include "settings/settings.h"
 #include "quiz/setup_screens.h"
@@ -81,7 +81,7 @@ bool run_graded(Program& program, int colour_display, QuizRun& run) {
   }
   if (run.option_yes(5)) {
     show_press_any_key(program.con(), colour_display);
-    discard_pending_keys(program.keys(), 16);
+    platform::discard_pending_keys(program.keys(), 16);
     program.keys().wait_any_key();
   }
   start_quiz_timing(program, run);

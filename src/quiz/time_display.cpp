@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "quiz/screen_parts.h"
+#include "platform/printed_numbers.h"
 #include "state/program.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -18,7 +19,7 @@ namespace {
 void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
                             int minutes) {
   con.reset_print_region();
-  set_colours(con, colour_display, 0, 7, 7, 0);
+  ui::set_colours(con, colour_display, 0, 7, 7, 0);
   con.clear();
 
   ui::draw_framed_window(con, colour_display, 20, 2, 40, 7, 4);
@@ -36,7 +37,7 @@ void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, in
   con.print_at(18, 20, "If you have any questions, ask them now.");
   con.print_at(20, 11, "You will receive a warning beep at the 5 and 1 minute mark.");
   con.print_at(22, 27, "To begin quiz, press [F6].");
-  con.print_at(12, 49, number3(minutes));
+  con.print_at(12, 49, platform::number3(minutes));
   con.show_cursor(false);
 
   const std::string f6 = platform::extended_key(platform::scan::f6);
@@ -61,7 +62,7 @@ void clear_status_line(platform::Console& con) {
 void draw_time_limit_line(platform::Console& con, int colour_display, const QuizRun& run) {
   if (!run.quiz_timed) return clear_status_line(con);
   con.reset_print_region();
-  set_colours(con, colour_display, 15, 4, 0, 7);
+  ui::set_colours(con, colour_display, 15, 4, 0, 7);
   con.print_at(25, 1, frame_time_limit_line(run.quiz_clock));
 }
 
@@ -69,20 +70,20 @@ void draw_time_limit_bar(platform::Console& con, int colour_display, const QuizC
   con.reset_print_region();
   const std::string& line = update.text;
   const auto dark = static_cast<std::size_t>(std::clamp(update.bar_length, 0, static_cast<int>(line.size())));
-  set_colours(con, colour_display, 15, 0, 7, 0);
+  ui::set_colours(con, colour_display, 15, 0, 7, 0);
   con.print_at(25, 1, line.substr(0, dark));
-  set_colours(con, colour_display, 15, 7, 0, 7);
+  ui::set_colours(con, colour_display, 15, 7, 0, 7);
   if (dark < line.size()) con.print_at(25, static_cast<int>(dark) + 1, line.substr(dark));
 }
 
 void draw_question_seconds(platform::Console& con, int colour_display, int seconds) {
-  set_colours(con, colour_display, 0, 3, 7, 0);
-  con.print_at(23, 72, "  " + number3(seconds) + "  ");
+  ui::set_colours(con, colour_display, 0, 3, 7, 0);
+  con.print_at(23, 72, "  " + platform::number3(seconds) + "  ");
   con.print_at(24, 73, "seconds");
 }
 
 void draw_question_expired(platform::Console& con, int colour_display) {
-  set_colours(con, colour_display, 0, 3, 7, 0);
+  ui::set_colours(con, colour_display, 0, 3, 7, 0);
   con.print_at(23, 72, "has run");
   con.print_at(24, 73, " out!  ");
 }

@@ -8,6 +8,7 @@
 #include "ui/chooser.h"
 #include "ui/error_dialogs.h"
 #include "ui/quiz_lists.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::shell {

@@ -3,6 +3,7 @@
 #include "shell/command_line.h"
 #include "shell/course_selection.h"
 #include "state/error_recovery.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::shell {

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "text/field_editor.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {

@@ -1,14 +1,16 @@
 // Printer setup: the printer ready code screen (which reads and writes
-// PRINTER.DAT) and the page layout dialog.
+// PRINTER.DAT), the page layout dialog and the page-layout box.
 #include "ui/printer_setup.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/printed_numbers.h"
 #include "state/error_recovery.h"
 #include "text/field_editor.h"
 #include "text/start_settings.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {
@@ -106,6 +108,16 @@ void unpack_page_layout(int layout, int& top, int& lines, int& bottom) {
   top = (layout & 48) / 16;
   lines = (layout & 15) + 51;
   bottom = (layout & 192) / 64;
+}
+
+void draw_page_layout_box(platform::Console& con, int colour_display, int page_layout) {
+  int top = 0, lines = 0, bottom = 0;
+  unpack_page_layout(page_layout, top, lines, bottom);
+  draw_framed_window(con, colour_display, 66, 2, 14, 5, 1);
+  // Three numbers as a sentence prints them: " 3  60  3 " fills the box.
+  con.print_at(3, 68, platform::spaced_number(top) + platform::spaced_number(lines) + platform::spaced_number(bottom));
+  con.print_at(4, 69, "printer");
+  con.print_at(5, 70, "setup.");
 }
 
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int colour_display,

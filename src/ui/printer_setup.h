@@ -1,5 +1,5 @@
-// Printer setup: the printer ready code screen with PRINTER.DAT, and the
-// page layout dialog.
+// Printer setup: the printer ready code screen with PRINTER.DAT, the page
+// layout dialog and the box showing the page layout.
 #pragma once
 
 #include <string>
@@ -23,6 +23,11 @@ void printer_ready_setup(Program& program);
 // page_layout: bits 0-3 printed lines - 51, bits 4-5 top margin, bits 6-7
 // bottom margin.
 void unpack_page_layout(int layout, int& top, int& lines, int& bottom);
+
+// The page-layout box the options, name and instructions screens show: a
+// blue window at row 2, column 66 holding the top margin, printed lines and
+// bottom margin, "printer" and "setup.".
+void draw_page_layout_box(platform::Console& con, int colour_display, int page_layout);
 
 // The page layout dialog with its top-left corner at (row, col). layout is
 // written only when the values are confirmed with [TAB]; esc_allowed nonzero

@@ -4,6 +4,7 @@
 #include "state/error_recovery.h"
 #include "text/file_names.h"
 #include "ui/chooser.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {

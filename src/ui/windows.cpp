@@ -53,14 +53,6 @@ void draw_shadow_window(platform::Console& con, int col, int row, int width, int
   con.locate(row, col);
 }
 
-void set_screen_colours(platform::Console& con, int colour_display, int fg, int bg) {
-  if (colour_display != 0) {
-    con.set_colour(fg, bg);
-  } else {
-    con.set_colour(7, 0);
-  }
-}
-
 void draw_framed_window(platform::Console& con, int colour_display, int col, int row, int width,
                         int height, int window_bg, int under_bg) {
   if (colour_display != 0) {

@@ -1,5 +1,6 @@
 // Drawing and input primitives used by nearly every screen: the double-line
-// box, the shadowed window, the masked (password) entry.
+// box, the shadowed window, the masked (password) entry. The colours of a
+// screen are in ui/screen_colours.h.
 #pragma once
 
 #include <string>
@@ -12,10 +13,6 @@ namespace velmar::ui {
 void draw_double_box(platform::Console& con, int col, int row, int width, int height);
 void draw_shadow_window(platform::Console& con, int col, int row, int width, int height,
                         int under_bg, int window_bg);
-
-// The colours of a screen: fg/bg on a colour display, and on monochrome the
-// one text pair it has, 7/0.
-void set_screen_colours(platform::Console& con, int colour_display, int fg, int bg);
 
 // The framed window most screens use: on colour, a shadow window in window_bg
 // with bright white text after it; in both modes a double box one column in

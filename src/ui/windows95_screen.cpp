@@ -3,6 +3,7 @@
 #include "ui/windows95_screen.h"
 
 #include "platform/cp437.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {

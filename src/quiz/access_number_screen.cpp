@@ -1,9 +1,10 @@
+// The access-number screen: the number typed, looked up and locked out.
 #include "quiz/setup_screens.h"
 
 #include "platform/ascii.h"
-#include "quiz/screen_parts.h"
 #include "state/program.h"
 #include "text/field_editor.h"
+#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
@@ -13,26 +14,8 @@ namespace {
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
 
-void draw_password_screen(platform::Console& con, int colour_display) {
-  clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 25, 10, 30, 6, 5);
-  con.print_at(11, 33, "Enter password");
-  con.print_at(13, 36, std::string(9, ' '));
-  ui::draw_double_box(con, 35, 12, 10, 3);
-}
-
-// The red window under a wrong password; true when the student pressed [ESC].
-bool password_refused(Program& program, int colour_display) {
-  auto& con = program.con();
-  ui::draw_framed_window(con, colour_display, 12, 18, 56, 4, 4);
-  con.print_at(19, 28, "Your password is invalid.");
-  con.print_at(20, 15, "Press [ESC] to quit or any other key to try again.");
-  con.show_cursor(false);
-  return program.keys().wait_any_key() == "\x1b";
-}
-
 void draw_access_screen(platform::Console& con, int colour_display, int entry_mode) {
-  clear_plain_screen(con, colour_display);
+  ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 12, 10, 56, 7, 1);
   con.print_at(11, 24, "Enter access number. No commas (,)");
   ui::draw_double_box(con, 35, 12, 11, 3);
@@ -52,18 +35,6 @@ text::FieldParams access_field() {
 }
 
 }  // namespace
-
-SetupStep ask_password(Program& program, int colour_display, const QuizRun& run,
-                       const MasterPasswordCheck& master) {
-  auto& con = program.con();
-  const std::string& field = run.quiz->header().password_field;
-  for (;;) {
-    draw_password_screen(con, colour_display);
-    const std::string typed = ui::read_masked_entry(con, program.keys(), colour_display, 13, 36, 5);
-    if (password_accepted(field, typed, master)) return SetupStep::go_on;
-    if (password_refused(program, colour_display)) return SetupStep::quit;
-  }
-}
 
 Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRun& run, int entry_mode) {
   auto& con = program.con();
@@ -89,7 +60,7 @@ Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRu
       run.access_number = typed;
       return SetupStep::go_on;
     }
-    set_colours(con, colour_display, 15, 1, 7, 0);
+    ui::set_colours(con, colour_display, 15, 1, 7, 0);
     con.print_at(15, 16, "Invalid number. Try again or press [ESC] to quit.");
     con.beep();
   }
