@@ -7,7 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/quiz_layout.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
+#include "quiz_files/scramble.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "quiz/screen_parts.h"
+#include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
 #include "ui/windows.h"

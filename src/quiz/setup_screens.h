@@ -2,7 +2,7 @@
 // the access number.
 #pragma once
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/scramble.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {

@@ -1,9 +1,12 @@
 // Access numbers: the count, the entries, and locking a used number out.
+#include "quiz_files/access_numbers.h"
+
 #include <limits>
 
 #include "platform/ascii.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/record_source.h"
 
 namespace velmar::quiz {
 

@@ -1,10 +1,15 @@
 // Writing a whole quiz file from a model held in memory.
+#include "quiz_files/quiz_file_writer.h"
+
 #include <limits>
 
 #include "platform/ascii.h"
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_encode.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_layout.h"
+#include "quiz_files/scramble.h"
 
 namespace velmar::quiz {
 

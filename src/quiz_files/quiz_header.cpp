@@ -1,7 +1,7 @@
-// Record formats, the quiz header (record 1) and its settings block.
+// The quiz header (record 1) and its settings block.
+#include "quiz_files/quiz_header.h"
+
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_encode.h"
-#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 
@@ -26,29 +26,6 @@ std::uint8_t with_bit(std::uint8_t byte, int n, bool on) {
 }
 
 }  // namespace
-
-RecordFormat record_format(bool large) {
-  RecordFormat f;
-  f.large = large;
-  if (large) {
-    f.record_length = large_record_length;
-    f.text_width = 880;
-    f.document_lines = 15;
-    f.image_words = 222;
-    f.image_records = 26;
-  }
-  return f;
-}
-
-Result<FirstValue> decode_first_value(std::int16_t v) {
-  FirstValue out;
-  out.format = record_format(v > 1500);
-  out.question_count = out.format.large ? v - 2000 : v;
-  if (out.question_count < 0 || out.question_count > max_questions)
-    return bad_file("first value " + std::to_string(v) + " gives a question count of " +
-                    std::to_string(out.question_count) + " (0 to 350 allowed)");
-  return out;
-}
 
 QuizSettings decode_settings(std::string_view b) {
   QuizSettings s;

@@ -1,11 +1,13 @@
 // The score file: its header record, formatting a score record, appending
 // one under a lock, and reading the whole file back.
+#include "quiz_files/score_file.h"
+
 #include <limits>
 #include <numeric>
 
 #include "platform/ascii.h"
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_layout.h"
 
 namespace velmar::quiz {
 

@@ -1,7 +1,11 @@
 // The record map of a written quiz file and reading it back record by record.
 #include <gtest/gtest.h>
 
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -1,7 +1,9 @@
 // The header record, its settings block, passwords and answer codes.
 #include <gtest/gtest.h>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_header.h"
+#include "quiz_files/quiz_layout.h"
+#include "quiz_files/scramble.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -1,7 +1,9 @@
 // The score file: header, record layout, appending and reading back.
 #include <gtest/gtest.h>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_paths.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -11,7 +11,13 @@
 #include <thread>
 
 #include "platform/temp_folder.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/quiz_layout.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_model_io.h"

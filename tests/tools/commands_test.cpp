@@ -5,6 +5,8 @@
 
 #include "settings/master_password.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_source.h"
 #include "tools/source_fixture.h"

@@ -1,6 +1,10 @@
 // show prints a source that builds the same quiz again.
 #include <gtest/gtest.h>
 
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/show_source.h"

@@ -10,7 +10,12 @@
 #include <sstream>
 
 #include "platform/ascii.h"
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
 #include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_header.h"
+#include "quiz_files/record_source.h"
 #include "quizfile/quiz_model_io.h"
 
 namespace velmar::tools {

@@ -7,6 +7,8 @@
 
 #include "platform/ascii.h"
 #include "platform/host_error.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/record_source.h"
 #include "settings/settings.h"
 
 namespace velmar::tools {

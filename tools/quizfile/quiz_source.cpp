@@ -8,6 +8,12 @@
 #include <toml++/toml.h>
 
 #include "platform/ascii.h"
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
+#include "quiz_files/quiz_header.h"
+#include "quiz_files/quiz_layout.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_model_io.h"

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 
 namespace velmar::tools {
 

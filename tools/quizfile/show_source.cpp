@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "quiz_files/quiz_bytes.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_source.h"
