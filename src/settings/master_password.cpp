@@ -1,7 +1,5 @@
 #include "settings/master_password.h"
 
-#include "settings/settings.h"
-
 #include <sodium.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 
 #include "platform/ascii.h"
 #include "platform/host_error.h"
+#include "platform/replace_file.h"
 
 namespace velmar::quiz {
 
@@ -116,7 +115,7 @@ Status set_master_password(const std::filesystem::path& settings_file, std::stri
   auto table = read_settings(settings_file);
   if (!table) return table.error();
   table->insert_or_assign(hash_key, std::string(hash));
-  return replace_file_atomically(settings_file, settings_text(*table), 0644, true);
+  return platform::replace_file_atomically(settings_file, settings_text(*table), 0644, true);
 }
 
 Status clear_master_password(const std::filesystem::path& settings_file) {
@@ -126,7 +125,7 @@ Status clear_master_password(const std::filesystem::path& settings_file) {
   if (!table) return table.error();
   if (!table->contains(hash_key)) return platform::ok_status();
   table->erase(hash_key);
-  return replace_file_atomically(settings_file, settings_text(*table), 0644, true);
+  return platform::replace_file_atomically(settings_file, settings_text(*table), 0644, true);
 }
 
 }  // namespace velmar::quiz

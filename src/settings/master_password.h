@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "settings/settings.h"
 
 namespace velmar::quiz {
 

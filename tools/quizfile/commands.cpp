@@ -13,6 +13,7 @@
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
 #include "settings/master_password.h"
+#include "settings/settings.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/quiz_model_io.h"
