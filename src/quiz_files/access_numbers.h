@@ -19,8 +19,8 @@ using platform::Error;
 using platform::Result;
 using platform::Status;
 
-inline constexpr int max_access_numbers = 999;
-inline constexpr int access_numbers_per_record = 100;
+inline constexpr int kMaxAccessNumbers = 999;
+inline constexpr int kAccessNumbersPerRecord = 100;
 
 // M from the first three characters of record N+2: blanks then digits then
 // blanks ("  5", "100", "   " = 0). A record that does not start with a

@@ -9,8 +9,8 @@
 namespace velmar::quiz {
 
 namespace {
-constexpr std::size_t entry_size = 19;
-constexpr std::size_t entries_at = 2;
+constexpr std::size_t kEntrySize = 19;
+constexpr std::size_t kEntriesAt = 2;
 }  // namespace
 
 DocumentDirectory decode_document_directory(std::string_view r) {
@@ -18,10 +18,10 @@ DocumentDirectory decode_document_directory(std::string_view r) {
   if (r.size() < 2) return d;
   d.count_byte = static_cast<std::uint8_t>(r[0]);
   d.graphics_record = bytes::get16(r, r.size() - 2);
-  if (d.count_byte < 1 || d.count_byte > max_documents) return d;
+  if (d.count_byte < 1 || d.count_byte > kMaxDocuments) return d;
   for (std::size_t i = 0; i < d.count_byte; ++i) {
-    std::size_t at = entries_at + entry_size * i;
-    if (at + entry_size > r.size() - 2) break;
+    std::size_t at = kEntriesAt + kEntrySize * i;
+    if (at + kEntrySize > r.size() - 2) break;
     DocumentEntry e;
     e.name = std::string(r.substr(at, 12));
     e.first_record = bytes::get16(r, at + 12);
@@ -38,7 +38,7 @@ std::string encode_document_directory(const DocumentDirectory& d, const RecordFo
   r[0] = static_cast<char>(d.count_byte);
   for (std::size_t i = 0; i < d.entries.size(); ++i) {
     const DocumentEntry& e = d.entries[i];
-    std::size_t at = entries_at + entry_size * i;
+    std::size_t at = kEntriesAt + kEntrySize * i;
     bytes::put_text(r, at, 12, e.name);
     bytes::put16(r, at + 12, e.first_record);
     bytes::put16(r, at + 14, e.reserved);
@@ -50,7 +50,7 @@ std::string encode_document_directory(const DocumentDirectory& d, const RecordFo
 }
 
 int QuizFile::document_directory_record(int question_count, int access_count) {
-  return question_count + 2 + (access_count + access_numbers_per_record - 1) / access_numbers_per_record;
+  return question_count + 2 + (access_count + kAccessNumbersPerRecord - 1) / kAccessNumbersPerRecord;
 }
 
 Result<DocumentDirectory> QuizFile::read_document_directory(int access_count) const {
@@ -82,7 +82,7 @@ Result<std::string> QuizFile::read_document_line(const DocumentEntry& entry, int
   const int p = format_.document_lines;
   auto record = read_record(std::int64_t{entry.first_record} + (j - 1) / p);
   if (!record) return record.error();
-  return record->substr(static_cast<std::size_t>(((j - 1) % p) * document_line_width), document_line_width);
+  return record->substr(static_cast<std::size_t>(((j - 1) % p) * kDocumentLineWidth), kDocumentLineWidth);
 }
 
 }  // namespace velmar::quiz

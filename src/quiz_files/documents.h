@@ -17,9 +17,9 @@
 
 namespace velmar::quiz {
 
-inline constexpr int max_documents = 19;       // K outside 1..19: no documents
-inline constexpr int document_entry_room = 21;  // entries the directory has room for
-inline constexpr int document_line_width = 59;
+inline constexpr int kMaxDocuments = 19;       // K outside 1..19: no documents
+inline constexpr int kDocumentEntryRoom = 21;  // entries the directory has room for
+inline constexpr int kDocumentLineWidth = 59;
 
 struct DocumentEntry {
   std::string name;  // 12 characters as stored (compare trimmed)

@@ -8,31 +8,31 @@
 namespace velmar::quiz {
 
 namespace {
-constexpr std::size_t field_size = 8;
+constexpr std::size_t kFieldSize = 8;
 }  // namespace
 
 Result<GraphicsDirectory> decode_graphics_directory(std::string_view r) {
   GraphicsDirectory g;
-  if (r.size() < graphics_fields * field_size) return bad_file("graphics directory record is too short");
-  g.has_graphics = r.substr(0, field_size).find("GRAPH") != std::string_view::npos;
+  if (r.size() < kGraphicsFields * kFieldSize) return bad_file("graphics directory record is too short");
+  g.has_graphics = r.substr(0, kFieldSize).find("GRAPH") != std::string_view::npos;
   if (!g.has_graphics) return g;
-  g.count = bytes::get16(r, field_size);
-  if (g.count < 0 || g.count > max_graphics)
+  g.count = bytes::get16(r, kFieldSize);
+  if (g.count < 0 || g.count > kMaxGraphics)
     return bad_file("graphics directory names " + std::to_string(g.count) + " graphics (at most 40)");
   for (int i = 0; i < g.count; ++i)
-    g.names.emplace_back(platform::trim_blanks_view(r.substr(field_size * static_cast<std::size_t>(2 + i), field_size)));
+    g.names.emplace_back(platform::trim_blanks_view(r.substr(kFieldSize * static_cast<std::size_t>(2 + i), kFieldSize)));
   return g;
 }
 
 std::string encode_graphics_directory(const GraphicsDirectory& g, const RecordFormat& f) {
   std::string r(static_cast<std::size_t>(f.record_length), ' ');
   if (!g.has_graphics) {
-    bytes::put16(r, field_size, 0);
+    bytes::put16(r, kFieldSize, 0);
     return r;
   }
-  bytes::put_text(r, 0, field_size, "GRAPH");
-  bytes::put16(r, field_size, g.count);
-  for (std::size_t i = 0; i < g.names.size(); ++i) bytes::put_text(r, field_size * (2 + i), field_size, g.names[i]);
+  bytes::put_text(r, 0, kFieldSize, "GRAPH");
+  bytes::put16(r, kFieldSize, g.count);
+  for (std::size_t i = 0; i < g.names.size(); ++i) bytes::put_text(r, kFieldSize * (2 + i), kFieldSize, g.names[i]);
   return r;
 }
 
@@ -47,10 +47,10 @@ int QuizFile::image_first_record(int graphics_record, int k) const {
 }
 
 Result<std::string> QuizFile::read_image(int graphics_record, int k, ImageSize size) const {
-  if (k < 1 || k > max_graphics) return bad_file("graphic " + std::to_string(k) + " is not in the quiz");
+  if (k < 1 || k > kMaxGraphics) return bad_file("graphic " + std::to_string(k) + " is not in the quiz");
   const bool full = size == ImageSize::full;
   std::int64_t r = image_first_record(graphics_record, k) + (full ? 0 : format_.image_records);
-  const std::size_t total = full ? full_image_bytes : half_image_bytes;
+  const std::size_t total = full ? kFullImageBytes : kHalfImageBytes;
   const std::size_t per_record = 4 * static_cast<std::size_t>(format_.image_words);
   std::string image;
   image.reserve(total);

@@ -24,13 +24,13 @@
 
 namespace velmar::quiz {
 
-inline constexpr int graphics_fields = 42;
-inline constexpr int max_graphics = 40;
-inline constexpr int image_width = 480;
-inline constexpr int full_image_height = 384;
-inline constexpr int half_image_height = 192;
-inline constexpr int full_image_bytes = 23040;  // 5,760 words
-inline constexpr int half_image_bytes = 11520;  // 2,880 words
+inline constexpr int kGraphicsFields = 42;
+inline constexpr int kMaxGraphics = 40;
+inline constexpr int kImageWidth = 480;
+inline constexpr int kFullImageHeight = 384;
+inline constexpr int kHalfImageHeight = 192;
+inline constexpr int kFullImageBytes = 23040;  // 5,760 words
+inline constexpr int kHalfImageBytes = 11520;  // 2,880 words
 
 struct GraphicsDirectory {
   bool has_graphics = false;       // "GRAPH" somewhere in field 1

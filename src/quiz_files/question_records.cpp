@@ -8,11 +8,11 @@
 namespace velmar::quiz {
 
 namespace {
-constexpr std::size_t question_text_at = 7;
+constexpr std::size_t kQuestionTextAt = 7;
 }  // namespace
 
 Result<QuestionRecord> decode_question(std::string_view r, const RecordFormat& f) {
-  if (r.size() < question_text_at + static_cast<std::size_t>(f.text_width))
+  if (r.size() < kQuestionTextAt + static_cast<std::size_t>(f.text_width))
     return bad_file("question record is shorter than " + std::to_string(f.record_length) + " bytes");
   QuestionRecord q;
   q.unused0 = static_cast<std::uint8_t>(r[0]);
@@ -22,7 +22,7 @@ Result<QuestionRecord> decode_question(std::string_view r, const RecordFormat& f
   q.unused4 = static_cast<std::uint8_t>(r[4]);
   q.matching_count = static_cast<std::uint8_t>(r[5]);
   q.matching_flag = r[6];
-  q.text = std::string(r.substr(question_text_at, static_cast<std::size_t>(f.text_width)));
+  q.text = std::string(r.substr(kQuestionTextAt, static_cast<std::size_t>(f.text_width)));
   return q;
 }
 
@@ -34,7 +34,7 @@ std::string encode_question(const QuestionRecord& q, const RecordFormat& f) {
   r[4] = static_cast<char>(q.unused4);
   r[5] = static_cast<char>(q.matching_count);
   r[6] = q.matching_flag;
-  bytes::put_text(r, question_text_at, static_cast<std::size_t>(f.text_width), q.text);
+  bytes::put_text(r, kQuestionTextAt, static_cast<std::size_t>(f.text_width), q.text);
   return r;
 }
 

@@ -32,13 +32,13 @@ using platform::Error;
 using platform::Result;
 using platform::Status;
 
-inline constexpr int small_record_length = 415;
-inline constexpr int large_record_length = 888;
-inline constexpr int max_questions = 350;
+inline constexpr int kSmallRecordLength = 415;
+inline constexpr int kLargeRecordLength = 888;
+inline constexpr int kMaxQuestions = 350;
 
 struct RecordFormat {
   bool large = false;
-  int record_length = small_record_length;  // 415 / 888
+  int record_length = kSmallRecordLength;  // 415 / 888
   int text_width = 408;                     // question text: 408 / 880
   int document_lines = 7;                   // P: 7 / 15 lines per text record
   int image_words = 103;                    // W: 103 / 222 words per image record

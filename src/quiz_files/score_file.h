@@ -21,10 +21,10 @@ using platform::Error;
 using platform::Result;
 using platform::Status;
 
-inline constexpr int score_fixed_fields = 7;
-inline constexpr std::array<int, 7> score_fixed_widths = {20, 3, 3, 3, 5, 5, 9};
-inline constexpr int choice_answer_width = 2;
-inline constexpr int typed_answer_width = 21;
+inline constexpr int kScoreFixedFields = 7;
+inline constexpr std::array<int, 7> kScoreFixedWidths = {20, 3, 3, 3, 5, 5, 9};
+inline constexpr int kChoiceAnswerWidth = 2;
+inline constexpr int kTypedAnswerWidth = 21;
 
 struct ScoreFileHeader {
   std::int16_t record_length = 0;  // L = 2N + 19T + 48 = sum of the widths
