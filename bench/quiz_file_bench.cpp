@@ -7,7 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/quiz_layout.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
+#include "quiz_files/scramble.h"
 
 namespace {
 
@@ -32,16 +41,16 @@ QuizModel big_quiz() {
   QuizModel m;
   m.large = true;
   m.header.title = "BENCHMARK QUIZ";
-  for (int k = 1; k <= max_questions; ++k) {
+  for (int k = 1; k <= kMaxQuestions; ++k) {
     QuestionRecord q;
     q.code_field = scramble_answer_code('B', fixed_keys());
     q.text = "Question " + std::to_string(k) + std::string(800, '.');
     m.questions.push_back(q);
   }
-  for (int i = 1; i <= max_access_numbers; ++i) m.access_numbers.push_back(100000 + i);
-  for (int d = 1; d <= max_documents; ++d)
+  for (int i = 1; i <= kMaxAccessNumbers; ++i) m.access_numbers.push_back(100000 + i);
+  for (int d = 1; d <= kMaxDocuments; ++d)
     m.documents.push_back(Document{"DOC" + std::to_string(d) + ".TXT", std::vector<std::string>(40, "text"), '1', 0});
-  for (int g = 1; g <= max_graphics; ++g) m.graphics.push_back(Graphic{"PIC" + std::to_string(g), "", ""});
+  for (int g = 1; g <= kMaxGraphics; ++g) m.graphics.push_back(Graphic{"PIC" + std::to_string(g), "", ""});
   return m;
 }
 
@@ -53,7 +62,7 @@ void BM_LoadLargeQuiz(benchmark::State& state) {
     auto quiz = open_quiz_file(files, "C:\\BIG.QIZ");
     if (!quiz) std::abort();
     auto tables = read_quiz_tables(*quiz);
-    if (!tables || tables->graphics.names.size() != max_graphics) std::abort();
+    if (!tables || tables->graphics.names.size() != kMaxGraphics) std::abort();
     benchmark::DoNotOptimize(tables->documents.entries.data());
   }
 }

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/record_source.h"
 
 using namespace velmar::quiz;
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
 
 using namespace velmar::quiz;
 

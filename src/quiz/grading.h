@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "quiz/attempt.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/score_file.h"
 #include "text/format_question.h"
 
 namespace velmar::quiz {

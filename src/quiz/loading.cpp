@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
 #include "ui/screen_colours.h"

@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "quiz/attempt.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/question_records.h"
 #include "quiz/quiz_run.h"
 #include "text/format_question.h"
 

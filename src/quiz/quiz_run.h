@@ -16,6 +16,7 @@
 #include "quiz/attempt.h"
 #include "quiz/quiz_clock.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_header.h"
 #include "text/format_question.h"
 
 namespace velmar {

@@ -1,6 +1,7 @@
 #include "quiz/score_recording.h"
 
 #include "quiz/grading.h"
+#include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
 #include "text/format_question.h"

@@ -2,7 +2,7 @@
 // (password_screen.cpp) and the access number (access_number_screen.cpp).
 #pragma once
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/scramble.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {

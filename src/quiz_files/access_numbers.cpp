@@ -1,9 +1,12 @@
 // Access numbers: the count, the entries, and locking a used number out.
+#include "quiz_files/access_numbers.h"
+
 #include <limits>
 
 #include "platform/ascii.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/record_source.h"
 
 namespace velmar::quiz {
 
@@ -52,13 +55,13 @@ Result<int> decode_access_count(std::string_view record) {
       return bad_file("access-number count \"" + std::string(text) + "\" is not a number");
     count = count * 10 + (c - '0');
   }
-  if (count > max_access_numbers)
+  if (count > kMaxAccessNumbers)
     return bad_file("access-number count " + std::to_string(count) + " is above 999");
   return count;
 }
 
 EntryPlace access_entry_place(int first_record, int i) {
-  return EntryPlace{first_record + (i - 1) / access_numbers_per_record, 4 * (1 + (i - 1) % access_numbers_per_record)};
+  return EntryPlace{first_record + (i - 1) / kAccessNumbersPerRecord, 4 * (1 + (i - 1) % kAccessNumbersPerRecord)};
 }
 
 std::optional<std::int32_t> parse_access_number(std::string_view typed) {

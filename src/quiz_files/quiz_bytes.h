@@ -45,7 +45,6 @@ inline void put_text(std::string& s, std::size_t at, std::size_t width, std::str
 }  // namespace velmar::quiz::bytes
 
 #include "platform/result.h"
-#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 
@@ -53,25 +52,5 @@ namespace velmar::quiz {
 inline platform::Error bad_file(std::string message) {
   return platform::Error{platform::ErrorCode::bad_record, std::move(message)};
 }
-
-// Holds the exclusive lock of a record source while in scope.
-class LockGuard {
- public:
-  explicit LockGuard(RecordSource& source) : source_(source) {}
-  platform::Status lock() {
-    platform::Status s = source_.lock_exclusive();
-    locked_ = s.ok();
-    return s;
-  }
-  ~LockGuard() {
-    if (locked_) source_.unlock();
-  }
-  LockGuard(const LockGuard&) = delete;
-  LockGuard& operator=(const LockGuard&) = delete;
-
- private:
-  RecordSource& source_;
-  bool locked_ = false;
-};
 
 }  // namespace velmar::quiz

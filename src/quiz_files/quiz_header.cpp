@@ -1,24 +1,24 @@
-// Record formats, the quiz header (record 1) and its settings block.
+// The quiz header (record 1) and its settings block.
+#include "quiz_files/quiz_header.h"
+
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_encode.h"
-#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 
 namespace {
 
 // Field offsets of the header record.
-constexpr std::size_t at_password = 2;
-constexpr std::size_t at_instructions = 18;
-constexpr std::size_t at_title_start = 368;
-constexpr std::size_t at_settings = 382;
-constexpr std::size_t at_title_end = 389;
-constexpr std::size_t at_survey_count = 393;
-constexpr std::size_t at_time_limit = 394;
-constexpr std::size_t at_page_layout = 396;
-constexpr std::size_t at_course_title = 397;
-constexpr std::size_t at_survey_instructions = 415;
-constexpr std::size_t instructions_width = 350;
+constexpr std::size_t kAtPassword = 2;
+constexpr std::size_t kAtInstructions = 18;
+constexpr std::size_t kAtTitleStart = 368;
+constexpr std::size_t kAtSettings = 382;
+constexpr std::size_t kAtTitleEnd = 389;
+constexpr std::size_t kAtSurveyCount = 393;
+constexpr std::size_t kAtTimeLimit = 394;
+constexpr std::size_t kAtPageLayout = 396;
+constexpr std::size_t kAtCourseTitle = 397;
+constexpr std::size_t kAtSurveyInstructions = 415;
+constexpr std::size_t kInstructionsWidth = 350;
 
 bool bit(std::uint8_t byte, int n) { return (byte >> n) & 1; }
 std::uint8_t with_bit(std::uint8_t byte, int n, bool on) {
@@ -26,29 +26,6 @@ std::uint8_t with_bit(std::uint8_t byte, int n, bool on) {
 }
 
 }  // namespace
-
-RecordFormat record_format(bool large) {
-  RecordFormat f;
-  f.large = large;
-  if (large) {
-    f.record_length = large_record_length;
-    f.text_width = 880;
-    f.document_lines = 15;
-    f.image_words = 222;
-    f.image_records = 26;
-  }
-  return f;
-}
-
-Result<FirstValue> decode_first_value(std::int16_t v) {
-  FirstValue out;
-  out.format = record_format(v > 1500);
-  out.question_count = out.format.large ? v - 2000 : v;
-  if (out.question_count < 0 || out.question_count > max_questions)
-    return bad_file("first value " + std::to_string(v) + " gives a question count of " +
-                    std::to_string(out.question_count) + " (0 to 350 allowed)");
-  return out;
-}
 
 QuizSettings decode_settings(std::string_view b) {
   QuizSettings s;
@@ -120,15 +97,15 @@ Result<QuizHeader> decode_header(std::string_view record) {
     return bad_file("quiz header is shorter than its record length " + std::to_string(f.record_length));
   h.large = f.large;
   h.question_count = first->question_count;
-  h.password_field = std::string(record.substr(at_password, 16));
-  h.graded_instructions = std::string(record.substr(at_instructions, instructions_width));
-  if (f.large) h.survey_instructions = std::string(record.substr(at_survey_instructions, instructions_width));
-  h.title = std::string(record.substr(at_title_start, 14)) + std::string(record.substr(at_title_end, 4));
-  h.settings = decode_settings(record.substr(at_settings, 7));
-  h.survey_count = static_cast<std::uint8_t>(record[at_survey_count]);
-  h.time_limit = bytes::get16(record, at_time_limit);
-  h.page_layout = static_cast<std::uint8_t>(record[at_page_layout]);
-  h.course_title = std::string(record.substr(at_course_title, 18));
+  h.password_field = std::string(record.substr(kAtPassword, 16));
+  h.graded_instructions = std::string(record.substr(kAtInstructions, kInstructionsWidth));
+  if (f.large) h.survey_instructions = std::string(record.substr(kAtSurveyInstructions, kInstructionsWidth));
+  h.title = std::string(record.substr(kAtTitleStart, 14)) + std::string(record.substr(kAtTitleEnd, 4));
+  h.settings = decode_settings(record.substr(kAtSettings, 7));
+  h.survey_count = static_cast<std::uint8_t>(record[kAtSurveyCount]);
+  h.time_limit = bytes::get16(record, kAtTimeLimit);
+  h.page_layout = static_cast<std::uint8_t>(record[kAtPageLayout]);
+  h.course_title = std::string(record.substr(kAtCourseTitle, 18));
   h.options = quiz_options(h.settings, h.time_limit);
   return h;
 }
@@ -137,17 +114,17 @@ Result<QuizHeader> decode_header(std::string_view record) {
 std::string encode_header(const QuizHeader& h, const RecordFormat& f, std::int16_t first_value) {
   std::string r(static_cast<std::size_t>(f.record_length), ' ');
   bytes::put16(r, 0, first_value);
-  bytes::put_text(r, at_password, 16, h.password_field);
-  bytes::put_text(r, at_instructions, instructions_width, h.graded_instructions);
-  bytes::put_text(r, at_title_start, 14, std::string_view(h.title).substr(0, std::min<std::size_t>(14, h.title.size())));
-  r.replace(at_settings, 7, encode_settings(h.settings));
-  if (h.title.size() > 14) bytes::put_text(r, at_title_end, 4, std::string_view(h.title).substr(14));
-  else bytes::put_text(r, at_title_end, 4, "");
-  r[at_survey_count] = static_cast<char>(h.survey_count);
-  bytes::put16(r, at_time_limit, h.time_limit);
-  r[at_page_layout] = static_cast<char>(h.page_layout);
-  bytes::put_text(r, at_course_title, 18, h.course_title);
-  if (f.large) bytes::put_text(r, at_survey_instructions, instructions_width, h.survey_instructions);
+  bytes::put_text(r, kAtPassword, 16, h.password_field);
+  bytes::put_text(r, kAtInstructions, kInstructionsWidth, h.graded_instructions);
+  bytes::put_text(r, kAtTitleStart, 14, std::string_view(h.title).substr(0, std::min<std::size_t>(14, h.title.size())));
+  r.replace(kAtSettings, 7, encode_settings(h.settings));
+  if (h.title.size() > 14) bytes::put_text(r, kAtTitleEnd, 4, std::string_view(h.title).substr(14));
+  else bytes::put_text(r, kAtTitleEnd, 4, "");
+  r[kAtSurveyCount] = static_cast<char>(h.survey_count);
+  bytes::put16(r, kAtTimeLimit, h.time_limit);
+  r[kAtPageLayout] = static_cast<char>(h.page_layout);
+  bytes::put_text(r, kAtCourseTitle, 18, h.course_title);
+  if (f.large) bytes::put_text(r, kAtSurveyInstructions, kInstructionsWidth, h.survey_instructions);
   return r;
 }
 

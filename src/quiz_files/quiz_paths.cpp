@@ -1,6 +1,7 @@
-// The paths of a quiz's files, and opening the quiz file.
+// The paths of a quiz's files.
+#include "quiz_files/quiz_paths.h"
+
 #include "platform/ascii.h"
-#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 
@@ -43,16 +44,6 @@ Result<std::string> quiz_file_path(std::string_view drive, std::string_view cour
 
 Result<std::string> score_file_path(std::string_view drive, std::string_view course_dir, std::string_view quiz_name) {
   return file_path(drive, course_dir, quiz_name, ".SCR");
-}
-
-Result<QuizFile> open_quiz_file(const platform::FileSystem& files, std::string_view path) {
-  auto file = files.open(path, platform::OpenMode::read_write);
-  // A quiz on read-only media can still be taken; only locking out an access
-  // number will then fail.
-  if (!file && file.error().code == platform::ErrorCode::access_denied)
-    file = files.open(path, platform::OpenMode::read);
-  if (!file) return file.error();
-  return QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file)));
 }
 
 }  // namespace velmar::quiz

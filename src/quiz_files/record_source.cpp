@@ -1,8 +1,9 @@
 // The two record sources: an open host file and bytes in memory.
+#include "quiz_files/record_source.h"
+
 #include <limits>
 
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

@@ -1,17 +1,19 @@
 // The score file: its header record, formatting a score record, appending
 // one under a lock, and reading the whole file back.
+#include "quiz_files/score_file.h"
+
 #include <limits>
 #include <numeric>
 
 #include "platform/ascii.h"
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_layout.h"
 
 namespace velmar::quiz {
 
 namespace {
 
-constexpr std::size_t header_fixed_bytes = 6;
+constexpr std::size_t kHeaderFixedBytes = 6;
 
 std::uint64_t record_offset(int r, int length) {
   return static_cast<std::uint64_t>(r - 1) * static_cast<std::uint64_t>(length);
@@ -43,10 +45,10 @@ Status check_length(const ScoreFileHeader& h, std::uint64_t size) {
 }
 
 Result<ScoreFileHeader> read_header(const RecordSource& file) {
-  auto first = file.read_exact(0, header_fixed_bytes);
+  auto first = file.read_exact(0, kHeaderFixedBytes);
   if (!first) return first.error();
   std::int16_t length = bytes::get16(*first, 0);
-  if (length < static_cast<std::int16_t>(header_fixed_bytes))
+  if (length < static_cast<std::int16_t>(kHeaderFixedBytes))
     return bad_file("score file record length " + std::to_string(length) + " is too small");
   auto record = file.read_exact(0, static_cast<std::size_t>(length));
   if (!record) return record.error();
@@ -57,8 +59,8 @@ Result<ScoreFileHeader> read_header(const RecordSource& file) {
 
 ScoreFileHeader make_score_header(const std::vector<bool>& typed) {
   ScoreFileHeader h;
-  h.widths.assign(score_fixed_widths.begin(), score_fixed_widths.end());
-  for (bool t : typed) h.widths.push_back(static_cast<std::uint8_t>(t ? typed_answer_width : choice_answer_width));
+  h.widths.assign(kScoreFixedWidths.begin(), kScoreFixedWidths.end());
+  for (bool t : typed) h.widths.push_back(static_cast<std::uint8_t>(t ? kTypedAnswerWidth : kChoiceAnswerWidth));
   h.field_count = static_cast<std::int16_t>(h.widths.size());
   h.record_length = static_cast<std::int16_t>(std::accumulate(h.widths.begin(), h.widths.end(), 0));
   h.last_record = 1;
@@ -66,29 +68,29 @@ ScoreFileHeader make_score_header(const std::vector<bool>& typed) {
 }
 
 std::string encode_score_header(const ScoreFileHeader& h) {
-  std::string r(static_cast<std::size_t>(std::max<int>(h.record_length, header_fixed_bytes + h.widths.size())), '\0');
+  std::string r(static_cast<std::size_t>(std::max<int>(h.record_length, kHeaderFixedBytes + h.widths.size())), '\0');
   bytes::put16(r, 0, h.record_length);
   bytes::put16(r, 2, h.field_count);
   bytes::put16(r, 4, h.last_record);
-  for (std::size_t i = 0; i < h.widths.size(); ++i) r[header_fixed_bytes + i] = static_cast<char>(h.widths[i]);
+  for (std::size_t i = 0; i < h.widths.size(); ++i) r[kHeaderFixedBytes + i] = static_cast<char>(h.widths[i]);
   return r;
 }
 
 Result<ScoreFileHeader> decode_score_header(std::string_view b) {
-  if (b.size() < header_fixed_bytes) return bad_file("score file header is shorter than 6 bytes");
+  if (b.size() < kHeaderFixedBytes) return bad_file("score file header is shorter than 6 bytes");
   ScoreFileHeader h;
   h.record_length = bytes::get16(b, 0);
   h.field_count = bytes::get16(b, 2);
   h.last_record = bytes::get16(b, 4);
-  if (h.field_count < score_fixed_fields || h.field_count > score_fixed_fields + max_questions)
+  if (h.field_count < kScoreFixedFields || h.field_count > kScoreFixedFields + kMaxQuestions)
     return bad_file("score file field count " + std::to_string(h.field_count) + " is out of range");
   if (h.last_record < 1) return bad_file("score file last record " + std::to_string(h.last_record) + " is below 1");
-  if (static_cast<std::size_t>(h.record_length) < header_fixed_bytes + static_cast<std::size_t>(h.field_count) ||
+  if (static_cast<std::size_t>(h.record_length) < kHeaderFixedBytes + static_cast<std::size_t>(h.field_count) ||
       static_cast<std::size_t>(h.record_length) > b.size())
     return bad_file("score file record length " + std::to_string(h.record_length) + " cannot hold its header");
   int sum = 0;
   for (int i = 0; i < h.field_count; ++i) {
-    auto w = static_cast<std::uint8_t>(b[header_fixed_bytes + static_cast<std::size_t>(i)]);
+    auto w = static_cast<std::uint8_t>(b[kHeaderFixedBytes + static_cast<std::size_t>(i)]);
     if (w == 0) return bad_file("score file field " + std::to_string(i + 1) + " has width 0");
     h.widths.push_back(w);
     sum += w;
@@ -123,7 +125,7 @@ std::string format_score_record(const ScoreFileHeader& h, const ScoreRecord& rec
       case 5: out += left(std::string_view(rec.time_text).substr(0, std::min<std::size_t>(5, rec.time_text.size())), w); break;
       case 6: out += right(platform::trim_blanks_view(rec.access_number), w); break;
       default: {
-        std::size_t q = i - score_fixed_fields;
+        std::size_t q = i - kScoreFixedFields;
         if (q < rec.answers.size() && rec.answers[q].presented)
           out += left(std::string(1, rec.answers[q].mark) + platform::upper_case(rec.answers[q].answer), w);
         else

@@ -1,7 +1,8 @@
 // The scrambled quiz password and answer codes: pairs of (key, key XOR character).
+#include "quiz_files/scramble.h"
+
 #include "platform/ascii.h"
 #include "quiz_files/quiz_bytes.h"
-#include "quiz_files/quiz_file.h"
 
 namespace velmar::quiz {
 

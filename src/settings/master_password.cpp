@@ -1,7 +1,5 @@
 #include "settings/master_password.h"
 
-#include "settings/settings.h"
-
 #include <sodium.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 
 #include "platform/ascii.h"
 #include "platform/host_error.h"
+#include "platform/replace_file.h"
 
 namespace velmar::quiz {
 
@@ -21,7 +20,7 @@ using platform::Error;
 using platform::ErrorCode;
 using platform::Status;
 
-constexpr const char* hash_key = "master_password_hash";
+constexpr const char* kHashKey = "master_password_hash";
 
 bool sodium_ready() {
   static const bool ready = sodium_init() >= 0;
@@ -65,12 +64,12 @@ std::string normalize_password(std::string_view typed) {
 platform::Result<MasterPassword> MasterPassword::load(const std::filesystem::path& settings_file) {
   auto table = read_settings(settings_file);
   if (!table) return table.error();
-  const toml::node* node = table->get(hash_key);
+  const toml::node* node = table->get(kHashKey);
   if (node == nullptr) return MasterPassword{};
   const auto* text = node->as_string();
   if (text == nullptr || text->get().empty()) {
     return Error{ErrorCode::bad_record,
-                 settings_file.string() + ": " + hash_key + " must be a password hash text"};
+                 settings_file.string() + ": " + kHashKey + " must be a password hash text"};
   }
   return MasterPassword{text->get()};
 }
@@ -90,8 +89,8 @@ bool master_password_matches(const std::filesystem::path& settings_file, std::st
 std::string master_password_problem(std::string_view password) {
   std::string entry = normalize_password(password);
   if (entry.empty()) return "the password is empty";
-  if (entry.size() > max_master_password_length) {
-    return "the password has more than " + std::to_string(max_master_password_length) +
+  if (entry.size() > kMaxMasterPasswordLength) {
+    return "the password has more than " + std::to_string(kMaxMasterPasswordLength) +
            " characters (the quiz's password field takes 8)";
   }
   for (unsigned char c : entry) {
@@ -115,8 +114,8 @@ Status set_master_password(const std::filesystem::path& settings_file, std::stri
   sodium_memzero(entry.data(), entry.size());
   auto table = read_settings(settings_file);
   if (!table) return table.error();
-  table->insert_or_assign(hash_key, std::string(hash));
-  return replace_file_atomically(settings_file, settings_text(*table), 0644, true);
+  table->insert_or_assign(kHashKey, std::string(hash));
+  return platform::replace_file_atomically(settings_file, settings_text(*table), 0644, true);
 }
 
 Status clear_master_password(const std::filesystem::path& settings_file) {
@@ -124,9 +123,9 @@ Status clear_master_password(const std::filesystem::path& settings_file) {
   if (!std::filesystem::exists(settings_file, ec)) return platform::ok_status();
   auto table = read_settings(settings_file);
   if (!table) return table.error();
-  if (!table->contains(hash_key)) return platform::ok_status();
-  table->erase(hash_key);
-  return replace_file_atomically(settings_file, settings_text(*table), 0644, true);
+  if (!table->contains(kHashKey)) return platform::ok_status();
+  table->erase(kHashKey);
+  return platform::replace_file_atomically(settings_file, settings_text(*table), 0644, true);
 }
 
 }  // namespace velmar::quiz

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "settings/settings.h"
 
 namespace velmar::quiz {
 
@@ -21,7 +20,7 @@ namespace velmar::quiz {
 std::string normalize_password(std::string_view typed);
 
 // The longest password the quiz run's password field can take.
-inline constexpr std::size_t max_master_password_length = 8;
+inline constexpr std::size_t kMaxMasterPasswordLength = 8;
 
 class MasterPassword {
  public:

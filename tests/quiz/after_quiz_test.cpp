@@ -9,6 +9,7 @@
 #include "quiz/after_quiz_menu.h"
 #include "quiz/graded_order.h"
 #include "quiz/review.h"
+#include "quiz_files/quiz_file_writer.h"
 #include "quiz_run_world.h"
 
 namespace velmar::quiz {

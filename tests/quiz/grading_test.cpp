@@ -1,4 +1,5 @@
 #include "quiz/grading.h"
+#include "quiz_files/score_file.h"
 
 #include <gtest/gtest.h>
 

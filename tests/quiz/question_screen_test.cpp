@@ -9,6 +9,7 @@
 #include "quiz/answer_input.h"
 #include "quiz/legend.h"
 #include "quiz/question_screen.h"
+#include "quiz_files/question_records.h"
 #include "section_fixture.h"
 
 namespace velmar::quiz {

@@ -14,7 +14,9 @@
 #include "platform/printer.h"
 #include "quiz/quiz_run.h"
 #include "quiz/section_runner.h"
+#include "quiz_files/question_records.h"
 #include "quiz_files/quiz_file_fixture.h"
+#include "quiz_files/quiz_file_writer.h"
 #include "state/program.h"
 
 namespace velmar::quiz::testing {

@@ -8,6 +8,7 @@
 
 #include "platform/keyboard.h"
 #include "quiz/question_screen.h"
+#include "quiz_files/question_records.h"
 #include "section_fixture.h"
 
 namespace velmar::quiz {

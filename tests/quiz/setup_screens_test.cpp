@@ -9,6 +9,8 @@
 #include "quiz/name_screen.h"
 #include "quiz/options_screen.h"
 #include "quiz/setup_screens.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 #include "quiz_run_world.h"
 
 namespace velmar::quiz {

@@ -6,6 +6,11 @@
 
 #include <filesystem>
 
+#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
+#include "quiz_files/scramble.h"
 #include "settings/master_password.h"
 #include "quiz_run_world.h"
 

@@ -1,7 +1,10 @@
 // Looking up an access number and locking it out.
 #include <gtest/gtest.h>
 
+#include "quiz_files/access_numbers.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -10,6 +10,9 @@
 #include <set>
 
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

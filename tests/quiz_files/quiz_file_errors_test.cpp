@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {

@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "quiz_files/question_records.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/scramble.h"
 
 namespace velmar::quiz::fixture {
 

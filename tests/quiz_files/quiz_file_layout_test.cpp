@@ -1,7 +1,11 @@
 // The record map of a written quiz file and reading it back record by record.
 #include <gtest/gtest.h>
 
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
@@ -26,8 +30,8 @@ QuizModel full_quiz(bool large) {
   Document d1{"READ1.TXT", {}, '1', 0};
   for (int j = 1; j <= 16; ++j) d1.lines.push_back("LINE " + std::to_string(j));
   m.documents = {d1, Document{"SHORT.DOC", {"ONLY LINE"}, '0', 7}};
-  m.graphics = {Graphic{"CELL", picture(full_image_bytes, 1), picture(half_image_bytes, 2)},
-                Graphic{"LEAF", picture(full_image_bytes, 3), picture(half_image_bytes, 4)}};
+  m.graphics = {Graphic{"CELL", picture(kFullImageBytes, 1), picture(kHalfImageBytes, 2)},
+                Graphic{"LEAF", picture(kFullImageBytes, 3), picture(kHalfImageBytes, 4)}};
   return m;
 }
 
@@ -69,9 +73,9 @@ TEST(QuizFileLayout, WriterPutsEveryRecordWhereTheMapSays) {
   EXPECT_EQ(le16(b, at_record(11) + 8), 2);
   EXPECT_EQ(b.substr(at_record(11) + 16, 16), "CELL    LEAF    ");
   // Graphic 2's slot starts at G + 1 + 84; its first word is its picture's first 4 bytes.
-  EXPECT_EQ(b.substr(at_record(11 + 1 + 84), 4), picture(full_image_bytes, 3).substr(0, 4));
+  EXPECT_EQ(b.substr(at_record(11 + 1 + 84), 4), picture(kFullImageBytes, 3).substr(0, 4));
   // Record 2 of a picture continues at byte 412 of the picture (103 words a record).
-  EXPECT_EQ(b.substr(at_record(13), 4), picture(full_image_bytes, 1).substr(412, 4));
+  EXPECT_EQ(b.substr(at_record(13), 4), picture(kFullImageBytes, 1).substr(412, 4));
 }
 
 TEST(QuizFileLayout, ReadsBackWhatWasWrittenInBothFormats) {

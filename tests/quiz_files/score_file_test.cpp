@@ -1,7 +1,8 @@
 // The score file: header, record layout, appending and reading back.
 #include <gtest/gtest.h>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
 #include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
@@ -139,15 +140,6 @@ TEST(ScoreFile, HeaderDisagreeingWithTheFileIsAnErrorAndNothingIsWritten) {
     MemoryRecordSource file(b);
     EXPECT_FALSE(append_score_record(file, make, sample()).ok()) << c.what;
     EXPECT_EQ(file.bytes(), b) << c.what;
-  }
-}
-
-TEST(ScoreFile, PathsAreTheCourseDirectoryAndTheTrimmedName) {
-  EXPECT_EQ(*score_file_path("C:", "\\TESTER\\BIO", " FINAL "), "C:\\TESTER\\BIO\\FINAL.SCR");
-  EXPECT_EQ(*quiz_file_path("C:", "\\TESTER\\BIO\\", "FINAL"), "C:\\TESTER\\BIO\\FINAL.QIZ");
-  for (const char* bad : {"", "   ", "..\\X", "A\\B", "A/B", "C:X", "*", "Q?", ".HIDDEN", "A\tB"}) {
-    EXPECT_FALSE(quiz_file_path("C:", "\\TESTER\\BIO", bad).ok()) << bad;
-    EXPECT_FALSE(score_file_path("C:", "\\TESTER\\BIO", bad).ok()) << bad;
   }
 }
 

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "quiz/quiz_run_world.h"
+#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
+#include "quiz_files/scramble.h"
 #include "shell/main_loop.h"
 
 namespace velmar::quiz {

@@ -11,7 +11,13 @@
 #include <thread>
 
 #include "platform/temp_folder.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/quiz_layout.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_model_io.h"
@@ -55,8 +61,8 @@ quiz::QuizModel model(const std::vector<std::int32_t>& numbers, const Shape& sha
   if (shape.graphic) {
     quiz::Graphic g;
     g.name = "PIC";
-    for (int i = 0; i < quiz::full_image_bytes; ++i) g.full_image += static_cast<char>(i * 7 + 1);
-    g.half_image.assign(static_cast<std::size_t>(quiz::half_image_bytes), '\x5A');
+    for (int i = 0; i < quiz::kFullImageBytes; ++i) g.full_image += static_cast<char>(i * 7 + 1);
+    g.half_image.assign(static_cast<std::size_t>(quiz::kHalfImageBytes), '\x5A');
     m.graphics.push_back(g);
   }
   return m;
@@ -177,7 +183,7 @@ TEST(AccessEdit, AnInterruptedAddLeavesTheOldQuizOrTheNewOne) {
 TEST(AccessEdit, RestoringWritesOnlyTheChangedEntries) {
   // Bytes no field covers, as another program may have left them.
   std::string bytes = written(model({-1, 2, -3, -4}));
-  const std::size_t access_record = 3 * quiz::small_record_length;
+  const std::size_t access_record = 3 * quiz::kSmallRecordLength;
   bytes.replace(access_record + 404, 11, "left there.");
   TempFolder dir;
   auto path = dir.write("A.QIZ", bytes);
@@ -200,7 +206,7 @@ TEST(AccessEdit, MovedRecordsKeepTheirBytes) {
   // graphics directory travel with their records; only the record numbers
   // change.
   const auto pokes = [](std::string b, int moved_by) {
-    const std::size_t l = quiz::small_record_length;
+    const std::size_t l = quiz::kSmallRecordLength;
     const std::size_t d = static_cast<std::size_t>(5 + moved_by);  // after the header, 2 questions, the access records
     b.replace((d - 1) * l + 402, 3, "dir");
     b.replace(d * l + 7 * 59, 2, "tx");
@@ -220,7 +226,7 @@ TEST(AccessEdit, AQuizProgramWithTheFileOpenSeesTheChangeAndKeepsItsLockOuts) {
   quiz::QuizFile open = open_as_quiz_program(path);
 
   Outcome added = run({"access", path.string(), "--add", "101", "102"});
-  ASSERT_EQ(added.code, exit_ok) << added.err;
+  ASSERT_EQ(added.code, kExitOk) << added.err;
   auto seen = open.read_access_numbers();
   ASSERT_TRUE(seen.ok()) << seen.error().message;
   EXPECT_EQ(seen->entries, span(1, 102));
@@ -237,7 +243,7 @@ TEST(AccessEdit, AQuizProgramWithTheFileOpenSeesTheChangeAndKeepsItsLockOuts) {
   EXPECT_EQ(TempFolder::read(path), written(model(used)));
 
   Outcome restored = run({"access", path.string(), "--restore", "101"});
-  ASSERT_EQ(restored.code, exit_ok) << restored.err;
+  ASSERT_EQ(restored.code, kExitOk) << restored.err;
   used[100] = 101;
   EXPECT_EQ(open.read_access_numbers()->entries, used);
 }
@@ -269,7 +275,7 @@ TEST(AccessEdit, TheCommandWaitsForALockHeldByAnotherProcess) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(restored.code, exit_ok) << restored.err;
+  EXPECT_EQ(restored.code, kExitOk) << restored.err;
   EXPECT_EQ(restored.out, path.string() + ": 3 made unused again\n");
   EXPECT_EQ(TempFolder::read(path), written(model({1, 2, 3})));
   ::close(ready[0]);
@@ -282,7 +288,7 @@ TEST(AccessEdit, RefusedGrowthLeavesTheFileAlone) {
     std::string bytes;
     const char* message;
   };
-  const std::size_t l = quiz::small_record_length;
+  const std::size_t l = quiz::kSmallRecordLength;
   const std::size_t d = 5;  // after the header, 2 questions, 1 access record
   std::string doc_before = written(model(span(1, 100)));
   doc_before[(d - 1) * l + 2 + 12] = 2;  // document A.TXT starts at question 1

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "quiz_files/question_records.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/quiz_source.h"
 #include "tools/source_fixture.h"

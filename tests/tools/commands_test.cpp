@@ -5,6 +5,8 @@
 
 #include "settings/master_password.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_source.h"
 #include "tools/source_fixture.h"
@@ -42,18 +44,18 @@ TEST(Commands, BuildCheckAndShowAQuiz) {
   auto source = testing::write_full_source(dir);
   const std::string qiz = (dir / "CELLS.QIZ").string();
   Outcome built = run({"build", source.string(), "-o", qiz});
-  ASSERT_EQ(built.code, exit_ok) << built.err;
+  ASSERT_EQ(built.code, kExitOk) << built.err;
   EXPECT_EQ(built.out, qiz + ": 4 questions, small record format, " +
                            std::to_string(std::filesystem::file_size(qiz)) + " bytes\n");
   EXPECT_EQ(built.err, "");
 
   Outcome checked = run({"check", qiz});
-  EXPECT_EQ(checked.code, exit_ok);
+  EXPECT_EQ(checked.code, kExitOk);
   EXPECT_EQ(checked.out, qiz + ": no problems found\n");
 
   Outcome shown = run({"show", qiz, "-o", (dir / "shown.toml").string()});
-  ASSERT_EQ(shown.code, exit_ok) << shown.err;
-  ASSERT_EQ(run({"build", (dir / "shown.toml").string(), "-o", (dir / "AGAIN.QIZ").string()}).code, exit_ok);
+  ASSERT_EQ(shown.code, kExitOk) << shown.err;
+  ASSERT_EQ(run({"build", (dir / "shown.toml").string(), "-o", (dir / "AGAIN.QIZ").string()}).code, kExitOk);
   EXPECT_EQ(TempFolder::read(dir / "AGAIN.QIZ"), TempFolder::read(qiz));
 }
 
@@ -62,11 +64,11 @@ TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
   auto source = dir.write("dangling.toml", "title = 'T'\ncourse = 'C'\n[[question]]\nkey = 'A'\ntext = 'See [GONE.TXT] A) a'\n");
   const std::string qiz = (dir / "D.QIZ").string();
   Outcome built = run({"build", source.string(), "-o", qiz});
-  EXPECT_EQ(built.code, exit_ok);
+  EXPECT_EQ(built.code, kExitOk);
   EXPECT_TRUE(contains(built.err, "warning: " + source.string() + ": question 1: the link [GONE.TXT] names no document"))
       << built.err;
   Outcome checked = run({"check", qiz});
-  EXPECT_EQ(checked.code, exit_failure);
+  EXPECT_EQ(checked.code, kExitFailure);
   EXPECT_EQ(checked.out, qiz + ": question 1: the link [GONE.TXT] names no document of this quiz\n");
 }
 
@@ -80,20 +82,20 @@ TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
     int code;
     std::string err;
   } cases[] = {
-      {{"show", missing}, exit_failure, missing + ": cannot open the file"},
-      {{"check", junk.string()}, exit_failure, junk.string() + ": not a readable quiz file"},
-      {{"scores", junk.string()}, exit_failure, junk.string() + ": not a readable score file"},
-      {{"build", bad_source.string(), "-o", (dir / "B.QIZ").string()}, exit_failure, bad_source.string() + ":3: unknown key what"},
-      {{"access", missing, "--list"}, exit_failure, missing},
-      {{"frobnicate"}, exit_usage, "unknown command frobnicate"},
-      {{"show", missing, "--fast"}, exit_usage, "unknown option --fast"},
-      {{"check", missing, "-o", "x"}, exit_usage, "unknown option -o"},
-      {{"scores", missing, "--csv", "--json"}, exit_usage, "choose --csv or --json"},
-      {{"access", missing}, exit_usage, "choose one of --list, --restore and --add"},
-      {{"access", missing, "--add"}, exit_usage, "--add needs the numbers"},
-      {{"access", missing, "--add", "12a"}, exit_usage, "'12a' is not an access number"},
-      {{"build"}, exit_usage, "give one source file"},
-      {{}, exit_usage, "Usage: velmar-quizfile COMMAND"},
+      {{"show", missing}, kExitFailure, missing + ": cannot open the file"},
+      {{"check", junk.string()}, kExitFailure, junk.string() + ": not a readable quiz file"},
+      {{"scores", junk.string()}, kExitFailure, junk.string() + ": not a readable score file"},
+      {{"build", bad_source.string(), "-o", (dir / "B.QIZ").string()}, kExitFailure, bad_source.string() + ":3: unknown key what"},
+      {{"access", missing, "--list"}, kExitFailure, missing},
+      {{"frobnicate"}, kExitUsage, "unknown command frobnicate"},
+      {{"show", missing, "--fast"}, kExitUsage, "unknown option --fast"},
+      {{"check", missing, "-o", "x"}, kExitUsage, "unknown option -o"},
+      {{"scores", missing, "--csv", "--json"}, kExitUsage, "choose --csv or --json"},
+      {{"access", missing}, kExitUsage, "choose one of --list, --restore and --add"},
+      {{"access", missing, "--add"}, kExitUsage, "--add needs the numbers"},
+      {{"access", missing, "--add", "12a"}, kExitUsage, "'12a' is not an access number"},
+      {{"build"}, kExitUsage, "give one source file"},
+      {{}, kExitUsage, "Usage: velmar-quizfile COMMAND"},
   };
   for (const auto& c : cases) {
     Outcome r = run(c.args);
@@ -106,7 +108,7 @@ TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
 TEST(Commands, EveryCommandHasHelp) {
   for (std::string command : {"build", "show", "check", "scores", "access", "master-password"}) {
     Outcome r = run({command, "--help"});
-    EXPECT_EQ(r.code, exit_ok) << command;
+    EXPECT_EQ(r.code, kExitOk) << command;
     EXPECT_TRUE(r.out.starts_with("Usage: velmar-quizfile " + command)) << r.out;
   }
   EXPECT_TRUE(run({"--help"}).out.starts_with("Usage: velmar-quizfile COMMAND"));
@@ -139,11 +141,11 @@ TEST(Commands, AccessListsRestoresAndAdds) {
   dir.write("A.QIZ", build_bytes(access_source(3, 2)));
 
   Outcome listed = run({"access", qiz, "--list"});
-  EXPECT_EQ(listed.code, exit_ok);
+  EXPECT_EQ(listed.code, kExitOk);
   EXPECT_EQ(listed.out, "1  used\n2  used\n3  unused\n3 access numbers: 1 unused, 2 used\n");
 
   Outcome one = run({"access", qiz, "--restore", "2", "3"});
-  EXPECT_EQ(one.code, exit_ok) << one.err;
+  EXPECT_EQ(one.code, kExitOk) << one.err;
   EXPECT_EQ(one.out, qiz + ": 2 made unused again\n" + qiz + ": 3 was not used\n");
   EXPECT_EQ(TempFolder::read(qiz), build_bytes(access_source({-1, 2, 3})));
   Outcome all = run({"access", qiz, "--restore"});
@@ -155,7 +157,7 @@ TEST(Commands, AccessListsRestoresAndAdds) {
   for (std::vector<std::string> args : {std::vector<std::string>{"access", qiz, "--restore", "9"},
                                         std::vector<std::string>{"access", qiz, "--add", "4", "3"}}) {
     Outcome r = run(args);
-    EXPECT_EQ(r.code, exit_failure) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.code, kExitFailure) << ::testing::PrintToString(args);
     EXPECT_TRUE(contains(r.err, qiz + ": ")) << r.err;
     EXPECT_EQ(TempFolder::read(qiz), before);
   }
@@ -167,7 +169,7 @@ TEST(Commands, AddingAccessNumbersGrowsTheFileByWholeRecords) {
   dir.write("A.QIZ", build_bytes(access_source(100, 5)));
   const auto size100 = std::filesystem::file_size(qiz);
   Outcome added = run({"access", qiz, "--add", "101"});
-  ASSERT_EQ(added.code, exit_ok) << added.err;
+  ASSERT_EQ(added.code, kExitOk) << added.err;
   EXPECT_EQ(added.out, qiz + ": 1 access number added\n");
   // One more access record; the document directory and document move down.
   EXPECT_EQ(std::filesystem::file_size(qiz), size100 + 415);
@@ -184,7 +186,7 @@ TEST(Commands, AddingAccessNumbersGrowsTheFileByWholeRecords) {
   // Adding past 999 is refused.
   dir.write("B.QIZ", build_bytes(access_source(999, 0)));
   Outcome full = run({"access", (dir / "B.QIZ").string(), "--add", "1000"});
-  EXPECT_EQ(full.code, exit_failure);
+  EXPECT_EQ(full.code, kExitFailure);
   EXPECT_TRUE(contains(full.err, "at most 999 access numbers")) << full.err;
 }
 
@@ -193,13 +195,13 @@ TEST(Commands, MasterPasswordFromStandardInputOrTheTerminal) {
   const std::string config = (dir / "conf" / "settings.toml").string();
 
   Outcome piped = run({"master-password", "--config", config}, "falcon\n");
-  ASSERT_EQ(piped.code, exit_ok) << piped.err;
+  ASSERT_EQ(piped.code, kExitOk) << piped.err;
   EXPECT_EQ(piped.out, "The master password is set in " + config + ".\n");
   EXPECT_TRUE(quiz::master_password_matches(config, "FALCON"));
   EXPECT_FALSE(contains(TempFolder::read(config), "FALCON"));
 
   Outcome typed = run({"master-password", "--config", config}, "", {"osprey", "osprey"});
-  ASSERT_EQ(typed.code, exit_ok) << typed.err;
+  ASSERT_EQ(typed.code, kExitOk) << typed.err;
   EXPECT_TRUE(quiz::master_password_matches(config, "OSPREY"));
 
   const std::string before = TempFolder::read(config);
@@ -216,13 +218,13 @@ TEST(Commands, MasterPasswordFromStandardInputOrTheTerminal) {
   };
   for (const auto& c : refused) {
     Outcome r = run({"master-password", "--config", config}, c.input, c.secrets);
-    EXPECT_EQ(r.code, exit_failure) << c.err;
+    EXPECT_EQ(r.code, kExitFailure) << c.err;
     EXPECT_TRUE(contains(r.err, c.err)) << r.err;
     EXPECT_EQ(TempFolder::read(config), before);
   }
 
   Outcome cleared = run({"master-password", "--config", config, "--clear"});
-  EXPECT_EQ(cleared.code, exit_ok);
+  EXPECT_EQ(cleared.code, kExitOk);
   EXPECT_FALSE(quiz::master_password_matches(config, "OSPREY"));
   EXPECT_FALSE(quiz::master_password_matches(config, ""));
 }

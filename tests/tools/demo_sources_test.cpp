@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "quiz_files/quiz_file_writer.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/quiz_source.h"
 

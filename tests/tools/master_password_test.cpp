@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/temp_folder.h"
+#include "settings/settings.h"
 
 namespace velmar::quiz {
 namespace {

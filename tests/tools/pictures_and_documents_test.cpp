@@ -26,19 +26,19 @@ TEST(Pbm, BrokenOrOversizedPicturesAreRefused) {
   }
   Bitmap wide{481, 1, std::vector<std::uint8_t>(61, 0)};
   EXPECT_FALSE(graphic_image(wide).ok());
-  Bitmap exact{480, 384, std::vector<std::uint8_t>(graphic_bytes, 0xFF)};
+  Bitmap exact{480, 384, std::vector<std::uint8_t>(kGraphicBytes, 0xFF)};
   auto image = graphic_image(exact);
   ASSERT_TRUE(image.ok());
-  EXPECT_EQ(*image, std::string(graphic_bytes, '\xFF'));
+  EXPECT_EQ(*image, std::string(kGraphicBytes, '\xFF'));
 }
 
 TEST(Pbm, HalfHeightImageOrsRowPairs) {
-  std::string full(graphic_bytes, '\0');
+  std::string full(kGraphicBytes, '\0');
   full[0] = '\x80';           // row 0
   full[60 + 1] = '\x01';      // row 1
   full[383 * 60 + 59] = 'A';  // last row
   std::string half = half_height_image(full);
-  ASSERT_EQ(half.size(), half_graphic_bytes);
+  ASSERT_EQ(half.size(), kHalfGraphicBytes);
   EXPECT_EQ(half[0], '\x80');
   EXPECT_EQ(half[1], '\x01');
   EXPECT_EQ(half[191 * 60 + 59], 'A');

@@ -1,6 +1,8 @@
 // scores: the recorded attempts of a small score file as CSV, JSON and a table.
 #include <gtest/gtest.h>
 
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
 #include "quizfile/score_report.h"
 
 namespace velmar::tools {

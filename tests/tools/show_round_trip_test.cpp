@@ -1,6 +1,10 @@
 // show prints a source that builds the same quiz again.
 #include <gtest/gtest.h>
 
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/show_source.h"
@@ -90,8 +94,8 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   m.documents.push_back({"B.DOC", {std::string("nul \0 inside", 12)}, '5', 77});
   quiz::Graphic g;
   g.name = "PIC";
-  g.full_image.assign(static_cast<std::size_t>(quiz::full_image_bytes), '\x11');
-  g.half_image.assign(static_cast<std::size_t>(quiz::half_image_bytes), '\x22');  // not the derived one
+  g.full_image.assign(static_cast<std::size_t>(quiz::kFullImageBytes), '\x11');
+  g.half_image.assign(static_cast<std::size_t>(quiz::kHalfImageBytes), '\x22');  // not the derived one
   m.graphics.push_back(g);
 
   const std::string file = written(m);

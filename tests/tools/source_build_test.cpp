@@ -2,7 +2,11 @@
 // file reader, the record format choice, and the errors of bad sources.
 #include <gtest/gtest.h>
 
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/quiz_source.h"
 #include "tools/source_fixture.h"
 

@@ -10,7 +10,12 @@
 #include <sstream>
 
 #include "platform/ascii.h"
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
 #include "quiz_files/quiz_bytes.h"
+#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_header.h"
+#include "quiz_files/record_source.h"
 #include "quizfile/quiz_model_io.h"
 
 namespace velmar::tools {
@@ -21,16 +26,16 @@ using platform::Error;
 using platform::ErrorCode;
 using platform::Status;
 
-constexpr std::int32_t max_access_number = 999999999;  // nine digits, the entry field's width
-constexpr std::int64_t max_record_number = 32767;      // record numbers are 2-byte values
+constexpr std::int32_t kMaxAccessNumber = 999999999;  // nine digits, the entry field's width
+constexpr std::int64_t kMaxRecordNumber = 32767;      // record numbers are 2-byte values
 
 // The record numbers in the document directory: entry i's first text record
 // at 2 + 19 i + 12, the graphics directory's in the record's last two bytes.
-constexpr std::size_t directory_entries_at = 2;
-constexpr std::size_t directory_entry_size = 19;
-constexpr std::size_t entry_first_record_at = 12;
+constexpr std::size_t kDirectoryEntriesAt = 2;
+constexpr std::size_t kDirectoryEntrySize = 19;
+constexpr std::size_t kEntryFirstRecordAt = 12;
 
-constexpr std::uint64_t move_chunk = 1 << 16;  // bytes read and written at a time when records move
+constexpr std::uint64_t kMoveChunk = 1 << 16;  // bytes read and written at a time when records move
 
 std::int32_t magnitude(std::int32_t v) { return v < 0 ? -v : v; }
 
@@ -39,7 +44,7 @@ std::string count_of(std::size_t n, const std::string& what) {
 }
 
 int records_for(std::size_t entries) {
-  return static_cast<int>((entries + quiz::access_numbers_per_record - 1) / quiz::access_numbers_per_record);
+  return static_cast<int>((entries + quiz::kAccessNumbersPerRecord - 1) / quiz::kAccessNumbersPerRecord);
 }
 
 // The open, locked quiz file. Every write asks before_write first.
@@ -89,8 +94,8 @@ struct Layout {
 std::string access_record(const std::vector<std::int32_t>& entries, int k, const Layout& at) {
   std::string r(static_cast<std::size_t>(at.record_length), ' ');
   if (k == 0) quiz::bytes::put_text(r, 0, 4, quiz::option_number_text(static_cast<int>(entries.size())));
-  for (std::size_t slot = 0; slot < quiz::access_numbers_per_record; ++slot) {
-    std::size_t i = static_cast<std::size_t>(k) * quiz::access_numbers_per_record + slot;
+  for (std::size_t slot = 0; slot < quiz::kAccessNumbersPerRecord; ++slot) {
+    std::size_t i = static_cast<std::size_t>(k) * quiz::kAccessNumbersPerRecord + slot;
     quiz::bytes::put32(r, 4 * (1 + slot), i < entries.size() ? entries[i] : 0);
   }
   return r;
@@ -117,7 +122,7 @@ Status write_entries(EditedFile& file, const Layout& at, const std::vector<std::
 // so that the copy may overlap what it copies.
 Status move_up(EditedFile& file, std::uint64_t from, std::uint64_t end, std::uint64_t by) {
   for (std::uint64_t stop = end; stop > from;) {
-    const std::uint64_t n = std::min(move_chunk, stop - from);
+    const std::uint64_t n = std::min(kMoveChunk, stop - from);
     auto bytes = file.read(stop - n, n);
     if (!bytes) return bytes.error();
     if (Status s = file.write(stop - n + by, *bytes); !s) return s;
@@ -134,7 +139,7 @@ platform::Result<std::vector<std::size_t>> moving_record_numbers(const Layout& a
   for (std::size_t i = 0; i < at.decoded.entries.size(); ++i) {
     const quiz::DocumentEntry& e = at.decoded.entries[i];
     if (e.first_record > at.directory_record) {
-      places.push_back(directory_entries_at + directory_entry_size * i + entry_first_record_at);
+      places.push_back(kDirectoryEntriesAt + kDirectoryEntrySize * i + kEntryFirstRecordAt);
     } else if (e.line_count > 0) {
       return Error{ErrorCode::bad_record, "document " + std::string(platform::trim_blanks_view(e.name)) +
                                               " starts before the document directory; the access numbers cannot "
@@ -154,7 +159,7 @@ std::optional<std::string> raised(const Layout& at, const std::vector<std::size_
   std::string r = at.directory;
   for (std::size_t p : places) {
     const std::int64_t moved = std::int64_t{quiz::bytes::get16(r, p)} + by;
-    if (moved > max_record_number) return std::nullopt;
+    if (moved > kMaxRecordNumber) return std::nullopt;
     quiz::bytes::put16(r, p, static_cast<std::int16_t>(moved));
   }
   return r;
@@ -225,7 +230,7 @@ Status write_added_records(EditedFile& file, const Layout& at, const std::vector
   for (int k = old_records + 1; k < new_records; ++k) {
     if (Status s = file.write(at.offset(at.first_access_record + k), access_record(entries, k, at)); !s) return s;
   }
-  const int old_room = old_records * quiz::access_numbers_per_record;
+  const int old_room = old_records * quiz::kAccessNumbersPerRecord;
   if (old_count < old_room) {
     if (Status s = write_entries(file, at, entries, old_count + 1, old_room); !s) return s;
   }
@@ -328,14 +333,14 @@ platform::Result<std::vector<std::string>> add_access_numbers(std::vector<std::i
   std::set<std::int32_t> present;
   for (auto v : entries) present.insert(magnitude(v));
   for (auto n : numbers) {
-    if (n < 1 || n > max_access_number) {
+    if (n < 1 || n > kMaxAccessNumber) {
       return Error{ErrorCode::bad_name, std::to_string(n) + " is not an access number (1 to 999999999)"};
     }
     if (!present.insert(n).second) {
       return Error{ErrorCode::already_exists, "the access number " + std::to_string(n) + " is already in the quiz"};
     }
   }
-  if (present.size() > static_cast<std::size_t>(quiz::max_access_numbers)) {
+  if (present.size() > static_cast<std::size_t>(quiz::kMaxAccessNumbers)) {
     return Error{ErrorCode::bad_record, "a quiz holds at most 999 access numbers; it would have " +
                                             std::to_string(present.size())};
   }

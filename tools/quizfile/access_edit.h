@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/result.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
 
 namespace velmar::tools {
 

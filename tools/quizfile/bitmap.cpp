@@ -88,13 +88,13 @@ std::string write_pbm(const Bitmap& bitmap) {
 }
 
 platform::Result<std::string> graphic_image(const Bitmap& picture) {
-  if (picture.width > graphic_width || picture.height > graphic_height) {
+  if (picture.width > kGraphicWidth || picture.height > kGraphicHeight) {
     return Error{ErrorCode::bad_record, "the picture is " + std::to_string(picture.width) + " x " +
                                             std::to_string(picture.height) + ", larger than 480 x 384"};
   }
-  Bitmap full{graphic_width, graphic_height, std::vector<std::uint8_t>(graphic_bytes, 0)};
-  const int left = (graphic_width - picture.width) / 2;
-  const int top = (graphic_height - picture.height) / 2;
+  Bitmap full{kGraphicWidth, kGraphicHeight, std::vector<std::uint8_t>(kGraphicBytes, 0)};
+  const int left = (kGraphicWidth - picture.width) / 2;
+  const int top = (kGraphicHeight - picture.height) / 2;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       if (picture.pixel(x, y)) full.set(left + x, top + y);
@@ -104,9 +104,9 @@ platform::Result<std::string> graphic_image(const Bitmap& picture) {
 }
 
 std::string half_height_image(std::string_view full_image) {
-  constexpr std::size_t row = graphic_width / 8;
-  std::string half(half_graphic_bytes, '\0');
-  for (std::size_t y = 0; y < graphic_height / 2; ++y) {
+  constexpr std::size_t row = kGraphicWidth / 8;
+  std::string half(kHalfGraphicBytes, '\0');
+  for (std::size_t y = 0; y < kGraphicHeight / 2; ++y) {
     for (std::size_t i = 0; i < row; ++i) {
       half[y * row + i] = static_cast<char>(full_image[2 * y * row + i] | full_image[(2 * y + 1) * row + i]);
     }

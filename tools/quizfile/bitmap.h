@@ -25,10 +25,10 @@ struct Bitmap {
   void set(int x, int y) { bits[static_cast<std::size_t>(y * row_bytes() + x / 8)] |= std::uint8_t(0x80 >> (x % 8)); }
 };
 
-inline constexpr int graphic_width = 480;
-inline constexpr int graphic_height = 384;
-inline constexpr std::size_t graphic_bytes = graphic_width / 8 * graphic_height;        // 23,040
-inline constexpr std::size_t half_graphic_bytes = graphic_width / 8 * graphic_height / 2;  // 11,520
+inline constexpr int kGraphicWidth = 480;
+inline constexpr int kGraphicHeight = 384;
+inline constexpr std::size_t kGraphicBytes = kGraphicWidth / 8 * kGraphicHeight;        // 23,040
+inline constexpr std::size_t kHalfGraphicBytes = kGraphicWidth / 8 * kGraphicHeight / 2;  // 11,520
 
 // A PBM file, plain (P1) or raw (P4). The error message says what is wrong.
 platform::Result<Bitmap> read_pbm(std::string_view bytes);

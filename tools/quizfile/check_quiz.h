@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
 
 namespace velmar::tools {
 

@@ -8,7 +8,12 @@
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/record_source.h"
+#include "quiz_files/score_file.h"
+#include "quiz_files/scramble.h"
 #include "settings/master_password.h"
+#include "settings/settings.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/quiz_model_io.h"
@@ -20,7 +25,7 @@ namespace velmar::tools {
 
 namespace {
 
-const char* const main_help =
+const char* const kMainHelp =
     "Usage: velmar-quizfile COMMAND [ARGUMENTS]\n"
     "\n"
     "The instructors' tool of Velmar Quiz: builds quiz files from readable\n"
@@ -39,7 +44,7 @@ const char* const main_help =
     "'velmar-quizfile COMMAND --help' describes a command. The source format is\n"
     "described in docs/quiz-source.md.\n";
 
-const char* const build_help =
+const char* const kBuildHelp =
     "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys]\n"
     "\n"
     "Makes a quiz file from a TOML source. Documents and pictures named by\n"
@@ -53,14 +58,14 @@ const char* const build_help =
     "\n"
     "Problems that 'check' would report are shown as warnings.\n";
 
-const char* const show_help =
+const char* const kShowHelp =
     "Usage: velmar-quizfile show NAME.QIZ [-o SOURCE]\n"
     "\n"
     "Prints the quiz as a TOML source (to SOURCE with -o). Building that source\n"
     "gives the same quiz. Documents are shown inline as text and pictures as\n"
     "rows of hex digits.\n";
 
-const char* const check_help =
+const char* const kCheckHelp =
     "Usage: velmar-quizfile check NAME.QIZ ...\n"
     "\n"
     "Reports what would go wrong when students take the quiz: improper answer\n"
@@ -68,7 +73,7 @@ const char* const check_help =
     "columns, links to documents or graphics the file does not hold, a survey\n"
     "count that disagrees with the Z keys. Exits with 1 when it finds a problem.\n";
 
-const char* const scores_help =
+const char* const kScoresHelp =
     "Usage: velmar-quizfile scores NAME.SCR [--csv | --json]\n"
     "\n"
     "Lists the attempts recorded in a score file, one per row: name, percent,\n"
@@ -76,7 +81,7 @@ const char* const scores_help =
     "answer. The default is a readable table; --csv writes CSV with a header\n"
     "row, --json a JSON array of objects.\n";
 
-const char* const access_help =
+const char* const kAccessHelp =
     "Usage: velmar-quizfile access NAME.QIZ --list\n"
     "       velmar-quizfile access NAME.QIZ --restore [N ...]\n"
     "       velmar-quizfile access NAME.QIZ --add N ...\n"
@@ -89,7 +94,7 @@ const char* const access_help =
     "when it locks out a used number, so this may be done while students take\n"
     "the quiz: numbers locked out meanwhile are kept.\n";
 
-const char* const master_help =
+const char* const kMasterHelp =
     "Usage: velmar-quizfile master-password [--config FILE] [--clear]\n"
     "\n"
     "Sets the master password, which opens every quiz that has a password. It\n"
@@ -148,13 +153,13 @@ bool has_flag(const Args& a, const std::string& flag) {
 
 int fail(CommandIo& io, const std::string& message) {
   io.err << "velmar-quizfile: " << message << "\n";
-  return exit_failure;
+  return kExitFailure;
 }
 
 int usage(CommandIo& io, const std::string& command, const std::string& message) {
   io.err << "velmar-quizfile " << command << ": " << message << " (see velmar-quizfile " << command
          << " --help)\n";
-  return exit_usage;
+  return kExitUsage;
 }
 
 // The quiz file's bytes and model; errors name the file.
@@ -172,8 +177,8 @@ std::string default_output(const std::string& source) {
 
 int build_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o", "--large", "--random-keys"}, a, io, "build")) return exit_usage;
-  if (a.help) return io.out << build_help, exit_ok;
+  if (!parse_args(args, {"-o", "--large", "--random-keys"}, a, io, "build")) return kExitUsage;
+  if (a.help) return io.out << kBuildHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "build", "give one source file");
   const std::string& source = a.positional[0];
   const std::string output = a.output.empty() ? default_output(source) : a.output;
@@ -191,13 +196,13 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   if (auto s = replace_host_file(output, *bytes); !s) return fail(io, s.error().message);
   io.out << output << ": " << model->questions.size() << " questions, " << (model->large ? "large" : "small")
          << " record format, " << bytes->size() << " bytes\n";
-  return exit_ok;
+  return kExitOk;
 }
 
 int show_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o"}, a, io, "show")) return exit_usage;
-  if (a.help) return io.out << show_help, exit_ok;
+  if (!parse_args(args, {"-o"}, a, io, "show")) return kExitUsage;
+  if (a.help) return io.out << kShowHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "show", "give one quiz file");
   auto model = load_quiz(a.positional[0]);
   if (!model) return fail(io, model.error().message);
@@ -207,20 +212,20 @@ int show_command(const std::vector<std::string>& args, CommandIo& io) {
   } else if (auto s = replace_host_file(a.output, text); !s) {
     return fail(io, s.error().message);
   }
-  return exit_ok;
+  return kExitOk;
 }
 
 int check_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {}, a, io, "check")) return exit_usage;
-  if (a.help) return io.out << check_help, exit_ok;
+  if (!parse_args(args, {}, a, io, "check")) return kExitUsage;
+  if (a.help) return io.out << kCheckHelp, kExitOk;
   if (a.positional.empty()) return usage(io, "check", "give a quiz file");
-  int result = exit_ok;
+  int result = kExitOk;
   for (const auto& path : a.positional) {
     auto model = load_quiz(path);
     if (!model) {
       fail(io, model.error().message);
-      result = exit_failure;
+      result = kExitFailure;
       continue;
     }
     auto problems = check_quiz(*model);
@@ -228,7 +233,7 @@ int check_command(const std::vector<std::string>& args, CommandIo& io) {
     if (problems.empty()) {
       io.out << path << ": no problems found\n";
     } else {
-      result = exit_failure;
+      result = kExitFailure;
     }
   }
   return result;
@@ -236,8 +241,8 @@ int check_command(const std::vector<std::string>& args, CommandIo& io) {
 
 int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"--csv", "--json"}, a, io, "scores")) return exit_usage;
-  if (a.help) return io.out << scores_help, exit_ok;
+  if (!parse_args(args, {"--csv", "--json"}, a, io, "scores")) return kExitUsage;
+  if (a.help) return io.out << kScoresHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "scores", "give one score file");
   if (has_flag(a, "--csv") && has_flag(a, "--json")) return usage(io, "scores", "choose --csv or --json");
   const std::string& path = a.positional[0];
@@ -249,13 +254,13 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   ScoreFormat format = has_flag(a, "--csv") ? ScoreFormat::csv : has_flag(a, "--json") ? ScoreFormat::json
                                                                                       : ScoreFormat::table;
   io.out << score_report(*scores, format);
-  return exit_ok;
+  return kExitOk;
 }
 
 int access_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return exit_usage;
-  if (a.help) return io.out << access_help, exit_ok;
+  if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return kExitUsage;
+  if (a.help) return io.out << kAccessHelp, kExitOk;
   int modes = has_flag(a, "--list") + has_flag(a, "--restore") + has_flag(a, "--add");
   if (modes != 1) return usage(io, "access", "choose one of --list, --restore and --add");
   if (a.positional.empty()) return usage(io, "access", "give the quiz file");
@@ -271,14 +276,14 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
     auto model = load_quiz(path);
     if (!model) return fail(io, model.error().message);
     io.out << list_access_numbers(*model);
-    return exit_ok;
+    return kExitOk;
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
 
   auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers);
   if (!notes) return fail(io, notes.error().message);
   for (const auto& n : *notes) io.out << path << ": " << n << "\n";
-  return exit_ok;
+  return kExitOk;
 }
 
 std::optional<std::string> read_line(std::istream& in) {
@@ -290,15 +295,15 @@ std::optional<std::string> read_line(std::istream& in) {
 
 int master_password_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"--config", "--clear"}, a, io, "master-password")) return exit_usage;
-  if (a.help) return io.out << master_help, exit_ok;
+  if (!parse_args(args, {"--config", "--clear"}, a, io, "master-password")) return kExitUsage;
+  if (a.help) return io.out << kMasterHelp, kExitOk;
   if (!a.positional.empty()) return usage(io, "master-password", "takes no file names (use --config FILE)");
   const auto path = quiz::settings_path(a.config);
 
   if (has_flag(a, "--clear")) {
     if (auto s = quiz::clear_master_password(path); !s) return fail(io, s.error().message);
     io.out << "The master password is removed from " << path.string() << ".\n";
-    return exit_ok;
+    return kExitOk;
   }
 
   std::optional<std::string> typed;
@@ -316,18 +321,18 @@ int master_password_command(const std::vector<std::string>& args, CommandIo& io)
   if (std::string problem = quiz::master_password_problem(*cp437); !problem.empty()) return fail(io, problem);
   if (auto s = quiz::set_master_password(path, *cp437); !s) return fail(io, s.error().message);
   io.out << "The master password is set in " << path.string() << ".\n";
-  return exit_ok;
+  return kExitOk;
 }
 
 }  // namespace
 
 int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   if (args.empty()) {
-    io.err << main_help;
-    return exit_usage;
+    io.err << kMainHelp;
+    return kExitUsage;
   }
   const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") return io.out << main_help, exit_ok;
+  if (command == "--help" || command == "-h" || command == "help") return io.out << kMainHelp, kExitOk;
   if (command == "build") return build_command(args, io);
   if (command == "show") return show_command(args, io);
   if (command == "check") return check_command(args, io);
@@ -335,7 +340,7 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   if (command == "access") return access_command(args, io);
   if (command == "master-password") return master_password_command(args, io);
   io.err << "velmar-quizfile: unknown command " << command << " (see velmar-quizfile --help)\n";
-  return exit_usage;
+  return kExitUsage;
 }
 
 }  // namespace velmar::tools

@@ -25,9 +25,9 @@ struct CommandIo {
 };
 
 // Exit codes.
-inline constexpr int exit_ok = 0;
-inline constexpr int exit_failure = 1;  // the work failed, or check found problems
-inline constexpr int exit_usage = 2;    // the command line was wrong
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the work failed, or check found problems
+inline constexpr int kExitUsage = 2;    // the command line was wrong
 
 // args without the program name, e.g. {"build", "q.toml", "-o", "Q.QIZ"}.
 int run_quizfile(const std::vector<std::string>& args, CommandIo& io);

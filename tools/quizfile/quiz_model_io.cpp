@@ -7,7 +7,9 @@
 
 #include "platform/ascii.h"
 #include "platform/host_error.h"
-#include "settings/settings.h"
+#include "platform/replace_file.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/record_source.h"
 
 namespace velmar::tools {
 
@@ -86,7 +88,7 @@ platform::Result<std::string> read_host_file(const std::filesystem::path& path) 
 }
 
 platform::Status replace_host_file(const std::filesystem::path& path, const std::string& bytes) {
-  return quiz::replace_file_atomically(path, bytes);
+  return platform::replace_file_atomically(path, bytes);
 }
 
 }  // namespace velmar::tools

@@ -7,6 +7,7 @@
 
 #include "platform/result.h"
 #include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
 
 namespace velmar::tools {
 

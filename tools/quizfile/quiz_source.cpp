@@ -8,6 +8,12 @@
 #include <toml++/toml.h>
 
 #include "platform/ascii.h"
+#include "quiz_files/access_numbers.h"
+#include "quiz_files/documents.h"
+#include "quiz_files/graphics.h"
+#include "quiz_files/question_records.h"
+#include "quiz_files/quiz_header.h"
+#include "quiz_files/quiz_layout.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_model_io.h"
@@ -306,7 +312,7 @@ void Reader::read_options(const toml::table& root, quiz::QuizModel& model) {
   if (n == nullptr) return;
   Fields f(*this, table(*n, "options"), "[options]");
   for (int k = 1; k <= 12; ++k) {
-    const char* key = option_keys[k - 1];
+    const char* key = kOptionKeys[k - 1];
     const toml::node* o = f.get(key);
     if (o == nullptr) continue;
     const toml::node* value = o;
@@ -345,8 +351,8 @@ void Reader::read_page_layout(const toml::table& root, quiz::QuizModel& model) {
 void Reader::read_questions(const toml::table& root, quiz::QuizModel& model) {
   auto list = tables(root, "question");
   if (list.empty()) fail(static_cast<int>(root.source().begin.line), "the quiz has no [[question]]");
-  if (list.size() > quiz::max_questions) {
-    fail(*list[quiz::max_questions], "a quiz holds at most 350 questions");
+  if (list.size() > quiz::kMaxQuestions) {
+    fail(*list[quiz::kMaxQuestions], "a quiz holds at most 350 questions");
   }
   bool any_matching = false;
   std::vector<std::optional<std::int64_t>> byte6(list.size());
@@ -425,7 +431,7 @@ void Reader::read_access_numbers(const toml::table& root, quiz::QuizModel& model
   if (n == nullptr) return;
   const auto* arr = n->as_array();
   if (arr == nullptr) fail(*n, "access_numbers must be a list of numbers, e.g. [1001, 1002]");
-  if (arr->size() > quiz::max_access_numbers) fail(*n, "a quiz holds at most 999 access numbers");
+  if (arr->size() > quiz::kMaxAccessNumbers) fail(*n, "a quiz holds at most 999 access numbers");
   std::set<std::int64_t> seen;
   for (const auto& item : *arr) {
     // A used number is written negative, as the file stores it.
@@ -463,7 +469,7 @@ std::string Reader::hex_image(const toml::node& n, std::string_view key, std::si
 
 void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
   auto list = tables(root, "document");
-  if (list.size() > quiz::max_documents) fail(*list[quiz::max_documents], "a quiz holds at most 19 documents");
+  if (list.size() > quiz::kMaxDocuments) fail(*list[quiz::kMaxDocuments], "a quiz holds at most 19 documents");
   std::set<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Fields f(*this, *list[i], "document " + std::to_string(i + 1));
@@ -510,7 +516,7 @@ void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
 
 void Reader::read_graphics(const toml::table& root, quiz::QuizModel& model) {
   auto list = tables(root, "graphic");
-  if (list.size() > quiz::max_graphics) fail(*list[quiz::max_graphics], "a quiz holds at most 40 graphics");
+  if (list.size() > quiz::kMaxGraphics) fail(*list[quiz::kMaxGraphics], "a quiz holds at most 40 graphics");
   std::set<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Fields f(*this, *list[i], "graphic " + std::to_string(i + 1));
@@ -539,10 +545,10 @@ void Reader::read_graphics(const toml::table& root, quiz::QuizModel& model) {
       if (!image) fail(*file_node, path.string() + ": " + image.error().message);
       g.full_image = std::move(*image);
     } else {
-      g.full_image = hex_image(*image_node, "image", graphic_bytes);
+      g.full_image = hex_image(*image_node, "image", kGraphicBytes);
     }
     if (const toml::node* half = f.get("half_image")) {
-      g.half_image = hex_image(*half, "half_image", half_graphic_bytes);
+      g.half_image = hex_image(*half, "half_image", kHalfGraphicBytes);
     } else {
       g.half_image = half_height_image(g.full_image);
     }

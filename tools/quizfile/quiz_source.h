@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "platform/result.h"
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/scramble.h"
 
 namespace velmar::tools {
 
@@ -30,7 +31,7 @@ platform::Result<quiz::QuizModel> parse_quiz_source(std::string_view toml_text, 
                                                     const BuildOptions& options);
 
 // The option keys, in option order (1..12).
-inline constexpr const char* option_keys[12] = {
+inline constexpr const char* kOptionKeys[12] = {
     "record_score",        "print_score_slip",     "random_question_order", "random_answer_order",
     "print_instructions",  "review_answers",       "show_correct_answers",  "repeat_quiz",
     "review_wrong_answers", "question_time_limit", "quiz_time_limit",       "selected_questions",

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/score_file.h"
 
 namespace velmar::tools {
 

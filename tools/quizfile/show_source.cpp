@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "quiz_files/quiz_bytes.h"
+#include "quiz_files/scramble.h"
 #include "quizfile/bitmap.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_source.h"
@@ -113,7 +114,7 @@ std::string lines_string(const std::vector<std::string>& lines) {
 std::string hex_rows(std::string_view bytes) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out = "'''\n";
-  constexpr std::size_t row = graphic_width / 8;
+  constexpr std::size_t row = kGraphicWidth / 8;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     out += digits[b >> 4];
@@ -163,7 +164,7 @@ std::string show_quiz_source(const quiz::QuizModel& model) {
 
   out << "\n[options]\n";
   for (int k = 1; k <= 12; ++k) {
-    out << option_keys[k - 1] << " = { value = ";
+    out << kOptionKeys[k - 1] << " = { value = ";
     if (k <= 9) out << bool_text(s.yes[static_cast<std::size_t>(k - 1)]);
     if (k == 10) out << s.question_seconds;
     if (k == 11) out << h.time_limit;
@@ -204,8 +205,8 @@ std::string show_quiz_source(const quiz::QuizModel& model) {
   for (const auto& g : model.graphics) {
     out << "\n[[graphic]]\n";
     out << "name = " << line_string(utf8_text(rtrim(g.name))) << "\n";
-    std::string full = g.full_image.empty() ? std::string(graphic_bytes, '\0') : g.full_image;
-    std::string half = g.half_image.empty() ? std::string(half_graphic_bytes, '\0') : g.half_image;
+    std::string full = g.full_image.empty() ? std::string(kGraphicBytes, '\0') : g.full_image;
+    std::string half = g.half_image.empty() ? std::string(kHalfGraphicBytes, '\0') : g.half_image;
     out << "image = " << hex_rows(full) << "\n";
     if (half != half_height_image(full)) out << "half_image = " << hex_rows(half) << "\n";
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "quiz_files/quiz_file.h"
+#include "quiz_files/quiz_file_writer.h"
 
 namespace velmar::tools {
 

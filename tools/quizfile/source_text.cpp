@@ -87,17 +87,17 @@ platform::Result<std::vector<std::string>> document_lines(std::string_view utf8,
     auto converted = to_code_page(raw, file, number);
     if (!converted) return converted.error();
     std::string line = rtrim(expand_tabs(*converted));
-    if (line.size() > document_line_width && !wrap) {
+    if (line.size() > kDocumentLineWidth && !wrap) {
       return Error{ErrorCode::bad_record,
                    located(file, number, "the line has " + std::to_string(line.size()) +
                                              " characters; a document line holds at most 59 (or let it wrap)")};
     }
-    while (line.size() > document_line_width) {
-      std::size_t cut = line.rfind(' ', document_line_width);
+    while (line.size() > kDocumentLineWidth) {
+      std::size_t cut = line.rfind(' ', kDocumentLineWidth);
       std::size_t first = line.find_first_not_of(' ');
       if (cut == std::string::npos || cut < first) {
-        lines.push_back(line.substr(0, document_line_width));
-        line.erase(0, document_line_width);
+        lines.push_back(line.substr(0, kDocumentLineWidth));
+        line.erase(0, kDocumentLineWidth);
       } else {
         lines.push_back(rtrim(line.substr(0, cut)));
         line.erase(0, cut + 1);

@@ -23,7 +23,7 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
 // With wrap, a longer line is broken at its last blank that fits (a word
 // longer than the line is cut); without wrap it is an error naming the line.
 // A final line break does not start another line.
-inline constexpr std::size_t document_line_width = 59;
+inline constexpr std::size_t kDocumentLineWidth = 59;
 // first_line is the file line of the text's first line.
 platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap, std::string_view file,
                                                           int first_line = 1);

@@ -1,0 +1,60 @@
+// The quiz header (record 1): the password, instructions, titles, the
+// settings block and the twelve quiz options.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+#include "quiz_files/quiz_layout.h"
+
+namespace velmar::quiz {
+
+// One of the twelve quiz options as the options screen shows it.
+struct QuizOption {
+  std::string value;  // exactly 3 characters: "YES", " NO" or a number ("  5")
+  char fixed_mark = '-';  // '*' = the student may not change it, '-' = may
+};
+
+// The 7-byte settings block, bit for bit.
+struct QuizSettings {
+  std::array<bool, 9> yes{};     // [k-1]: value of option k (1..9) is YES
+  std::array<bool, 12> fixed{};  // [k-1]: option k (1..12) is fixed ('*')
+  bool calculator_off = false;      // byte 2 bit 7
+  bool page_layout_fixed = false;   // byte 2 bit 6
+  bool unused_bit5 = false;         // byte 2 bit 5, kept for writing back
+  std::int16_t question_seconds = 0;  // option 10: seconds per question, 0 = none
+  std::int16_t graded_limit = 0;      // option 12: graded questions to use, 0 = all
+};
+QuizSettings decode_settings(std::string_view seven_bytes);
+std::string encode_settings(const QuizSettings& settings);
+
+// A number as an option value: right-justified in four columns, the last
+// three kept (5 -> "  5", 1000 -> "000").
+std::string option_number_text(int value);
+
+// The twelve options; option 11's value is the quiz time limit.
+std::array<QuizOption, 12> quiz_options(const QuizSettings& settings, std::int16_t time_limit);
+
+struct QuizHeader {
+  std::int16_t first_value = 0;  // v
+  bool large = false;
+  int question_count = 0;        // N
+  std::string password_field;    // 16 bytes, scrambled
+  std::string graded_instructions;  // 350
+  std::string survey_instructions;  // 350, large format only ("" in small)
+  std::string title;             // 18: characters 1-14 at 368, 15-18 at 389
+  QuizSettings settings;
+  std::array<QuizOption, 12> options;  // decoded from settings and time_limit
+  std::uint8_t survey_count = 0;   // S as stored (32 may mean blank)
+  std::int16_t time_limit = 0;     // minutes (option 11)
+  std::uint8_t page_layout = 0;
+  std::string course_title;        // 18
+};
+Result<QuizHeader> decode_header(std::string_view record);
+// The whole record of the format's length, with first_value at offset 0.
+std::string encode_header(const QuizHeader& header, const RecordFormat& format, std::int16_t first_value);
+
+}  // namespace velmar::quiz
