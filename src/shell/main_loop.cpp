@@ -2,8 +2,8 @@
 
 #include "shell/command_line.h"
 #include "shell/course_selection.h"
+#include "shell/next_quiz_menu.h"
 #include "state/error_recovery.h"
-#include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::shell {
@@ -31,15 +31,6 @@ void show_single_page_message(Program& program) {
   con.print_at(13, 8, "shortened.");
   con.print_at(15, 34, "Press any key.");
   program.keys().wait_any_key();
-}
-
-// Colours 15/7 (7/0 in monochrome), cleared, and the framed window in red
-// that the menu and the goodbye use.
-void draw_end_window(platform::Console& con, int colour_display, int col, int row, int width,
-                     int height) {
-  ui::set_screen_colours(con, colour_display, 15, 7);
-  con.clear();
-  ui::draw_framed_window(con, colour_display, col, row, width, height, 4);
 }
 
 // Every program-wide record back to zero (an error handler still installed
@@ -80,7 +71,7 @@ void discard_program_state(Program& program) {
       reset_between_quizzes(program);
       if (s.entry_mode == 5) continue;
       s.menu_choice = static_cast<std::int16_t>(
-          after_quiz_menu(program.con(), program.keys(), s.colour_display));
+          next_quiz_menu(program.con(), program.keys(), s.colour_display));
       switch (s.menu_choice) {
         case 1:
           break;  // the same quiz for another student
@@ -129,29 +120,6 @@ void reset_between_quizzes(Program& program) {
   s.printer_ready_code = old.printer_ready_code;
   s.win95_mode = old.win95_mode;
   program.con().clear();
-}
-
-int after_quiz_menu(platform::Console& con, platform::Keyboard& keys, int colour_display) {
-  draw_end_window(con, colour_display, 12, 9, 56, 8);
-  con.print_at(10, 29, "    Choose......");
-  con.print_at(12, 16, "1. This quiz is to be taken by another student.");
-  con.print_at(13, 16, "2. Load a new quiz from this course.");
-  con.print_at(14, 16, "3. Load a new quiz from a different course.");
-  con.print_at(15, 16, "4. Quit.");
-  for (;;) {
-    const int choice = ui::digit_value(keys.wait_any_key());
-    if (choice >= 1 && choice <= 4) return choice;
-  }
-}
-
-void say_goodbye(Program& program) {
-  auto& con = program.con();
-  draw_end_window(con, program.shell.colour_display, 20, 10, 40, 5);
-  con.show_cursor(false);
-  con.print_at(12, 29, "       Goodbye.       ");
-  program.keys().pause(2.0);
-  con.locate(22, 1);
-  throw EndProgram{0, {}};
 }
 
 ProgramEnd run_program(Program& program, const TakeQuizFn& take_quiz) {

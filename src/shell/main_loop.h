@@ -42,10 +42,4 @@ void probe_video_pages(Program& program);
 // releases the printer and leaves the screen cleared to black.
 void reset_between_quizzes(Program& program);
 
-// The menu after a quiz; returns 1 to 4.
-int after_quiz_menu(platform::Console& con, platform::Keyboard& keys, int colour_display);
-
-// The goodbye window, a pause of two seconds, then the end of the program.
-[[noreturn]] void say_goodbye(Program& program);
-
 }  // namespace velmar::shell

@@ -3,7 +3,7 @@
 #include "shell/start_screens.h"
 
 #include "platform/keyboard.h"
-#include "shell/main_loop.h"
+#include "shell/next_quiz_menu.h"
 #include "text/start_settings.h"
 #include "ui/windows95_screen.h"
 

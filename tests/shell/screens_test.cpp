@@ -3,7 +3,7 @@
 
 #include "platform/keyboard.h"
 #include "state/error_recovery.h"
-#include "shell/main_loop.h"
+#include "shell/next_quiz_menu.h"
 #include "shell/start_screens.h"
 #include "shell_world.h"
 #include "ui/quiz_lists.h"
@@ -172,7 +172,7 @@ TEST(WelcomeScreen, Win95ModeDrawsOnTheShownPage) {
 TEST(AfterQuizMenu, IgnoresEverythingButOneToFour) {
   ShellWorld world;
   world.script.type("05a").ext(platform::scan::f1).key("\r").type("3");
-  EXPECT_EQ(after_quiz_menu(world.console, world.keys, 1), 3);
+  EXPECT_EQ(next_quiz_menu(world.console, world.keys, 1), 3);
   EXPECT_EQ(world.keys.seen.size(), 6u);
   auto& con = world.console;
   EXPECT_EQ(text_at(con, 10, 29, 16), "    Choose......");
@@ -186,7 +186,7 @@ TEST(AfterQuizMenu, IgnoresEverythingButOneToFour) {
 
   ShellWorld mono;
   mono.script.type("4");
-  EXPECT_EQ(after_quiz_menu(mono.console, mono.keys, 0), 4);
+  EXPECT_EQ(next_quiz_menu(mono.console, mono.keys, 0), 4);
   EXPECT_EQ(attr_at(mono.console, 12, 16), make_attr(7, 0));
 }
 
