@@ -10,6 +10,8 @@
 #include "text/format_question.h"
 #include "text/document_link.h"
 
+// The benchmark loops name their unused loop variable "_", as the library
+// shows; the analyzer takes it for a dead store.
 namespace {
 
 constexpr int kQuestions = 350;
@@ -64,7 +66,7 @@ void BM_FormatLargeQuiz(benchmark::State& state) {
   velmar::platform::Random random;
   velmar::text::answer_order_table table(kQuestions);
   velmar::text::formatted_question f;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     for (int q = 0; q < kQuestions; ++q) {
       int reuse = 1;
       velmar::text::format_question(texts[q], code, 'E', 1, reuse, q + 1, table, 20, f, random, clock);
@@ -77,7 +79,7 @@ BENCHMARK(BM_FormatLargeQuiz)->Unit(benchmark::kMicrosecond);
 
 void BM_FindLinksLargeQuiz(benchmark::State& state) {
   const std::vector<std::string> texts = quiz_texts();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     for (const std::string& t : texts) {
       velmar::text::document_links l = velmar::text::scan_links(t);
       benchmark::DoNotOptimize(l.document_position);
