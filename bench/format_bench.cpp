@@ -10,6 +10,8 @@
 #include "text/format_question.h"
 #include "text/document_link.h"
 
+// The benchmark loops name their unused loop variable "_", as the library
+// shows; the analyzer takes it for a dead store.
 namespace {
 
 constexpr int kQuestions = 350;
@@ -64,7 +66,7 @@ void BM_FormatLargeQuiz(benchmark::State& state) {
   velmar::platform::Random random;
   velmar::text::AnswerOrderTable table(kQuestions);
   velmar::text::FormattedQuestion f;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     for (int q = 0; q < kQuestions; ++q) {
       bool reuse = true;
       const velmar::text::QuestionToFormat question{.question_text = texts[q],
@@ -83,7 +85,7 @@ BENCHMARK(BM_FormatLargeQuiz)->Unit(benchmark::kMicrosecond);
 
 void BM_FindLinksLargeQuiz(benchmark::State& state) {
   const std::vector<std::string> texts = quiz_texts();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     for (const std::string& t : texts) {
       velmar::text::DocumentLinks l = velmar::text::scan_links(t);
       benchmark::DoNotOptimize(l.document_position);

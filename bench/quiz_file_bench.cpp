@@ -18,6 +18,8 @@
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
 
+// The benchmark loops name their unused loop variable "_", as the library
+// shows; the analyzer takes it for a dead store.
 namespace {
 
 using namespace velmar;
@@ -58,7 +60,7 @@ void BM_LoadLargeQuiz(benchmark::State& state) {
   TempDrive drive;
   platform::FileSystem files = drive.files();
   if (!files.write_text("C:\\BIG.QIZ", *write_quiz_file(big_quiz())).ok()) std::abort();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     auto quiz = open_quiz_file(files, "C:\\BIG.QIZ");
     if (!quiz) std::abort();
     auto tables = read_quiz_tables(*quiz);
@@ -109,7 +111,7 @@ void BM_AppendScoreRecord(benchmark::State& state) {
   FileRecordSource source(std::move(*file));
   const std::string original_header = bytes.substr(0, 6);
   if (!source.sync().ok()) std::abort();  // the file's creation is not the append's cost
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     if (!append_score_record(source, make, record).ok()) std::abort();
     state.PauseTiming();
     if (!source.write_at(0, original_header).ok() || !source.sync().ok()) std::abort();
@@ -135,7 +137,7 @@ void BM_AppendScoreRecordInMemory(benchmark::State& state) {
   MemoryRecordSource source(bytes);
   auto make = [&]() -> platform::Result<ScoreFileHeader> { return header; };
   const std::string original_header = bytes.substr(0, 6);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     if (!append_score_record(source, make, record).ok()) std::abort();
     if (!source.write_at(0, original_header).ok()) std::abort();
   }

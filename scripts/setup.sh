@@ -11,6 +11,7 @@ packages=(
   libtomlplusplus-dev
   libsodium-dev
   clang libclang-rt-dev
+  clang-format clang-tidy
   tmux
   python3
 )

@@ -2,10 +2,11 @@
 // character and an attribute byte (background * 16 + foreground, bit 7 =
 // blink), a cursor, a print region and the active and visible page.
 //
-// Console is the screen model itself; it knows nothing of terminals. A
-// Display backend (ncurses, or nothing in tests) shows the visible page when
-// the keyboard is about to wait, so every screen routine draws into this
-// model only.
+// Console is the screen model itself; it knows nothing of terminals. The
+// keyboard shows the visible page when it is about to wait: a Terminal sends
+// it to the real terminal, while the test keyboards (ScriptedKeyboard,
+// WatchingKeyboard) show nothing or only note it. So every screen routine
+// draws into this model only.
 #pragma once
 
 #include <array>
@@ -96,7 +97,7 @@ class Console {
   const Page& page(int n) const { return pages_[n]; }
   const Page& visible() const { return pages_[visible_]; }
 
-  // Beeps are counted; the display backend sounds them when it presents.
+  // Beeps are counted; a Terminal sounds them when it presents the page.
   void beep() { ++beeps_; }
   unsigned long beep_count() const { return beeps_; }
 
@@ -104,8 +105,8 @@ class Console {
   int video_mode() const { return video_mode_; }
   void set_video_mode(int mode) { video_mode_ = mode; }
 
-  // Incremented whenever anything visible may have changed; backends use it
-  // to skip work when nothing did.
+  // Incremented whenever anything visible may have changed; a Terminal uses
+  // it to send nothing when nothing did.
   unsigned long generation() const { return generation_; }
 
  private:

@@ -384,7 +384,7 @@ Error no_drive(char letter) {
 
 }  // namespace
 
-FileSystem::FileSystem(std::map<char, fs::path> drives, char current) : current_(upper_case(current)) {
+FileSystem::FileSystem(const std::map<char, fs::path>& drives, char current) : current_(upper_case(current)) {
   for (const auto& [given, folder] : drives) {
     char letter = upper_case(given);
     std::error_code ec;
@@ -404,7 +404,7 @@ Status FileSystem::check() const {
   return ok_status();
 }
 
-bool FileSystem::has_drive(char letter) const { return drives_.count(upper_case(letter)) != 0; }
+bool FileSystem::has_drive(char letter) const { return drives_.contains(upper_case(letter)); }
 
 Status FileSystem::set_current_drive(char letter) {
   letter = upper_case(letter);

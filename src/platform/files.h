@@ -79,7 +79,7 @@ class FileSystem {
  public:
   // drives: letter (upper case) -> host folder. current: the current drive.
   // A folder that cannot be opened leaves its drive unmapped; check() tells.
-  FileSystem(std::map<char, std::filesystem::path> drives, char current);
+  FileSystem(const std::map<char, std::filesystem::path>& drives, char current);
   // The first folder that could not be set up as a drive ("C: /data: no
   // such folder"), or a current drive that is not mapped.
   Status check() const;

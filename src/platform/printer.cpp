@@ -5,11 +5,11 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <utility>

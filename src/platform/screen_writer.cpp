@@ -62,7 +62,8 @@ std::string repeat(const std::string& control, int times) {
 
 std::string terminal_string(const char* name) {
   const char* value = tigetstr(name);
-  if (value == reinterpret_cast<const char*>(-1)) return {};
+  // (char*)-1 is how the screen library says "not a string capability".
+  if (value == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return without_padding(value);
 }
 

@@ -96,7 +96,7 @@ class ScreenWriter {
   bool erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page, int r);
   void put_cell(std::string& out, int r, int c, const Page& page);
   void put_bottom_right(std::string& out, const Page& page);
-  void put_glyph(std::string& out, const Cell& cell);
+  static void put_glyph(std::string& out, const Cell& cell);
   void move_to(std::string& out, int r, int c, const Page& page);
   void set_style(std::string& out, const CellStyle& style);
   bool can_rewrite(int r, int from, int to, const Page& page) const;

@@ -26,7 +26,7 @@ struct sigaction g_previous[NSIG];
 
 void on_deferred(int sig) {
   const int saved_errno = errno;
-  const unsigned char byte = static_cast<unsigned char>(sig);
+  const auto byte = static_cast<unsigned char>(sig);
   // The pipe is non-blocking: if it is full the wait loop has plenty to
   // read already, so a lost byte is no loss.
   [[maybe_unused]] ssize_t n = write(g_notify_fd, &byte, 1);

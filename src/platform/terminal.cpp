@@ -41,7 +41,7 @@ void close_at_exit() {
 double steady_now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 // The screen library must know the terminal takes UTF-8 to send the code
@@ -219,7 +219,9 @@ void Terminal::write_tty(const std::string& bytes) {
 
 // ---- signals ----
 
-void Terminal::take_signal(int sig) {
+// A stop signal that arrives while stopped stops again: take_signal and
+// suspend call each other, once for each signal byte read.
+void Terminal::take_signal(int sig) {  // NOLINT(misc-no-recursion)
   switch (sig) {
     case SIGWINCH:
       resize();
@@ -259,7 +261,7 @@ void Terminal::resize() {
 
 // Stop as SIGTSTP asks, with the terminal as the shell left it; on return
 // (SIGCONT) the screen library resumes on its next update.
-void Terminal::suspend() {
+void Terminal::suspend() {  // NOLINT(misc-no-recursion)
   write_tty(writer_->attributes_off());
   if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
   endwin();

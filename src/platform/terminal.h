@@ -1,6 +1,8 @@
 // The real screen and keyboard: shows the visible page of a Console on the
-// terminal (ncursesw) and reads keys from it (raw bytes decoded by
-// KeyDecoder). Only the cells that changed since the last time are sent.
+// terminal and reads keys from it (raw bytes decoded by KeyDecoder). A
+// ScreenWriter sends only the cells that changed since the last time; the
+// screen library (ncursesw) sets the terminal up, reads its description,
+// clears the screen and draws the notice of a too small window.
 //
 // The terminal is put back exactly as it was on every way out: close() (also
 // run by the destructor and at normal exit), SIGINT, SIGTERM and SIGHUP (the

@@ -67,7 +67,7 @@ TEST(DosPathTest, ParsesDrivesSeparatorsAndDots) {
 
 TEST(DosPathTest, RejectsNamesTheHostMustNotSee) {
   const std::string bad[] = {
-      std::string("A\0B", 3), "A\x01" "B", "TAB\tNAME", "DEL\x7F", "A\\B:C", "1:\\X", "*.QIZ", "Q?.QIZ",
+      std::string("A\0B", 3), "A\001B", "TAB\tNAME", "DEL\x7F", "A\\B:C", "1:\\X", "*.QIZ", "Q?.QIZ",
   };
   for (const auto& path : bad) {
     auto p = dos_path::parse(path, 'C');

@@ -34,7 +34,7 @@ class Emulator {
 
   void play(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-      const unsigned char b = static_cast<unsigned char>(bytes[i]);
+      const auto b = static_cast<unsigned char>(bytes[i]);
       if (b == 0x1b) {
         i = escape(bytes, i + 1);
       } else if (b == '\b') {
@@ -164,7 +164,7 @@ class Emulator {
       return;
     }
     grid_.erase(grid_.begin());
-    grid_.push_back(std::vector<Shown>(static_cast<std::size_t>(width_)));
+    grid_.emplace_back(static_cast<std::size_t>(width_));
   }
 
   void erase(int r, int from, int to) {
