@@ -24,7 +24,7 @@ int read_menu_digit(platform::Keyboard& keys, int highest) {
   }
 }
 
-void draw_missing_directory_menu(Console& con, int colour_display, const std::string& data_drive) {
+void draw_missing_directory_menu(Console& con, ColourDisplay colour_display, const std::string& data_drive) {
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   ui::draw_framed_window(con, colour_display, 17, 5, 48, 8, 1);
@@ -42,7 +42,7 @@ void draw_missing_directory_menu(Console& con, int colour_display, const std::st
 // The names in the current directory of the drive, five to a row of 16
 // columns (folders marked with a trailing "\"), as many as rows 1 to 23
 // hold; then "PRESS ANY KEY" and a key.
-void view_current_directory(Program& program, int colour_display, const std::string& data_drive) {
+void view_current_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive) {
   auto& con = program.con();
   ui::set_screen_colours(con, colour_display, 15, 1);
   con.clear();
@@ -62,7 +62,7 @@ void view_current_directory(Program& program, int colour_display, const std::str
 }
 
 // The make-TESTER dialog; true when the student chose to make it.
-bool confirm_make_directory(Program& program, int colour_display) {
+bool confirm_make_directory(Program& program, ColourDisplay colour_display) {
   auto& con = program.con();
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
@@ -83,7 +83,7 @@ bool confirm_make_directory(Program& program, int colour_display) {
 
 }  // namespace
 
-void check_data_directory(Program& program, int colour_display, const std::string& data_drive,
+void check_data_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive,
                           int win95_mode) {
   auto& con = program.con();
   auto& files = program.io.files;

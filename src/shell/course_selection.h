@@ -28,7 +28,7 @@ void select_course(Program& program);
 // Leaves the current directory of data_drive set to the data directory:
 // \TESTER, or, when it is missing, what the student picks in a menu (make
 // it, the root, the current directory). Failures in the menu are absorbed.
-void check_data_directory(Program& program, int colour_display, const std::string& data_drive,
+void check_data_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive,
                           int win95_mode);
 
 // The course folders of the data directory (at most 131), after

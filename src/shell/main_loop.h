@@ -17,7 +17,7 @@ namespace velmar::shell {
 // a stand-in in tests): colour_display, data_drive, course_name, quiz_name,
 // entry_mode, data_dir, fill_in_limit.
 using TakeQuizFn =
-    std::function<void(Program&, std::int16_t&, std::string&, std::string&, std::string&,
+    std::function<void(Program&, ColourDisplay&, std::string&, std::string&, std::string&,
                        std::int16_t&, std::string&, std::int16_t&)>;
 
 struct ProgramEnd {

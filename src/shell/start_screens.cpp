@@ -13,7 +13,7 @@ void start_course_selection(Program& program) {
   auto& s = program.shell;
   auto& con = program.con();
   // The printer channel has no line width of its own to lift here.
-  s.colour_display = con.video_mode() == 7 ? 0 : 1;
+  s.colour_display = con.video_mode() == 7 ? ColourDisplay::monochrome : ColourDisplay::colour;
   if (s.course_name == "*") {
     s.course_name.clear();
   } else {

@@ -31,10 +31,10 @@ const char* const kQuizRows[5] = {
 
 }  // namespace
 
-void show_title_screen(Console& con, int colour_display, int win95_mode, int fill_in_limit,
+void show_title_screen(Console& con, ColourDisplay colour_display, int win95_mode, int fill_in_limit,
                        int pages_unavailable) {
   (void)win95_mode;
-  const bool colour = colour_display == 1;
+  const bool colour = is_colour(colour_display);
   con.reset_print_region();
   ui::set_screen_colours(con, colour_display, 8, 7);
   con.clear();

@@ -13,7 +13,7 @@ Recovery after_disk_error_dialog(Program& program) {
   auto& con = program.con();
   con.show_cursor(true);
   con.set_pages(0, 0);
-  if (shell.colour_display == 1) con.set_colour(0, 7);
+  if (is_colour(shell.colour_display)) con.set_colour(0, 7);
   if (answer == 3) throw RestartProgram{};
   if (answer == 4) throw EndProgram{0, {}};
   return Recovery::continue_after;

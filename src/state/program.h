@@ -29,7 +29,7 @@ struct Io {
 };
 
 struct ShellState {
-  std::int16_t colour_display = 0;
+  ColourDisplay colour_display = ColourDisplay::monochrome;
   std::int16_t win95_mode = 0;
   std::int16_t pages_unavailable = 0;
   std::string data_drive;

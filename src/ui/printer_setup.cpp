@@ -110,7 +110,7 @@ void unpack_page_layout(int layout, int& top, int& lines, int& bottom) {
   bottom = (layout & 192) / 64;
 }
 
-void draw_page_layout_box(platform::Console& con, int colour_display, int page_layout) {
+void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout) {
   int top = 0, lines = 0, bottom = 0;
   unpack_page_layout(page_layout, top, lines, bottom);
   draw_framed_window(con, colour_display, 66, 2, 14, 5, 1);
@@ -120,7 +120,7 @@ void draw_page_layout_box(platform::Console& con, int colour_display, int page_l
   con.print_at(5, 70, "setup.");
 }
 
-void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int colour_display,
+void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
                         int row, int col, int& layout, int& esc_allowed) {
   for (int r = row; r <= row + 5; ++r) con.print_at(r, col, std::string(37, ' '));
   draw_double_box(con, col, row, 37, 7);

@@ -36,7 +36,7 @@ void show_mode(platform::Console& con, std::int16_t win95_mode) {
 
 }  // namespace
 
-void windows95_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+void windows95_screen(platform::Console& con, platform::Keyboard& keys, platform::ColourDisplay colour_display,
                       std::int16_t& win95_mode) {
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();

@@ -353,7 +353,7 @@ TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
 // and the review. Only black and white, no bright colours (blinking allowed).
 TEST(TakeQuiz, MonochromeAttemptUsesOnlyBlackAndWhite) {
   QuizWorld w;
-  w.program.shell.colour_display = 0;
+  w.program.shell.colour_display = ColourDisplay::monochrome;
   QuizModel m = testing::quiz_of({testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2),
                                   testing::question('A', "The capital of France is ____. A) Paris FITB Paris")},
                                  1);

@@ -29,7 +29,7 @@ struct QuizStandIn {
   std::vector<QuizCall> calls;
 
   TakeQuizFn fn() {
-    return [this](Program& p, std::int16_t& /*colour*/, std::string& /*drive*/,
+    return [this](Program& p, ColourDisplay& /*colour*/, std::string& /*drive*/,
                   std::string& course, std::string& quiz, std::int16_t& entry_mode,
                   std::string& /*dir*/, std::int16_t& fill_in_limit) {
       calls.push_back({course, quiz, entry_mode, fill_in_limit, p.shell, p.errors, p.modules});
@@ -92,7 +92,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
     p.shell.course_name = " BIO ";
     p.shell.data_dir = "\\TESTER ";
     p.shell.win95_mode = 1;
-    p.shell.colour_display = 0;
+    p.shell.colour_display = ColourDisplay::monochrome;
     p.shell.printer_ready_code = 99;
     p.shell.menu_choice = 3;
     p.shell.pages_unavailable = 1;
@@ -112,7 +112,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
   EXPECT_EQ(after.shell.data_dir, "\\TESTER");
   EXPECT_EQ(after.shell.data_drive, "C:");
   EXPECT_EQ(after.shell.win95_mode, 1);
-  EXPECT_EQ(after.shell.colour_display, 0);
+  EXPECT_EQ(after.shell.colour_display, ColourDisplay::monochrome);
   EXPECT_EQ(after.shell.printer_ready_code, 99);
   EXPECT_EQ(after.shell.pages_unavailable, 0);
   EXPECT_EQ(after.shell.menu_choice, 1);  // the menu's answer after the reset

@@ -117,7 +117,7 @@ struct PageSetup : DialogFixture {
   int layout = 9;
   int esc_allowed = 1;
   static constexpr int row = 17, col = 22;
-  void run(int colour = 1) {
+  void run(ColourDisplay colour = ColourDisplay::colour) {
     printer_page_setup(con, keys, colour, row, col, layout, esc_allowed);
   }
   std::string value(int i) const { return text_at(con, row + i, col + 4, 2); }
@@ -160,7 +160,7 @@ TEST(PrinterPageSetup, ScreenAndValuesShown) {
 TEST(PrinterPageSetup, MonochromeColours) {
   PageSetup s;
   s.script.key("\x1b");
-  s.run(0);
+  s.run(ColourDisplay::monochrome);
   EXPECT_EQ(attr_at(s.con, 19, 26), make_attr(7, 0));
   EXPECT_EQ(s.keys.seen.at(0).page[17][25].attr, make_attr(0, 7));
 }

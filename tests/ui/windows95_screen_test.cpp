@@ -8,6 +8,7 @@ namespace velmar::ui {
 namespace {
 
 using platform::attr_at;
+using platform::ColourDisplay;
 using platform::Console;
 using platform::make_attr;
 using platform::ScriptedKeyboard;
@@ -19,13 +20,13 @@ struct Screen {
   VirtualClock clock;
   ScriptedKeyboard keys{clock};
   std::int16_t mode = 0;
-  void run(int colour) { windows95_screen(con, keys, colour, mode); }
+  void run(ColourDisplay colour) { windows95_screen(con, keys, colour, mode); }
 };
 
 TEST(Windows95Screen, TextsFramesAndColours) {
   Screen s;
   s.keys.key("\x1b");
-  s.run(1);
+  s.run(ColourDisplay::colour);
   EXPECT_EQ(text_at(s.con, 4, 11, 24), "RUNNING WITH WINDOWS '95");
   EXPECT_EQ(text_at(s.con, 7, 11, 4), "'95.");
   EXPECT_EQ(text_at(s.con, 19, 10, 45), "                     Press [ESC] to return.  ");
@@ -45,7 +46,7 @@ TEST(Windows95Screen, TextsFramesAndColours) {
 TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
   Screen s;
   s.keys.key("\x1b");
-  s.run(0);
+  s.run(ColourDisplay::monochrome);
   EXPECT_EQ(text_at(s.con, 4, 11, 24), "RUNNING WITH WINDOWS '95");
   EXPECT_EQ(text_at(s.con, 23, 32, 18), " DOS / Windows 3.1");
   for (int r = 1; r <= 25; ++r)
@@ -69,7 +70,7 @@ TEST(Windows95Screen, TabTogglesAndEscKeepsTheModeShown) {
     Screen s;
     s.mode = c.start;
     s.keys.type(c.keys);
-    s.run(1);
+    s.run(ColourDisplay::colour);
     EXPECT_EQ(s.mode, c.end) << c.keys;
     EXPECT_EQ(text_at(s.con, 23, 32, 18), c.label) << c.keys;
     EXPECT_TRUE(s.keys.exhausted());
