@@ -71,9 +71,9 @@ bool probe_graphics(Program& program, ColourDisplay colour_display) {
   install_handler(program, Handler::soft_flag_main);
   bool found = false;
   for (int mode : {11, 3, 2}) {
-    errors.main_error_flag = 0;
+    errors.main_error_flag = false;
     guarded(program, [&] { return set_graphics_mode(mode); });
-    if (errors.main_error_flag == 0) {
+    if (!errors.main_error_flag) {
       found = true;
       break;
     }

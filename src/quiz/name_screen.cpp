@@ -69,7 +69,7 @@ SetupStep ask_student_name(Program& program, ColourDisplay colour_display, QuizR
       ui::set_colours(con, colour_display, 0, 7, 7, 0);
       for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
       int layout = run.page_layout;
-      int esc_allowed = 1;
+      bool esc_allowed = true;
       select_dialog_colours(con, colour_display);
       ui::printer_page_setup(con, keys, colour_display, 17, 22, layout, esc_allowed);
       run.page_layout = static_cast<std::uint8_t>(layout);

@@ -114,7 +114,7 @@ void run_page_layout_dialog(Program& program, ColourDisplay colour_display, Quiz
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 20, 9, 39, 7, 1);
   int layout = run.page_layout;
-  int esc_allowed = 0;
+  bool esc_allowed = false;
   ui::printer_page_setup(con, program.keys(), colour_display, 9, 21, layout, esc_allowed);
   run.page_layout = static_cast<std::uint8_t>(layout);
 }

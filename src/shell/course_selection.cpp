@@ -84,7 +84,7 @@ bool confirm_make_directory(Program& program, ColourDisplay colour_display) {
 }  // namespace
 
 void check_data_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive,
-                          int win95_mode) {
+                          bool win95_mode) {
   auto& con = program.con();
   auto& files = program.io.files;
   program.errors.main_error_mark.clear();
@@ -93,7 +93,7 @@ void check_data_directory(Program& program, ColourDisplay colour_display, const 
   install_handler(program, Handler::soft_mark);
   guarded(program, [&] { return files.change_directory(data_drive + "\\TESTER"); });
   if (program.errors.main_error_mark.empty()) return;
-  if (win95_mode != 1) con.set_pages(2, 2);
+  if (!win95_mode) con.set_pages(2, 2);
   for (bool done = false; !done;) {
     draw_missing_directory_menu(con, colour_display, data_drive);
     switch (read_menu_digit(program.keys(), 4)) {
@@ -117,7 +117,7 @@ void check_data_directory(Program& program, ColourDisplay colour_display, const 
         break;
     }
   }
-  if (win95_mode != 1) {
+  if (!win95_mode) {
     con.set_pages(0, 0);
   } else {
     ui::set_screen_colours(con, colour_display, 15, 7);

@@ -29,7 +29,7 @@ void select_course(Program& program);
 // \TESTER, or, when it is missing, what the student picks in a menu (make
 // it, the root, the current directory). Failures in the menu are absorbed.
 void check_data_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive,
-                          int win95_mode);
+                          bool win95_mode);
 
 // The course folders of the data directory (at most 131), after
 // check_data_directory; sets data_drive and data_dir to the directory

@@ -22,7 +22,7 @@ void start_course_selection(Program& program) {
                         s.pages_unavailable);
       text::read_start_settings(program, s.data_drive, s.data_dir);
       const std::string key = program.keys().wait_any_key();
-      if (key == platform::extended_key(platform::scan::f1) && s.pages_unavailable == 0) {
+      if (key == platform::extended_key(platform::scan::f1) && !s.pages_unavailable) {
         ui::windows95_screen(con, program.keys(), s.colour_display, s.win95_mode);
         continue;
       }

@@ -16,8 +16,8 @@ namespace velmar::shell {
 inline constexpr const char* kTitleFooter =
     "Velmar Quiz 5.11 - quizzes for students, made with the Velmar Test program";
 
-void show_title_screen(platform::Console& con, ColourDisplay colour_display, int win95_mode,
-                       int fill_in_limit, int pages_unavailable);
+void show_title_screen(platform::Console& con, ColourDisplay colour_display, bool win95_mode,
+                       int fill_in_limit, bool pages_unavailable);
 
 // The instructions the welcome screen shows: from the "T:" file of the
 // command line, or built in. cannot_find: a file was named but could not be
@@ -30,7 +30,7 @@ struct WelcomeSource {
 WelcomeSource load_welcome_text(Program& program);
 
 // Draws the whole welcome screen, showing page current_page.
-void draw_welcome_screen(platform::Console& con, ColourDisplay colour_display, int win95_mode,
+void draw_welcome_screen(platform::Console& con, ColourDisplay colour_display, bool win95_mode,
                          const WelcomeSource& source, const std::string& data_drive,
                          int current_page);
 

@@ -72,11 +72,11 @@ WelcomeSource load_welcome_text(Program& program) {
   return source;
 }
 
-void draw_welcome_screen(Console& con, ColourDisplay colour_display, int win95_mode,
+void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_mode,
                          const WelcomeSource& source, const std::string& data_drive,
                          int current_page) {
   const bool colour = is_colour(colour_display);
-  if (win95_mode != 1) con.set_pages(1, 0);
+  if (!win95_mode) con.set_pages(1, 0);
   con.reset_print_region();
   std::string label;
   if (colour) {
@@ -119,7 +119,7 @@ void draw_welcome_screen(Console& con, ColourDisplay colour_display, int win95_m
   const int text_col = colour ? 54 : 53;
   con.print_at(22, text_col, "    Current drive ");
   con.print_at(23, text_col, " Press ENTER to start.");
-  if (win95_mode != 1) con.set_pages(1, 1);
+  if (!win95_mode) con.set_pages(1, 1);
 }
 
 int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive) {

@@ -36,14 +36,14 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
       break;
     case Handler::page_probe:
       if (!program.on_single_page) break;
-      program.shell.win95_mode = 1;
+      program.shell.win95_mode = true;
       program.on_single_page(program);
       return Recovery::continue_after;
     case Handler::soft_mark:
       errors.main_error_mark = "ERROR";
       return Recovery::continue_after;
     case Handler::soft_flag_main:
-      errors.main_error_flag = 1;
+      errors.main_error_flag = true;
       return Recovery::continue_after;
     case Handler::printing:
       if (program.on_printing_failure) {
@@ -60,13 +60,13 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
       errors.start_error_flag = 1;
       return Recovery::continue_after;
     case Handler::soft_flag_dialogs:
-      errors.soft_error_flag = 1;
+      errors.soft_error_flag = true;
       return Recovery::continue_after;
     case Handler::soft_mark_dialogs:
       errors.error_mark = "KILL";
       return Recovery::continue_after;
     case Handler::soft_flag_text:
-      errors.text_error_flag = 1;
+      errors.text_error_flag = true;
       return Recovery::continue_after;
   }
   throw EndProgram{1, unhandled_failure_message(error)};

@@ -30,8 +30,8 @@ struct Io {
 
 struct ShellState {
   ColourDisplay colour_display = ColourDisplay::monochrome;
-  std::int16_t win95_mode = 0;
-  std::int16_t pages_unavailable = 0;
+  bool win95_mode = false;
+  bool pages_unavailable = false;
   std::string data_drive;
   std::string data_dir;
   std::string course_name;
@@ -63,18 +63,18 @@ enum class Recovery { retry, continue_after, restart, end };
 struct ErrorState {
   Handler installed = Handler::none;
   std::string main_error_mark;
-  std::int16_t main_error_flag = 0;
+  bool main_error_flag = false;
   std::int16_t start_error_flag = 0;
-  std::int16_t soft_error_flag = 0;
+  bool soft_error_flag = false;
   std::string error_mark;
-  std::int16_t text_error_flag = 0;
+  bool text_error_flag = false;
 };
 
 // Values of the other modules that live for the whole program and go back
 // to zero at the reset between quizzes.
 struct ModuleState {
-  std::int16_t quick_trap_off = 0;
-  std::int16_t printer_precheck = 0;
+  bool quick_trap_off = false;
+  bool printer_precheck = false;
 };
 
 struct Program;

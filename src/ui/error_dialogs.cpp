@@ -120,12 +120,12 @@ bool open_spare_page(platform::Console& con, int page) {
 
 }  // namespace
 
-int disk_error_dialog(Program& program, ColourDisplay colour_display, int win95_mode,
+int disk_error_dialog(Program& program, ColourDisplay colour_display, bool win95_mode,
                       const std::string& drive) {
   auto& con = program.con();
   // A display without spare pages gets the short box even when single-page
   // mode is off, so that the screen under the dialog is never lost.
-  if (win95_mode == 1 || !open_spare_page(con, kDiskPage)) {
+  if (win95_mode || !open_spare_page(con, kDiskPage)) {
     return short_error_box(program, colour_display, 1);
   }
   con.show_cursor(false);
@@ -145,17 +145,17 @@ int disk_error_dialog(Program& program, ColourDisplay colour_display, int win95_
 }
 
 void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_display, long& port,
-                          int win95_mode) {
+                          bool win95_mode) {
   port = kStatusPort;
   choice = 0;
   auto& modules = program.modules;
   const int ready =
       program.shell.printer_ready_code != 0 ? program.shell.printer_ready_code : kDefaultReadyCode;
-  if (modules.printer_precheck == 1) {
-    if (modules.quick_trap_off == 1 || program.io.printer.status() == ready) return;
+  if (modules.printer_precheck) {
+    if (modules.quick_trap_off || program.io.printer.status() == ready) return;
   }
   auto& con = program.con();
-  if (win95_mode == 1 || !open_spare_page(con, kPrinterPage)) {
+  if (win95_mode || !open_spare_page(con, kPrinterPage)) {
     choice = short_error_box(program, colour_display, 0);
     return;
   }
@@ -171,7 +171,7 @@ void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_di
   con.print_at(19, 15, "                   Choose......");
   con.print_at(20, 15, "1. Problem is fixed, resume printing.");
   con.print_at(21, 15, "2. Problem unknown or insurmountable, end printing.");
-  con.print_at(22, 15, modules.quick_trap_off == 1
+  con.print_at(22, 15, modules.quick_trap_off
                            ? "3. Turn on quick printer error trap."
                            : "3. Turn off quick printer error trap. (See page 59)");
 
@@ -179,7 +179,7 @@ void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_di
   beep_three_times(con);
   choice = read_choice(program.keys(), 3);
   if (choice == 3) {
-    modules.quick_trap_off = modules.quick_trap_off == 1 ? 0 : 1;
+    modules.quick_trap_off = !modules.quick_trap_off;
     choice = 1;
   }
   con.set_pages(0, 0);
@@ -211,7 +211,7 @@ int short_error_box(Program& program, ColourDisplay colour_display, int kind) {
   con.beep();
   int choice = read_choice(program.keys(), 2 + extra);
   if (kind == 0 && choice == 3) {
-    program.modules.quick_trap_off = program.modules.quick_trap_off == 1 ? 0 : 1;
+    program.modules.quick_trap_off = !program.modules.quick_trap_off;
     choice = 1;
   }
 

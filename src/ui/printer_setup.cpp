@@ -38,13 +38,13 @@ std::string code_cell(int code) { return text::format_picture(code, "###") + "  
 // dialogs' soft handler; a missing or unreadable file, or one without a
 // usable code, means the default.
 int stored_ready_code(Program& program) {
-  program.errors.soft_error_flag = 0;
+  program.errors.soft_error_flag = false;
   install_handler(program, Handler::soft_flag_dialogs);
   std::string text;
   guarded_value<std::string>(
       program, [&] { return program.io.files.read_text(kPrinterFile, 256); }, text);
   remove_handlers(program);
-  if (program.errors.soft_error_flag != 0) return kDefaultReadyCode;
+  if (program.errors.soft_error_flag) return kDefaultReadyCode;
   const int code = text::parse_printer_code(text);
   return code != 0 ? code : kDefaultReadyCode;
 }
@@ -93,7 +93,7 @@ void printer_ready_setup(Program& program) {
       }
       if (choice == 3) {
         // A missing file is no failure worth a word: the soft handler takes it.
-        program.errors.soft_error_flag = 0;
+        program.errors.soft_error_flag = false;
         install_handler(program, Handler::soft_flag_dialogs);
         guarded(program, [&] { return program.io.files.remove(kPrinterFile); });
         remove_handlers(program);
@@ -121,7 +121,7 @@ void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, 
 }
 
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
-                        int row, int col, int& layout, int& esc_allowed) {
+                        int row, int col, int& layout, bool& esc_allowed) {
   for (int r = row; r <= row + 5; ++r) con.print_at(r, col, std::string(37, ' '));
   draw_double_box(con, col, row, 37, 7);
   con.print_at(row, col + 10, "╡ Printer setup. ╞"_cp);
@@ -129,7 +129,7 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, Colour
   con.print_at(row + 2, col + 7, "Printed lines         51-66");
   con.print_at(row + 3, col + 7, "Bottom margin lines    0-3");
   con.print_at(row + 5, col + 8, "Press TAB to continue.");
-  if (esc_allowed != 0) con.print_at(row + 4, col + 9, "Press [ESC] to quit");
+  if (esc_allowed) con.print_at(row + 4, col + 9, "Press [ESC] to quit");
   con.print_at(row + 6, col + 1, "╡Line = 3-60-3  Laser/Jet = 0-60-0╞"_cp);
 
   set_screen_colours(con, colour_display, 15, 0);
@@ -164,12 +164,12 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, Colour
       continue;
     }
     if (key == 27) {
-      if (esc_allowed != 0) return;
+      if (esc_allowed) return;
       continue;
     }
 
     // Tab: from now on Esc no longer leaves the dialog.
-    esc_allowed = 0;
+    esc_allowed = false;
     int amounts[4] = {0, 0, 0, 0};
     int invalid = 0;
     for (int i = 1; i <= 3; ++i) {

@@ -21,11 +21,11 @@ TEST(ErrorRecovery, SoftHandlersSetTheirMarkAndContinue) {
   };
   const Case cases[] = {
       {Handler::soft_mark, [](const ErrorState& e) { return e.main_error_mark == "ERROR"; }},
-      {Handler::soft_flag_main, [](const ErrorState& e) { return e.main_error_flag == 1; }},
+      {Handler::soft_flag_main, [](const ErrorState& e) { return e.main_error_flag; }},
       {Handler::soft_flag_start, [](const ErrorState& e) { return e.start_error_flag == 1; }},
-      {Handler::soft_flag_dialogs, [](const ErrorState& e) { return e.soft_error_flag == 1; }},
+      {Handler::soft_flag_dialogs, [](const ErrorState& e) { return e.soft_error_flag; }},
       {Handler::soft_mark_dialogs, [](const ErrorState& e) { return e.error_mark == "KILL"; }},
-      {Handler::soft_flag_text, [](const ErrorState& e) { return e.text_error_flag == 1; }},
+      {Handler::soft_flag_text, [](const ErrorState& e) { return e.text_error_flag; }},
   };
   for (const auto& c : cases) {
     ShellWorld world;
@@ -81,8 +81,8 @@ TEST(PageProbe, SinglePageDisplaySwitchesToWin95ModeWithAMessage) {
   ShellWorld world(/*single_page=*/true);
   world.script.key("x");
   shell::start_program(world.program);
-  EXPECT_EQ(world.program.shell.win95_mode, 1);
-  EXPECT_EQ(world.program.shell.pages_unavailable, 1);
+  EXPECT_TRUE(world.program.shell.win95_mode);
+  EXPECT_TRUE(world.program.shell.pages_unavailable);
   EXPECT_EQ(world.program.errors.installed, Handler::none);
   EXPECT_EQ(world.console.beep_count(), 1u);
   ASSERT_EQ(world.keys.seen.size(), 1u);
@@ -98,8 +98,8 @@ TEST(PageProbe, SinglePageDisplaySwitchesToWin95ModeWithAMessage) {
 
   ShellWorld paged;
   shell::start_program(paged.program);
-  EXPECT_EQ(paged.program.shell.win95_mode, 0);
-  EXPECT_EQ(paged.program.shell.pages_unavailable, 0);
+  EXPECT_FALSE(paged.program.shell.win95_mode);
+  EXPECT_FALSE(paged.program.shell.pages_unavailable);
   EXPECT_TRUE(paged.keys.seen.empty());
   EXPECT_EQ(paged.console.active_page(), 0);
   EXPECT_EQ(paged.console.visible_page(), 0);

@@ -19,7 +19,7 @@ struct Screen {
   Console con;
   VirtualClock clock;
   ScriptedKeyboard keys{clock};
-  std::int16_t mode = 0;
+  bool mode = false;
   void run(ColourDisplay colour) { windows95_screen(con, keys, colour, mode); }
 };
 
@@ -40,7 +40,7 @@ TEST(Windows95Screen, TextsFramesAndColours) {
   EXPECT_EQ(attr_at(s.con, 25, 30), make_attr(15, 7));
   EXPECT_EQ(attr_at(s.con, 25, 31), make_attr(8, 7));
   EXPECT_EQ(attr_at(s.con, 1, 1), make_attr(15, 7));
-  EXPECT_EQ(s.mode, 0);
+  EXPECT_FALSE(s.mode);
 }
 
 TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
@@ -55,16 +55,16 @@ TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
 
 TEST(Windows95Screen, TabTogglesAndEscKeepsTheModeShown) {
   struct Case {
-    std::int16_t start;
+    bool start;
     const char* keys;
-    std::int16_t end;
+    bool end;
     const char* label;
   };
   const Case cases[] = {
-      {0, "\t\x1b", 1, "    Windows '95   "},
-      {0, "\t\t\x1b", 0, " DOS / Windows 3.1"},
-      {1, "x1\r\x1b", 1, "    Windows '95   "},
-      {1, "\t\x1b", 0, " DOS / Windows 3.1"},
+      {false, "\t\x1b", true, "    Windows '95   "},
+      {false, "\t\t\x1b", false, " DOS / Windows 3.1"},
+      {true, "x1\r\x1b", true, "    Windows '95   "},
+      {true, "\t\x1b", false, " DOS / Windows 3.1"},
   };
   for (const auto& c : cases) {
     Screen s;
