@@ -68,7 +68,7 @@ void show_improper_code(Program& program, const std::string& question_text) {
 
 bool probe_graphics(Program& program, ColourDisplay colour_display) {
   auto& errors = program.errors;
-  install_handler(program, Handler::soft_flag_main);
+  install_handler(program, Handler::flag_main_error);
   bool found = false;
   for (int mode : {11, 3, 2}) {
     errors.main_error_flag = false;

@@ -31,8 +31,8 @@ void show_quiz_problem(Program& program, platform::ColourDisplay colour_display,
 // the first 75 characters of the question text under it, then a key.
 void show_improper_code(Program& program, const std::string& question_text);
 
-// The graphics probe: modes 11, 3 and 2 are tried in turn under the soft
-// handler H3. A text terminal has none of them, so every quiz with graphics
+// The graphics probe: modes 11, 3 and 2 are tried in turn under the handler
+// that sets main_error_flag. A text terminal has none of them, so every quiz with graphics
 // gets the "cannot be displayed" window (two beeps, a key). Returns whether
 // a mode was found.
 bool probe_graphics(Program& program, platform::ColourDisplay colour_display);

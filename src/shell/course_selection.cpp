@@ -88,9 +88,10 @@ void check_data_directory(Program& program, ColourDisplay colour_display, const 
   auto& con = program.con();
   auto& files = program.io.files;
   program.errors.main_error_mark.clear();
-  // The soft handler stays installed for the menu below: its directory
-  // operations fail quietly and the selection goes on where it stands.
-  install_handler(program, Handler::soft_mark);
+  // The handler that marks main_error_mark stays installed for the menu
+  // below: its directory operations fail quietly and the selection goes on
+  // where it stands.
+  install_handler(program, Handler::mark_main_error);
   guarded(program, [&] { return files.change_directory(data_drive + "\\TESTER"); });
   if (program.errors.main_error_mark.empty()) return;
   if (!win95_mode) con.set_pages(2, 2);
@@ -135,7 +136,7 @@ void list_courses(Program& program, CourseList& list) {
   program.on_disk_failure = [](Program& p) {
     return ui::disk_error_dialog(p, p.shell.colour_display, p.shell.win95_mode, p.shell.data_drive);
   };
-  install_handler(program, Handler::disk_error);
+  install_handler(program, Handler::disk_error_dialog);
   std::string listed;
   std::vector<platform::DirEntry> entries;
   for (;;) {

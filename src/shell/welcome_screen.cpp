@@ -58,7 +58,7 @@ WelcomeSource load_welcome_text(Program& program) {
   source.file_name = switch_value(program.command_line, "T:");
   std::string bytes;
   program.errors.start_error_flag = 0;
-  install_handler(program, Handler::soft_flag_start);
+  install_handler(program, Handler::flag_start_error);
   guarded_value<std::string>(
       program, [&] { return program.io.files.read_text(source.file_name, kInstructionBytes); },
       bytes);

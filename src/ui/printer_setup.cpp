@@ -35,11 +35,11 @@ const char* const kStatusTexts[] = {
 std::string code_cell(int code) { return text::format_picture(code, "###") + "    "; }
 
 // The stored code as the program would use it: PRINTER.DAT read under the
-// dialogs' soft handler; a missing or unreadable file, or one without a
+// handler that sets soft_error_flag; a missing or unreadable file, or one without a
 // usable code, means the default.
 int stored_ready_code(Program& program) {
   program.errors.soft_error_flag = false;
-  install_handler(program, Handler::soft_flag_dialogs);
+  install_handler(program, Handler::flag_soft_error);
   std::string text;
   guarded_value<std::string>(
       program, [&] { return program.io.files.read_text(kPrinterFile, 256); }, text);
@@ -92,9 +92,10 @@ void printer_ready_setup(Program& program) {
         return;
       }
       if (choice == 3) {
-        // A missing file is no failure worth a word: the soft handler takes it.
+        // A missing file is no failure worth a word: the handler only sets
+        // soft_error_flag.
         program.errors.soft_error_flag = false;
-        install_handler(program, Handler::soft_flag_dialogs);
+        install_handler(program, Handler::flag_soft_error);
         guarded(program, [&] { return program.io.files.remove(kPrinterFile); });
         remove_handlers(program);
         program.shell.printer_ready_code = kDefaultReadyCode;

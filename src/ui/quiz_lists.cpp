@@ -53,7 +53,7 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, Colo
   std::vector<std::string> full_names;
   count = 0;
 
-  install_handler(program, Handler::soft_mark_dialogs);
+  install_handler(program, Handler::mark_error_kill);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
   if (error_mark != "KILL") text::list_file_names(program, names, "QIZ", data_drive, count, &full_names);

@@ -101,7 +101,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
     p.errors.main_error_mark = "ERROR";
     p.errors.start_error_flag = 2;
     p.errors.error_mark = "KILL";
-    install_handler(p, Handler::soft_mark);
+    install_handler(p, Handler::mark_main_error);
   }};
   world.script.key("1").key("\x1b");  // the menu, then the welcome screen after the stand-in backs out
   world.run(quiz);
