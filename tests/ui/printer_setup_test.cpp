@@ -116,11 +116,11 @@ TEST(UnpackPageLayout, Fields) {
 struct PageSetup : DialogFixture {
   int layout = 9;
   bool esc_allowed = true;
-  static constexpr int row = 17, col = 22;
+  static constexpr int kRow = 17, kCol = 22;
   void run(ColourDisplay colour = ColourDisplay::colour) {
-    printer_page_setup(con, keys, colour, row, col, layout, esc_allowed);
+    printer_page_setup(con, keys, colour, kRow, kCol, layout, esc_allowed);
   }
-  std::string value(int i) const { return text_at(con, row + i, col + 4, 2); }
+  std::string value(int i) const { return text_at(con, kRow + i, kCol + 4, 2); }
 };
 
 TEST(PrinterPageSetup, ScreenAndValuesShown) {
