@@ -35,8 +35,8 @@ const char* const kStatusTexts[] = {
 std::string code_cell(int code) { return text::format_picture(code, "###") + "    "; }
 
 // The stored code as the program would use it: PRINTER.DAT read under the
-// handler that sets soft_error_flag; a missing or unreadable file, or one without a
-// usable code, means the default.
+// handler that sets soft_error_flag; a missing or unreadable file, or one
+// without a usable code, means the default.
 int stored_ready_code(Program& program) {
   program.errors.soft_error_flag = false;
   install_handler(program, Handler::flag_soft_error);
