@@ -37,6 +37,8 @@ constexpr std::uint8_t make_attr(int fg, int bg) {
 // picks its colours from it and draws no shadows in black and white.
 enum class ColourDisplay : std::uint8_t { monochrome, colour };
 
+constexpr bool is_colour(ColourDisplay display) { return display == ColourDisplay::colour; }
+
 class Console {
  public:
   // single_page: the display has no spare pages, so set_pages to any page

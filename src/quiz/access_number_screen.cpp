@@ -14,7 +14,7 @@ namespace {
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
 
-void draw_access_screen(platform::Console& con, int colour_display, int entry_mode) {
+void draw_access_screen(platform::Console& con, ColourDisplay colour_display, int entry_mode) {
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 12, 10, 56, 7, 1);
   con.print_at(11, 24, "Enter access number. No commas (,)");
@@ -36,7 +36,7 @@ text::FieldParams access_field() {
 
 }  // namespace
 
-Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRun& run, int entry_mode) {
+Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_display, QuizRun& run, int entry_mode) {
   auto& con = program.con();
   auto& keys = program.keys();
   const std::string picture = "#########";

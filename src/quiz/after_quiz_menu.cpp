@@ -16,8 +16,8 @@ constexpr std::array<const char*, 3> kEntries = {
     "3. Quit.",
 };
 
-void draw_menu(platform::Console& con, int colour_display, const std::array<bool, 3>& enabled) {
-  if (colour_display == 0) {
+void draw_menu(platform::Console& con, ColourDisplay colour_display, const std::array<bool, 3>& enabled) {
+  if (!is_colour(colour_display)) {
     // No window fill in monochrome: clear the inside so the box stands on
     // blanks whatever the screen showed.
     con.set_colour(7, 0);
@@ -40,7 +40,7 @@ std::array<bool, 3> after_quiz_entries(const QuizRun& run) {
   return {review, run.option_yes(8), true};
 }
 
-AfterQuiz run_after_quiz_menu(Program& program, int colour_display, QuizRun& run,
+AfterQuiz run_after_quiz_menu(Program& program, ColourDisplay colour_display, QuizRun& run,
                               const std::function<void()>& show_results) {
   auto& con = program.con();
   const std::array<bool, 3> enabled = after_quiz_entries(run);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/console.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {
@@ -23,7 +24,7 @@ std::array<bool, 3> after_quiz_entries(const QuizRun& run);
 // runs the review when enabled, after which `show_results` draws the
 // results again and the menu returns; "2" (when enabled) asks for a repeat,
 // "3" quits. A disabled entry beeps; other keys are ignored.
-AfterQuiz run_after_quiz_menu(Program& program, int colour_display, QuizRun& run,
+AfterQuiz run_after_quiz_menu(Program& program, platform::ColourDisplay colour_display, QuizRun& run,
                               const std::function<void()>& show_results);
 
 }  // namespace velmar::quiz

@@ -37,11 +37,11 @@ std::string restore_brackets(std::string text) {
   return text;
 }
 
-void draw_instructions(Program& program, int colour_display, QuizRun& run, const std::string& text) {
+void draw_instructions(Program& program, ColourDisplay colour_display, QuizRun& run, const std::string& text) {
   auto& con = program.con();
   ui::clear_screen_in(con, colour_display, 8, 7);
   if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
-  if (colour_display != 0) {
+  if (is_colour(colour_display)) {
     con.set_colour(15, 4);
     con.print_at(7, 2, " INSTRUCTIONS  ");
   }
@@ -73,7 +73,7 @@ void draw_instructions(Program& program, int colour_display, QuizRun& run, const
   }
 }
 
-void show_standing_by(platform::Console& con, int colour_display) {
+void show_standing_by(platform::Console& con, ColourDisplay colour_display) {
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 25, 11, 30, 4, 4);
   con.print_at(12, 31, "Formating quiz.");
@@ -97,7 +97,7 @@ std::string section_instructions(const QuizRun& run, Section section) {
          "[ESC] to end the survey.";
 }
 
-bool show_section_instructions(Program& program, int colour_display, QuizRun& run, Section section) {
+bool show_section_instructions(Program& program, ColourDisplay colour_display, QuizRun& run, Section section) {
   auto& con = program.con();
   con.show_cursor(false);
   const std::string text = section_instructions(run, section);
@@ -115,7 +115,7 @@ bool show_section_instructions(Program& program, int colour_display, QuizRun& ru
   return true;
 }
 
-void show_press_any_key(platform::Console& con, int colour_display) {
+void show_press_any_key(platform::Console& con, ColourDisplay colour_display) {
   ui::draw_framed_window(con, colour_display, 23, 20, 34, 3, 5);
   con.print_at(21, 25, "    Press any key to begin.   ");
   con.show_cursor(false);

@@ -19,9 +19,9 @@ struct Colours {
   int fg, bg;
 };
 
-Colours header_colours(int colour_display) { return colour_display ? Colours{0, 3} : Colours{0, 7}; }
-Colours legend_colours(int colour_display) { return colour_display ? Colours{15, 5} : Colours{7, 0}; }
-Colours panel_colours(int colour_display) { return colour_display ? Colours{0, 3} : Colours{7, 0}; }
+Colours header_colours(platform::ColourDisplay colour_display) { return is_colour(colour_display) ? Colours{0, 3} : Colours{0, 7}; }
+Colours legend_colours(platform::ColourDisplay colour_display) { return is_colour(colour_display) ? Colours{15, 5} : Colours{7, 0}; }
+Colours panel_colours(platform::ColourDisplay colour_display) { return is_colour(colour_display) ? Colours{0, 3} : Colours{7, 0}; }
 
 void use(platform::Console& con, Colours c) { con.set_colour(c.fg, c.bg); }
 
@@ -41,7 +41,7 @@ void fill(platform::Console& con, int row, int first_col, int last_col) {
   con.print_at(row, first_col, std::string(static_cast<std::size_t>(last_col - first_col + 1), ' '));
 }
 
-void draw_score_panel(platform::Console& con, int colour_display, int score) {
+void draw_score_panel(platform::Console& con, platform::ColourDisplay colour_display, int score) {
   use(con, panel_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 1, 10);
   con.print_at(22, 3, "Score");
@@ -49,7 +49,7 @@ void draw_score_panel(platform::Console& con, int colour_display, int score) {
   draw_score(con, colour_display, score);
 }
 
-void draw_right_panel(platform::Console& con, int colour_display, const FrameContent& frame) {
+void draw_right_panel(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame) {
   if (!frame.countdown && !frame.calculator) return;
   use(con, panel_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 71, 80);
@@ -87,29 +87,29 @@ int centred_column(int length, int base) { return half_to_even(18 - length) + ba
 
 int note_column(int length) { return half_to_even(80 - length); }
 
-void draw_position_number(platform::Console& con, int colour_display, int position) {
+void draw_position_number(platform::Console& con, platform::ColourDisplay colour_display, int position) {
   use(con, header_colours(colour_display));
   con.print_at(1, 9, platform::number3(position));
 }
 
-void draw_header_name(platform::Console& con, int colour_display, std::string_view name, int base) {
+void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name, int base) {
   use(con, header_colours(colour_display));
   fill(con, 1, kNameSlotFirst, kNameSlotLast);
   print_centred(con, name, base);
 }
 
-void set_question_colours(platform::Console& con, int colour_display) {
+void set_question_colours(platform::Console& con, platform::ColourDisplay colour_display) {
   ui::set_colours(con, colour_display, 15, 1, 7, 0);
 }
 
-void clear_question_area(platform::Console& con, int colour_display) {
+void clear_question_area(platform::Console& con, platform::ColourDisplay colour_display) {
   set_question_colours(con, colour_display);
   for (int row = 2; row <= 20; ++row) fill(con, row, 1, 80);
 }
 
-void clear_note_row(platform::Console& con, int colour_display) {
+void clear_note_row(platform::Console& con, platform::ColourDisplay colour_display) {
   set_question_colours(con, colour_display);
-  if (colour_display) {
+  if (is_colour(colour_display)) {
     fill(con, 21, 1, 80);
     return;
   }
@@ -118,15 +118,15 @@ void clear_note_row(platform::Console& con, int colour_display) {
   con.print_at(21, 1, line);
 }
 
-void draw_score(platform::Console& con, int colour_display, int score) {
+void draw_score(platform::Console& con, platform::ColourDisplay colour_display, int score) {
   use(con, panel_colours(colour_display));
   con.print_at(23, 4, platform::number3(score));
 }
 
-void draw_legend(platform::Console& con, int colour_display, const FrameContent& frame) {
+void draw_legend(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame) {
   use(con, legend_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 11, 69);
-  if (!colour_display) {
+  if (!is_colour(colour_display)) {
     for (int row = 22; row <= 24; ++row) {
       con.print_at(row, 11, "║"_cp);
       con.print_at(row, 70, "║"_cp);
@@ -152,7 +152,7 @@ void draw_legend(platform::Console& con, int colour_display, const FrameContent&
   if (frame.countdown && frame.calculator) con.print_at(22, 50, "[F5] = Calculator");
 }
 
-void draw_frame(platform::Console& con, int colour_display, const FrameContent& frame) {
+void draw_frame(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame) {
   con.reset_print_region();
   use(con, header_colours(colour_display));
   fill(con, 1, 1, 80);
@@ -171,7 +171,7 @@ void draw_frame(platform::Console& con, int colour_display, const FrameContent& 
   draw_right_panel(con, colour_display, frame);
 }
 
-void draw_quit_prompt(platform::Console& con, int colour_display, std::string_view prompt) {
+void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_display, std::string_view prompt) {
   use(con, legend_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 11, 69);
   ui::draw_double_box(con, 11, 22, 59, 3);

@@ -54,33 +54,33 @@ struct FrameContent {
 };
 
 // The whole frame; rows 2-21 are cleared, row 25 is left to the caller.
-void draw_frame(platform::Console& con, int colour_display, const FrameContent& frame);
+void draw_frame(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame);
 
 // Header pieces.
-void draw_position_number(platform::Console& con, int colour_display, int position);
+void draw_position_number(platform::Console& con, platform::ColourDisplay colour_display, int position);
 // Clears the name slot (columns 21-39) and prints the name centred from base.
-void draw_header_name(platform::Console& con, int colour_display, std::string_view name, int base);
+void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name, int base);
 
 // The legend area (columns 11-69 of rows 22-24) with the entries whose flag
 // is set.
-void draw_legend(platform::Console& con, int colour_display, const FrameContent& frame);
+void draw_legend(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame);
 
 // The running score as "###" at row 23, column 4.
-void draw_score(platform::Console& con, int colour_display, int score);
+void draw_score(platform::Console& con, platform::ColourDisplay colour_display, int score);
 
 // Row 21 as the frame leaves it: blank on the question area's blue, or the
 // divider line in monochrome.
-void clear_note_row(platform::Console& con, int colour_display);
+void clear_note_row(platform::Console& con, platform::ColourDisplay colour_display);
 
 // The question area (rows 2-20) cleared.
-void clear_question_area(platform::Console& con, int colour_display);
+void clear_question_area(platform::Console& con, platform::ColourDisplay colour_display);
 
 // Colours of the question area.
-void set_question_colours(platform::Console& con, int colour_display);
+void set_question_colours(platform::Console& con, platform::ColourDisplay colour_display);
 
 // The quit prompt over the legend: a double box on rows 22-24 and the text
 // at row 23, column 15, with a beep.
-void draw_quit_prompt(platform::Console& con, int colour_display, std::string_view prompt);
+void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_display, std::string_view prompt);
 
 inline constexpr std::string_view kQuitGraded = "    Are you sure you want to quit & grade? Y-N";
 inline constexpr std::string_view kQuitSurveyThenGraded = "End survey questions and begin graded questions? Y-N";

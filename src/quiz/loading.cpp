@@ -33,7 +33,7 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
   return run;
 }
 
-void show_quiz_problem(Program& program, int colour_display, const platform::Error& error) {
+void show_quiz_problem(Program& program, ColourDisplay colour_display, const platform::Error& error) {
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 11, 9, 58, 7, 4);
@@ -66,14 +66,14 @@ void show_improper_code(Program& program, const std::string& question_text) {
   program.keys().wait_any_key();
 }
 
-bool probe_graphics(Program& program, int colour_display) {
+bool probe_graphics(Program& program, ColourDisplay colour_display) {
   auto& errors = program.errors;
-  install_handler(program, Handler::soft_flag_main);
+  install_handler(program, Handler::flag_main_error);
   bool found = false;
   for (int mode : {11, 3, 2}) {
-    errors.main_error_flag = 0;
+    errors.main_error_flag = false;
     guarded(program, [&] { return set_graphics_mode(mode); });
-    if (errors.main_error_flag == 0) {
+    if (!errors.main_error_flag) {
       found = true;
       break;
     }

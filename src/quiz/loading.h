@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/result.h"
+#include "platform/console.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {
@@ -24,16 +25,16 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
 
 // A quiz that cannot be used: a red window naming the problem, a beep and a
 // key.
-void show_quiz_problem(Program& program, int colour_display, const platform::Error& error);
+void show_quiz_problem(Program& program, platform::ColourDisplay colour_display, const platform::Error& error);
 
 // The message for a question whose answer code is below "A": one line each,
 // the first 75 characters of the question text under it, then a key.
 void show_improper_code(Program& program, const std::string& question_text);
 
-// The graphics probe: modes 11, 3 and 2 are tried in turn under the soft
-// handler H3. A text terminal has none of them, so every quiz with graphics
-// gets the "cannot be displayed" window (two beeps, a key). Returns whether
-// a mode was found.
-bool probe_graphics(Program& program, int colour_display);
+// The graphics probe: modes 11, 3 and 2 are tried in turn under the handler
+// that sets main_error_flag. A text terminal has none of them, so every quiz
+// with graphics gets the "cannot be displayed" window (two beeps, a key).
+// Returns whether a mode was found.
+bool probe_graphics(Program& program, platform::ColourDisplay colour_display);
 
 }  // namespace velmar::quiz

@@ -18,7 +18,7 @@ constexpr int kNameRow = 8;
 constexpr int kNameColumn = 39;
 constexpr int kNameLength = 18;
 
-void draw_name_screen(platform::Console& con, int colour_display, const QuizRun& run) {
+void draw_name_screen(platform::Console& con, ColourDisplay colour_display, const QuizRun& run) {
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 2, 2, 11, 5, 1);
   con.print_at(3, 4, "Press");
@@ -40,13 +40,13 @@ text::FieldParams name_field() {
 }
 
 // The colours the printer dialogs draw in: bright white on blue.
-void select_dialog_colours(platform::Console& con, int colour_display) {
+void select_dialog_colours(platform::Console& con, ColourDisplay colour_display) {
   ui::set_colours(con, colour_display, 15, 1, 7, 0);
 }
 
 }  // namespace
 
-SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
+SetupStep ask_student_name(Program& program, ColourDisplay colour_display, QuizRun& run) {
   auto& con = program.con();
   auto& keys = program.keys();
   std::string name;
@@ -69,7 +69,7 @@ SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run) {
       ui::set_colours(con, colour_display, 0, 7, 7, 0);
       for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
       int layout = run.page_layout;
-      int esc_allowed = 1;
+      bool esc_allowed = true;
       select_dialog_colours(con, colour_display);
       ui::printer_page_setup(con, keys, colour_display, 17, 22, layout, esc_allowed);
       run.page_layout = static_cast<std::uint8_t>(layout);

@@ -16,6 +16,6 @@ namespace velmar::quiz {
 // again. [F1] opens the printer ready code screen, [F2] the page-layout
 // dialog (with [ESC] allowed); both redraw the screen afterwards and keep
 // what was typed. [ESC] quits.
-SetupStep ask_student_name(Program& program, int colour_display, QuizRun& run);
+SetupStep ask_student_name(Program& program, platform::ColourDisplay colour_display, QuizRun& run);
 
 }  // namespace velmar::quiz

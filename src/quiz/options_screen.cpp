@@ -34,7 +34,7 @@ constexpr int kFirstNumeric = 10;  // options 10-12 are numbers, 1-9 YES / NO
 
 int option_row(int k) { return 11 + k; }
 
-void draw_options_screen(platform::Console& con, int colour_display, const QuizRun& run) {
+void draw_options_screen(platform::Console& con, ColourDisplay colour_display, const QuizRun& run) {
   ui::clear_screen_in(con, colour_display, 15, 7);
   if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
   ui::draw_framed_window(con, colour_display, 15, 2, 50, 23, 1);
@@ -67,7 +67,7 @@ bool options_screen_needed(const QuizRun& run) {
   return false;
 }
 
-SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run) {
+SetupStep run_options_screen(Program& program, ColourDisplay colour_display, QuizRun& run) {
   auto& con = program.con();
   auto& keys = program.keys();
   draw_options_screen(con, colour_display, run);
@@ -109,12 +109,12 @@ SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run)
   }
 }
 
-void run_page_layout_dialog(Program& program, int colour_display, QuizRun& run) {
+void run_page_layout_dialog(Program& program, ColourDisplay colour_display, QuizRun& run) {
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 20, 9, 39, 7, 1);
   int layout = run.page_layout;
-  int esc_allowed = 0;
+  bool esc_allowed = false;
   ui::printer_page_setup(con, program.keys(), colour_display, 9, 21, layout, esc_allowed);
   run.page_layout = static_cast<std::uint8_t>(layout);
 }

@@ -21,10 +21,10 @@ bool options_screen_needed(const QuizRun& run);
 // three-digit numbers; only options marked "-" change. [UP] and [DOWN] (or
 // [ENTER]) move between them and wrap; [F1] begins the quiz with the
 // options as they stand (for this attempt only), [ESC] quits.
-SetupStep run_options_screen(Program& program, int colour_display, QuizRun& run);
+SetupStep run_options_screen(Program& program, platform::ColourDisplay colour_display, QuizRun& run);
 
 // The page-layout dialog on a cleared screen, on the attempt's copy of the
 // page layout (nothing is written back to the quiz file).
-void run_page_layout_dialog(Program& program, int colour_display, QuizRun& run);
+void run_page_layout_dialog(Program& program, platform::ColourDisplay colour_display, QuizRun& run);
 
 }  // namespace velmar::quiz

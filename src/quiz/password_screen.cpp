@@ -10,7 +10,7 @@ namespace velmar::quiz {
 
 namespace {
 
-void draw_password_screen(platform::Console& con, int colour_display) {
+void draw_password_screen(platform::Console& con, ColourDisplay colour_display) {
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, 25, 10, 30, 6, 5);
   con.print_at(11, 33, "Enter password");
@@ -19,7 +19,7 @@ void draw_password_screen(platform::Console& con, int colour_display) {
 }
 
 // The red window under a wrong password; true when the student pressed [ESC].
-bool password_refused(Program& program, int colour_display) {
+bool password_refused(Program& program, ColourDisplay colour_display) {
   auto& con = program.con();
   ui::draw_framed_window(con, colour_display, 12, 18, 56, 4, 4);
   con.print_at(19, 28, "Your password is invalid.");
@@ -30,7 +30,7 @@ bool password_refused(Program& program, int colour_display) {
 
 }  // namespace
 
-SetupStep ask_password(Program& program, int colour_display, const QuizRun& run,
+SetupStep ask_password(Program& program, ColourDisplay colour_display, const QuizRun& run,
                        const MasterPasswordCheck& master) {
   auto& con = program.con();
   const std::string& field = run.quiz->header().password_field;

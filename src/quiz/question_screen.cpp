@@ -25,7 +25,7 @@ std::vector<int> spaced_rows(int first, int count, int step) {
   return rows;
 }
 
-void set_legend_colours(platform::Console& con, int colour_display) {
+void set_legend_colours(platform::Console& con, ColourDisplay colour_display) {
   ui::set_colours(con, colour_display, 15, 5, 7, 0);
 }
 
@@ -123,7 +123,7 @@ Result<PreparedQuestion> prepare_question(Program& program, QuizRun& run, Sectio
   return prepared;
 }
 
-void draw_question(platform::Console& con, int colour_display, QuestionView& view) {
+void draw_question(platform::Console& con, ColourDisplay colour_display, QuestionView& view) {
   const auto& f = view.formatted;
   view.placement = place_question(f.question_line_count, f.answer_line_count, view.typed, view.half);
   const QuestionPlacement& p = view.placement;
@@ -187,7 +187,7 @@ std::vector<LabelCell> label_cells(const platform::Console& con, const QuestionV
   return cells;
 }
 
-void mark_label(platform::Console& con, int colour_display, const QuestionView& view, int n, LabelMark mark) {
+void mark_label(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, int n, LabelMark mark) {
   const auto cells = label_cells(con, view);
   if (n < 1 || n >= static_cast<int>(cells.size()) || cells[static_cast<std::size_t>(n)].row == 0) return;
   const LabelCell cell = cells[static_cast<std::size_t>(n)];
@@ -199,7 +199,7 @@ void mark_label(platform::Console& con, int colour_display, const QuestionView& 
   con.print_at(cell.row, cell.col - 1, std::string{' ', answer_label(view.formatted, n), ')'});
 }
 
-void mark_selection(platform::Console& con, int colour_display, const QuestionView& view, int chosen) {
+void mark_selection(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, int chosen) {
   for (int n = 1; n <= view.formatted.answer_count; ++n) mark_label(con, colour_display, view, n, LabelMark::normal);
   if (chosen > 0) mark_label(con, colour_display, view, chosen, LabelMark::chosen);
 }
@@ -209,7 +209,7 @@ int correct_answer_number(const QuestionView& view) {
   return n >= 1 && n <= view.formatted.answer_count ? n : 0;
 }
 
-void draw_verdict(platform::Console& con, int colour_display, const QuestionView& view, bool correct) {
+void draw_verdict(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, bool correct) {
   if (view.placement.verdict_row == 0) return;
   if (correct) {
     ui::set_colours(con, colour_display, 15, 3, 7, 0);
@@ -220,7 +220,7 @@ void draw_verdict(platform::Console& con, int colour_display, const QuestionView
   }
 }
 
-void draw_note(platform::Console& con, int colour_display, std::string_view note) {
+void draw_note(platform::Console& con, ColourDisplay colour_display, std::string_view note) {
   if (note.empty()) return;
   ui::set_colours(con, colour_display, 15, 6, 0, 7);
   con.print_at(21, note_column(static_cast<int>(note.size())), note);
@@ -228,7 +228,7 @@ void draw_note(platform::Console& con, int colour_display, std::string_view note
 
 int field_row(const QuestionView& view) { return view.placement.box_row + 1; }
 
-void draw_answer_box(platform::Console& con, int colour_display, const QuestionView& view, bool show_enter_hint) {
+void draw_answer_box(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, bool show_enter_hint) {
   const int top = view.placement.box_row;
   set_question_colours(con, colour_display);
   ui::draw_double_box(con, 28, top, 22, 3);
@@ -240,14 +240,14 @@ void draw_answer_box(platform::Console& con, int colour_display, const QuestionV
   }
 }
 
-void draw_field_text(platform::Console& con, int colour_display, const QuestionView& view, std::string_view text) {
+void draw_field_text(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, std::string_view text) {
   std::string shown(text.substr(0, kFieldWidth));
   shown.resize(kFieldWidth, ' ');
   set_question_colours(con, colour_display);
   con.print_at(field_row(view), kFieldColumn, shown);
 }
 
-void draw_correct_typed_answer(platform::Console& con, int colour_display, const QuestionView& view,
+void draw_correct_typed_answer(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
                                int label_column) {
   const int joint = view.placement.box_row + 2;
   set_question_colours(con, colour_display);

@@ -10,7 +10,7 @@
 
 namespace velmar::quiz {
 
-void show_results_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+void show_results_screen(platform::Console& con, platform::Keyboard& keys, platform::ColourDisplay colour_display,
                          const Attempt& attempt) {
   const AttemptTotals totals = attempt_totals(attempt);
   ui::clear_plain_screen(con, colour_display);
@@ -24,7 +24,7 @@ void show_results_screen(platform::Console& con, platform::Keyboard& keys, int c
   platform::discard_pending_keys(keys, 16);
 }
 
-void show_score_not_recorded(platform::Console& con, int colour_display) {
+void show_score_not_recorded(platform::Console& con, platform::ColourDisplay colour_display) {
   constexpr std::string_view kLine = " Your score could not be recorded. Please tell your instructor. ";
   ui::set_colours(con, colour_display, 15, 4, 0, 7);
   con.print_at(22, static_cast<int>(41 - kLine.size() / 2), std::string(kLine));

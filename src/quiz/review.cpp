@@ -18,8 +18,8 @@ void fill(platform::Console& con, int row, int from_col, int to_col) {
 // The review's bottom rows in place of the question screen's legend and
 // panels: its keys in the middle, "Correct" on the left, "Your answer" on
 // the right, row 25 blank.
-void draw_review_keys(platform::Console& con, int colour_display) {
-  const bool colour = colour_display != 0;
+void draw_review_keys(platform::Console& con, ColourDisplay colour_display) {
+  const bool colour = is_colour(colour_display);
   con.reset_print_region();
   colour ? con.set_colour(15, 5) : con.set_colour(7, 0);
   for (int row = 22; row <= 24; ++row) fill(con, row, 12, 65);
@@ -59,7 +59,7 @@ void restore_displayed_match_letters(Attempt& attempt) {
   }
 }
 
-void review_wrong_answers(Program& program, int colour_display, QuizRun& run) {
+void review_wrong_answers(Program& program, ColourDisplay colour_display, QuizRun& run) {
   auto& con = program.con();
   auto& keys = program.keys();
   const std::vector<int> wrong = wrong_positions(run.attempt);

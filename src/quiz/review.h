@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/console.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {
@@ -22,6 +23,6 @@ void restore_displayed_match_letters(Attempt& attempt);
 // [PG UP]/[UP] previous, [PG DN]/[DOWN]/space next (a beep past either
 // end), [HOME] first, [END] last, [TAB] the other half of a long question,
 // [ESC] ends the review; other keys are ignored.
-void review_wrong_answers(Program& program, int colour_display, QuizRun& run);
+void review_wrong_answers(Program& program, platform::ColourDisplay colour_display, QuizRun& run);
 
 }  // namespace velmar::quiz

@@ -13,7 +13,7 @@ namespace velmar::quiz {
 
 namespace {
 
-void draw_review_answers(platform::Console& con, int colour_display, const QuestionView& view,
+void draw_review_answers(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
                          const PositionAnswer& answer) {
   if (view.half == QuestionHalf::question_only) return;
   if (!view.typed) {
@@ -31,7 +31,7 @@ void draw_review_answers(platform::Console& con, int colour_display, const Quest
 
 void draw_review(Program& program, QuizRun& run, ReviewQuestion& shown, QuestionView& view) {
   platform::Console& con = program.con();
-  const int colour = program.shell.colour_display;
+  const ColourDisplay colour = program.shell.colour_display;
   view.half = shown.long_question ? (shown.showing_answers ? QuestionHalf::answers_only : QuestionHalf::question_only)
                                   : QuestionHalf::whole;
   clear_note_row(con, colour);

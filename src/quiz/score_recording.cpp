@@ -65,9 +65,10 @@ bool record_score(Program& program, const QuizRun& run, const std::string& drive
     if (!typed) return typed.error();
     return make_score_header(*typed);
   };
-  install_handler(program, Handler::soft_mark);
+  install_handler(program, Handler::mark_main_error);
   errors.main_error_mark.clear();
-  // H2 stays installed after the record, as after every score file test.
+  // The handler stays installed after the record, as after every score file
+  // test.
   return guarded(program, [&] { return append_score_record(program.io.files, *path, make_header, record); });
 }
 

@@ -24,7 +24,7 @@ Result<std::vector<bool>> typed_answer_questions(const QuizRun& run, platform::R
                                                  platform::Clock& clock);
 
 // Appends the record to drive + course + "\" + name + ".SCR", creating the
-// file when it is missing, under the soft handler H2 (main_error_mark). The
+// file when it is missing, under the handler that marks main_error_mark. The
 // write is locked and short, and the header counts the new record only once
 // it is on the disk, so records already in the file are never lost. Returns
 // false when the score could not be recorded.

@@ -109,7 +109,7 @@ class SectionRun {
   QuizRun& run_;
   platform::Console& con_;
   Section section_;
-  int colour_;
+  ColourDisplay colour_;
   int count_;
   LegendFlags flags_;
   bool commit_mode_;

@@ -97,7 +97,7 @@ void draw_section_frame(Program& program, QuizRun& run, Section section, int pos
   frame.score = run.attempt.running_score;
   frame.countdown = countdown_runs(run, section);
   frame.calculator = run.calculator_offered();
-  const int colour = program.shell.colour_display;
+  const ColourDisplay colour = program.shell.colour_display;
   draw_frame(program.con(), colour, frame);
   clear_status_line(program.con());
 }

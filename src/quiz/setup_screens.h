@@ -3,6 +3,7 @@
 #pragma once
 
 #include "quiz_files/scramble.h"
+#include "platform/console.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {
@@ -19,7 +20,7 @@ enum class SetupStep { go_on, quit };
 // match the quiz password (upper case, trimmed) or the master password. A
 // wrong entry shows "Your password is invalid."; [ESC] there quits, any
 // other key asks again.
-SetupStep ask_password(Program& program, int colour_display, const QuizRun& run,
+SetupStep ask_password(Program& program, platform::ColourDisplay colour_display, const QuizRun& run,
                        const MasterPasswordCheck& master);
 
 // The access-number screen: a 9-digit field; [ENTER] looks the number up
@@ -28,6 +29,6 @@ SetupStep ask_password(Program& program, int colour_display, const QuizRun& run,
 // quits. With entry_mode 0 a note at the bottom says that numbers are not
 // locked out. The number as typed goes to run.access_number. An Error when
 // the quiz file cannot be read or written.
-Result<SetupStep> ask_access_number(Program& program, int colour_display, QuizRun& run, int entry_mode);
+Result<SetupStep> ask_access_number(Program& program, platform::ColourDisplay colour_display, QuizRun& run, int entry_mode);
 
 }  // namespace velmar::quiz

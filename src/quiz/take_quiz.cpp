@@ -49,7 +49,7 @@ MasterPasswordCheck master_password_check(const Program& program) {
 // A section that ended on a question with an improper answer code, or on a
 // question record that could not be read, ends the attempt after its
 // message.
-bool ended_early(Program& program, int colour_display, const SectionResult& result) {
+bool ended_early(Program& program, ColourDisplay colour_display, const SectionResult& result) {
   if (result.end == SectionEnd::improper_code) {
     show_improper_code(program, result.question_text);
     return true;
@@ -62,7 +62,7 @@ bool ended_early(Program& program, int colour_display, const SectionResult& resu
 }
 
 // The survey: instructions, the wait for a key, the questions.
-bool run_survey(Program& program, int colour_display, QuizRun& run) {
+bool run_survey(Program& program, ColourDisplay colour_display, QuizRun& run) {
   const bool instructed = show_section_instructions(program, colour_display, run, Section::survey);
   if (run.option_yes(5)) {
     if (!instructed) show_press_any_key(program.con(), colour_display);
@@ -73,7 +73,7 @@ bool run_survey(Program& program, int colour_display, QuizRun& run) {
 
 // The graded section: instructions, the order, the wait for a key, the
 // time-limit screen, the questions. false when the attempt cannot go on.
-bool run_graded(Program& program, int colour_display, QuizRun& run) {
+bool run_graded(Program& program, ColourDisplay colour_display, QuizRun& run) {
   show_section_instructions(program, colour_display, run, Section::graded);
   if (auto prepared = prepare_graded_order(run, program.random); !prepared) {
     show_quiz_problem(program, colour_display, prepared.error());
@@ -90,7 +90,7 @@ bool run_graded(Program& program, int colour_display, QuizRun& run) {
 
 // Results, recording and the after-quiz menu. Sets entry_mode to 5 when the
 // student takes the quiz again.
-void finish_attempt(Program& program, int colour_display, QuizRun& run, const AttemptPlace& place,
+void finish_attempt(Program& program, ColourDisplay colour_display, QuizRun& run, const AttemptPlace& place,
                     std::int16_t& entry_mode) {
   auto& con = program.con();
   const bool graded = run.attempt.question_count > run.attempt.survey_count;
@@ -112,7 +112,7 @@ void finish_attempt(Program& program, int colour_display, QuizRun& run, const At
   if (run_after_quiz_menu(program, colour_display, run, show_results) == AfterQuiz::repeat) entry_mode = 5;
 }
 
-AttemptEnd run_attempt(Program& program, int colour_display, const AttemptPlace& place,
+AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
                        std::int16_t& entry_mode, int fill_in_limit) {
   program.io.printer.close();
   auto loaded = load_quiz_run(program, place.drive, place.course, place.quiz_name, fill_in_limit);
@@ -156,7 +156,7 @@ AttemptEnd run_attempt(Program& program, int colour_display, const AttemptPlace&
 
 }  // namespace
 
-void take_quiz(Program& program, std::int16_t& colour_display, std::string& data_drive,
+void take_quiz(Program& program, ColourDisplay& colour_display, std::string& data_drive,
                std::string& course_name, std::string& quiz_name, std::int16_t& entry_mode,
                std::string& data_dir, std::int16_t& fill_in_limit) {
   for (;;) {

@@ -16,7 +16,7 @@ namespace {
 
 }  // namespace
 
-void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
+void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
                             int minutes) {
   con.reset_print_region();
   ui::set_colours(con, colour_display, 0, 7, 7, 0);
@@ -59,14 +59,14 @@ void clear_status_line(platform::Console& con) {
   con.print_at(25, 1, std::string(80, ' '));
 }
 
-void draw_time_limit_line(platform::Console& con, int colour_display, const QuizRun& run) {
+void draw_time_limit_line(platform::Console& con, ColourDisplay colour_display, const QuizRun& run) {
   if (!run.quiz_timed) return clear_status_line(con);
   con.reset_print_region();
   ui::set_colours(con, colour_display, 15, 4, 0, 7);
   con.print_at(25, 1, frame_time_limit_line(run.quiz_clock));
 }
 
-void draw_time_limit_bar(platform::Console& con, int colour_display, const QuizClockUpdate& update) {
+void draw_time_limit_bar(platform::Console& con, ColourDisplay colour_display, const QuizClockUpdate& update) {
   con.reset_print_region();
   const std::string& line = update.text;
   const auto dark = static_cast<std::size_t>(std::clamp(update.bar_length, 0, static_cast<int>(line.size())));
@@ -76,13 +76,13 @@ void draw_time_limit_bar(platform::Console& con, int colour_display, const QuizC
   if (dark < line.size()) con.print_at(25, static_cast<int>(dark) + 1, line.substr(dark));
 }
 
-void draw_question_seconds(platform::Console& con, int colour_display, int seconds) {
+void draw_question_seconds(platform::Console& con, ColourDisplay colour_display, int seconds) {
   ui::set_colours(con, colour_display, 0, 3, 7, 0);
   con.print_at(23, 72, "  " + platform::number3(seconds) + "  ");
   con.print_at(24, 73, "seconds");
 }
 
-void draw_question_expired(platform::Console& con, int colour_display) {
+void draw_question_expired(platform::Console& con, ColourDisplay colour_display) {
   ui::set_colours(con, colour_display, 0, 3, 7, 0);
   con.print_at(23, 72, "has run");
   con.print_at(24, 73, " out!  ");

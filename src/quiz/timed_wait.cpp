@@ -27,7 +27,7 @@ void clocks_redrawn(SectionClocks& clocks) {
 
 bool tick_clocks(Program& program, QuizRun& run, SectionClocks& clocks) {
   platform::Console& con = program.con();
-  const int colour = program.shell.colour_display;
+  const ColourDisplay colour = program.shell.colour_display;
   const double now = program.io.clock.seconds_since_midnight();
   // Whatever is drawn here, the colours and the cursor (which may stand in
   // a typed answer) are put back, and only when something was drawn.

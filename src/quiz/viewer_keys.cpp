@@ -27,7 +27,7 @@ void SectionRun::run_hook(int which) {
     int size = 0;
     for (;;) {
       hooks.run_calculator(program_, run_, size);
-      if (program_.shell.win95_mode == 0) return;
+      if (!program_.shell.win95_mode) return;
       frame_dirty_ = true;
       draw_screen();
       if (size == 0) return;

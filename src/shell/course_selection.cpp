@@ -24,7 +24,7 @@ int read_menu_digit(platform::Keyboard& keys, int highest) {
   }
 }
 
-void draw_missing_directory_menu(Console& con, int colour_display, const std::string& data_drive) {
+void draw_missing_directory_menu(Console& con, ColourDisplay colour_display, const std::string& data_drive) {
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   ui::draw_framed_window(con, colour_display, 17, 5, 48, 8, 1);
@@ -42,7 +42,7 @@ void draw_missing_directory_menu(Console& con, int colour_display, const std::st
 // The names in the current directory of the drive, five to a row of 16
 // columns (folders marked with a trailing "\"), as many as rows 1 to 23
 // hold; then "PRESS ANY KEY" and a key.
-void view_current_directory(Program& program, int colour_display, const std::string& data_drive) {
+void view_current_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive) {
   auto& con = program.con();
   ui::set_screen_colours(con, colour_display, 15, 1);
   con.clear();
@@ -62,7 +62,7 @@ void view_current_directory(Program& program, int colour_display, const std::str
 }
 
 // The make-TESTER dialog; true when the student chose to make it.
-bool confirm_make_directory(Program& program, int colour_display) {
+bool confirm_make_directory(Program& program, ColourDisplay colour_display) {
   auto& con = program.con();
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
@@ -83,17 +83,18 @@ bool confirm_make_directory(Program& program, int colour_display) {
 
 }  // namespace
 
-void check_data_directory(Program& program, int colour_display, const std::string& data_drive,
-                          int win95_mode) {
+void check_data_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive,
+                          bool win95_mode) {
   auto& con = program.con();
   auto& files = program.io.files;
   program.errors.main_error_mark.clear();
-  // The soft handler stays installed for the menu below: its directory
-  // operations fail quietly and the selection goes on where it stands.
-  install_handler(program, Handler::soft_mark);
+  // The handler that marks main_error_mark stays installed for the menu
+  // below: its directory operations fail quietly and the selection goes on
+  // where it stands.
+  install_handler(program, Handler::mark_main_error);
   guarded(program, [&] { return files.change_directory(data_drive + "\\TESTER"); });
   if (program.errors.main_error_mark.empty()) return;
-  if (win95_mode != 1) con.set_pages(2, 2);
+  if (!win95_mode) con.set_pages(2, 2);
   for (bool done = false; !done;) {
     draw_missing_directory_menu(con, colour_display, data_drive);
     switch (read_menu_digit(program.keys(), 4)) {
@@ -117,7 +118,7 @@ void check_data_directory(Program& program, int colour_display, const std::strin
         break;
     }
   }
-  if (win95_mode != 1) {
+  if (!win95_mode) {
     con.set_pages(0, 0);
   } else {
     ui::set_screen_colours(con, colour_display, 15, 7);
@@ -135,7 +136,7 @@ void list_courses(Program& program, CourseList& list) {
   program.on_disk_failure = [](Program& p) {
     return ui::disk_error_dialog(p, p.shell.colour_display, p.shell.win95_mode, p.shell.data_drive);
   };
-  install_handler(program, Handler::disk_error);
+  install_handler(program, Handler::disk_error_dialog);
   std::string listed;
   std::vector<platform::DirEntry> entries;
   for (;;) {

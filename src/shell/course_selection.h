@@ -28,8 +28,8 @@ void select_course(Program& program);
 // Leaves the current directory of data_drive set to the data directory:
 // \TESTER, or, when it is missing, what the student picks in a menu (make
 // it, the root, the current directory). Failures in the menu are absorbed.
-void check_data_directory(Program& program, int colour_display, const std::string& data_drive,
-                          int win95_mode);
+void check_data_directory(Program& program, ColourDisplay colour_display, const std::string& data_drive,
+                          bool win95_mode);
 
 // The course folders of the data directory (at most 131), after
 // check_data_directory; sets data_drive and data_dir to the directory

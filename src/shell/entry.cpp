@@ -29,11 +29,11 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
-bool colour_wanted(const Options& options, const platform::Terminal& terminal) {
-  if (options.mono) return false;
+ColourDisplay display_wanted(const Options& options, const platform::Terminal& terminal) {
+  if (options.mono) return ColourDisplay::monochrome;
   const char* no_colour = std::getenv("NO_COLOR");
-  if (no_colour != nullptr && *no_colour != '\0') return false;
-  return terminal.has_colour();
+  if (no_colour != nullptr && *no_colour != '\0') return ColourDisplay::monochrome;
+  return terminal.has_colour() ? ColourDisplay::colour : ColourDisplay::monochrome;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ int program_main(int argc, char** argv) {
   std::unique_ptr<platform::Terminal> terminal =
       platform::Terminal::open(console, platform::TerminalOptions{}, &problem);
   if (!terminal) return fail(problem, 1);
-  console.set_video_mode(colour_wanted(options, *terminal) ? 3 : 7);
+  console.set_video_mode(is_colour(display_wanted(options, *terminal)) ? 3 : 7);
 
   // The command line names files and courses: code page 437, like every
   // text inside the program.

@@ -50,14 +50,14 @@ void discard_program_state(Program& program) {
 [[noreturn]] void main_loop(Program& program, const TakeQuizFn& take_quiz) {
   auto& s = program.shell;
   for (;;) {
-    // M1, M2: a course, or the welcome screen again.
+    // A course, or the welcome screen again.
     s.fill_in_limit = 20;
     select_course(program);
     if (s.course_name.empty()) {
       s.course_name = "*";
       continue;
     }
-    // M3 to M8: quizzes of this course until the student leaves it.
+    // Quizzes of this course until the student leaves it.
     s.entry_mode = 1;
     for (;;) {
       s.fill_in_limit = 20;
@@ -92,7 +92,7 @@ void discard_program_state(Program& program) {
 void probe_video_pages(Program& program) {
   auto& con = program.con();
   program.on_single_page = show_single_page_message;
-  install_handler(program, Handler::page_probe);
+  install_handler(program, Handler::switch_to_single_page);
   guarded(program, [&] { return select_second_page(con); });
   remove_handlers(program);
   con.set_pages(0, 0);

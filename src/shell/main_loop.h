@@ -17,7 +17,7 @@ namespace velmar::shell {
 // a stand-in in tests): colour_display, data_drive, course_name, quiz_name,
 // entry_mode, data_dir, fill_in_limit.
 using TakeQuizFn =
-    std::function<void(Program&, std::int16_t&, std::string&, std::string&, std::string&,
+    std::function<void(Program&, ColourDisplay&, std::string&, std::string&, std::string&,
                        std::int16_t&, std::string&, std::int16_t&)>;
 
 struct ProgramEnd {
@@ -31,7 +31,7 @@ struct ProgramEnd {
 ProgramEnd run_program(Program& program, const TakeQuizFn& take_quiz);
 
 // Program entry: all program-wide state zeroed, the display probed for a
-// second text page (win95_mode 1 and a message when it has none),
+// second text page (win95_mode set and a message when it has none),
 // pages_unavailable set from the result.
 void start_program(Program& program);
 void probe_video_pages(Program& program);

@@ -10,7 +10,7 @@ namespace {
 
 // Colours 15/7 (7/0 in monochrome), cleared, and the framed window in red
 // that the menu and the goodbye use.
-void draw_end_window(platform::Console& con, int colour_display, int col, int row, int width,
+void draw_end_window(platform::Console& con, ColourDisplay colour_display, int col, int row, int width,
                      int height) {
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
@@ -19,7 +19,7 @@ void draw_end_window(platform::Console& con, int colour_display, int col, int ro
 
 }  // namespace
 
-int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, int colour_display) {
+int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display) {
   draw_end_window(con, colour_display, 12, 9, 56, 8);
   con.print_at(10, 29, "    Choose......");
   con.print_at(12, 16, "1. This quiz is to be taken by another student.");

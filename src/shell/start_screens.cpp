@@ -13,7 +13,7 @@ void start_course_selection(Program& program) {
   auto& s = program.shell;
   auto& con = program.con();
   // The printer channel has no line width of its own to lift here.
-  s.colour_display = con.video_mode() == 7 ? 0 : 1;
+  s.colour_display = con.video_mode() == 7 ? ColourDisplay::monochrome : ColourDisplay::colour;
   if (s.course_name == "*") {
     s.course_name.clear();
   } else {
@@ -22,7 +22,7 @@ void start_course_selection(Program& program) {
                         s.pages_unavailable);
       text::read_start_settings(program, s.data_drive, s.data_dir);
       const std::string key = program.keys().wait_any_key();
-      if (key == platform::extended_key(platform::scan::f1) && s.pages_unavailable == 0) {
+      if (key == platform::extended_key(platform::scan::f1) && !s.pages_unavailable) {
         ui::windows95_screen(con, program.keys(), s.colour_display, s.win95_mode);
         continue;
       }

@@ -31,14 +31,14 @@ const char* const kQuizRows[5] = {
 
 }  // namespace
 
-void show_title_screen(Console& con, int colour_display, int win95_mode, int fill_in_limit,
-                       int pages_unavailable) {
+void show_title_screen(Console& con, ColourDisplay colour_display, bool win95_mode, int fill_in_limit,
+                       bool pages_unavailable) {
   (void)win95_mode;
-  const bool colour = colour_display == 1;
+  const bool colour = is_colour(colour_display);
   con.reset_print_region();
   ui::set_screen_colours(con, colour_display, 8, 7);
   con.clear();
-  if (pages_unavailable != 1) {
+  if (!pages_unavailable) {
     con.print_at(fill_in_limit > 20 ? 19 : 1, 2, "Windows 95? Press [F1]");
   }
   ui::draw_framed_window(con, colour_display, 5, 3, 69, 15, 4);

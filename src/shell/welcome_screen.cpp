@@ -17,8 +17,8 @@ using platform::Console;
 
 // A window of the welcome screen's bottom row: on colour a shadow window in
 // window_bg with bright white text, on monochrome a double box in its place.
-void draw_bottom_window(Console& con, int colour_display, int col, int width, int window_bg) {
-  if (colour_display == 1) {
+void draw_bottom_window(Console& con, ColourDisplay colour_display, int col, int width, int window_bg) {
+  if (is_colour(colour_display)) {
     ui::draw_shadow_window(con, col, 21, width, 4, 7, window_bg);
     con.set_foreground(15);
   } else {
@@ -32,17 +32,17 @@ std::string page_label(int page, int page_count) {
 }
 
 // The page keys on row 3 and the page itself on rows 4 to 19.
-void draw_welcome_page(Console& con, int colour_display, const WelcomeText& text, int page) {
-  if (colour_display == 1) con.set_colour(9, 1);
+void draw_welcome_page(Console& con, ColourDisplay colour_display, const WelcomeText& text, int page) {
+  if (is_colour(colour_display)) con.set_colour(9, 1);
   con.print_at(3, 11, page > 1 ? "[PAGE UP]" : std::string(11, ' '));
   con.print_at(3, 61, text.page_count > page ? "[PAGE DOWN]" : std::string(15, ' '));
-  if (colour_display == 1) con.set_colour(15, 1);
+  if (is_colour(colour_display)) con.set_colour(15, 1);
   ui::set_screen_colours(con, colour_display, 11, 1);
   for (int row = 4; row <= 19; ++row) con.print_at(row, 5, std::string(72, ' '));
   const int first = kPageRows * (page - 1) + 1;
   for (int i = 0; i < kPageRows; ++i) con.print_at(4 + i, 5, text.slots[first + i]);
   if (text.page_count > 1) {
-    if (colour_display == 1) con.set_foreground(15);
+    if (is_colour(colour_display)) con.set_foreground(15);
     con.print_at(20, 5, page_label(page, text.page_count));
   }
 }
@@ -58,7 +58,7 @@ WelcomeSource load_welcome_text(Program& program) {
   source.file_name = switch_value(program.command_line, "T:");
   std::string bytes;
   program.errors.start_error_flag = 0;
-  install_handler(program, Handler::soft_flag_start);
+  install_handler(program, Handler::flag_start_error);
   guarded_value<std::string>(
       program, [&] { return program.io.files.read_text(source.file_name, kInstructionBytes); },
       bytes);
@@ -72,11 +72,11 @@ WelcomeSource load_welcome_text(Program& program) {
   return source;
 }
 
-void draw_welcome_screen(Console& con, int colour_display, int win95_mode,
+void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_mode,
                          const WelcomeSource& source, const std::string& data_drive,
                          int current_page) {
-  const bool colour = colour_display == 1;
-  if (win95_mode != 1) con.set_pages(1, 0);
+  const bool colour = is_colour(colour_display);
+  if (!win95_mode) con.set_pages(1, 0);
   con.reset_print_region();
   std::string label;
   if (colour) {
@@ -119,17 +119,17 @@ void draw_welcome_screen(Console& con, int colour_display, int win95_mode,
   const int text_col = colour ? 54 : 53;
   con.print_at(22, text_col, "    Current drive ");
   con.print_at(23, text_col, " Press ENTER to start.");
-  if (win95_mode != 1) con.set_pages(1, 1);
+  if (!win95_mode) con.set_pages(1, 1);
 }
 
-int show_welcome_screen(Program& program, std::int16_t& colour_display, std::string& data_drive) {
+int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive) {
   auto& con = program.con();
   auto& keys = program.keys();
   const WelcomeSource source = load_welcome_text(program);
   int page = 1;
   draw_welcome_screen(con, colour_display, program.shell.win95_mode, source, data_drive, page);
   for (;;) {
-    if (colour_display == 1) {
+    if (is_colour(colour_display)) {
       con.set_colour(15, 2);
     } else {
       con.set_colour(0, 7);
@@ -146,7 +146,7 @@ int show_welcome_screen(Program& program, std::int16_t& colour_display, std::str
         data_drive = key + ":";
         redraw_drive = true;
       } else if (key == "\t") {
-        colour_display = colour_display == 1 ? 0 : 1;
+        colour_display = is_colour(colour_display) ? ColourDisplay::monochrome : ColourDisplay::colour;
         draw_welcome_screen(con, colour_display, program.shell.win95_mode, source, data_drive,
                             page);
         redraw_drive = true;

@@ -13,7 +13,7 @@ Recovery after_disk_error_dialog(Program& program) {
   auto& con = program.con();
   con.show_cursor(true);
   con.set_pages(0, 0);
-  if (shell.colour_display == 1) con.set_colour(0, 7);
+  if (is_colour(shell.colour_display)) con.set_colour(0, 7);
   if (answer == 3) throw RestartProgram{};
   if (answer == 4) throw EndProgram{0, {}};
   return Recovery::continue_after;
@@ -34,18 +34,18 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
   switch (errors.installed) {
     case Handler::none:
       break;
-    case Handler::page_probe:
+    case Handler::switch_to_single_page:
       if (!program.on_single_page) break;
-      program.shell.win95_mode = 1;
+      program.shell.win95_mode = true;
       program.on_single_page(program);
       return Recovery::continue_after;
-    case Handler::soft_mark:
+    case Handler::mark_main_error:
       errors.main_error_mark = "ERROR";
       return Recovery::continue_after;
-    case Handler::soft_flag_main:
-      errors.main_error_flag = 1;
+    case Handler::flag_main_error:
+      errors.main_error_flag = true;
       return Recovery::continue_after;
-    case Handler::printing:
+    case Handler::printer_error_dialog:
       if (program.on_printing_failure) {
         const Recovery decided = program.on_printing_failure(program, error);
         if (decided == Recovery::restart) throw RestartProgram{};
@@ -53,20 +53,20 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
         return decided;
       }
       break;
-    case Handler::disk_error:
+    case Handler::disk_error_dialog:
       if (program.on_disk_failure) return after_disk_error_dialog(program);
       break;
-    case Handler::soft_flag_start:
+    case Handler::flag_start_error:
       errors.start_error_flag = 1;
       return Recovery::continue_after;
-    case Handler::soft_flag_dialogs:
-      errors.soft_error_flag = 1;
+    case Handler::flag_soft_error:
+      errors.soft_error_flag = true;
       return Recovery::continue_after;
-    case Handler::soft_mark_dialogs:
+    case Handler::mark_error_kill:
       errors.error_mark = "KILL";
       return Recovery::continue_after;
-    case Handler::soft_flag_text:
-      errors.text_error_flag = 1;
+    case Handler::flag_text_error:
+      errors.text_error_flag = true;
       return Recovery::continue_after;
   }
   throw EndProgram{1, unhandled_failure_message(error)};

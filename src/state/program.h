@@ -29,9 +29,9 @@ struct Io {
 };
 
 struct ShellState {
-  std::int16_t colour_display = 0;
-  std::int16_t win95_mode = 0;
-  std::int16_t pages_unavailable = 0;
+  ColourDisplay colour_display = ColourDisplay::monochrome;
+  bool win95_mode = false;
+  bool pages_unavailable = false;
   std::string data_drive;
   std::string data_dir;
   std::string course_name;
@@ -42,18 +42,25 @@ struct ShellState {
   std::int16_t menu_choice = 0;
 };
 
-// The error-recovery handlers. One (or none) is installed at a time.
+// The error-recovery handlers. One (or none) is installed at a time. Each
+// is named by what it does when the guarded operation fails; those that only
+// record the failure let the program go on after the operation.
 enum class Handler {
   none,
-  page_probe,     // H1: single-page display found at start-up
-  soft_mark,      // H2: main_error_mark = "ERROR"
-  soft_flag_main, // H3: main_error_flag = 1
-  printing,       // H4: printer dialog, retry or redirect to "NULL"
-  disk_error,     // H5: disk error dialog, answer in start_error_flag
-  soft_flag_start,// H6: start_error_flag = 1
-  soft_flag_dialogs, // H7: soft_error_flag = 1
-  soft_mark_dialogs, // H8: error_mark = "KILL"
-  soft_flag_text, // H9: text_error_flag = 1
+  // The display has no second text page: sets win95_mode and shows the
+  // single-page notice.
+  switch_to_single_page,
+  mark_main_error,   // main_error_mark = "ERROR"
+  flag_main_error,   // main_error_flag = true
+  // Shows the printer error dialog: print the failed step again, or send the
+  // rest of the printout to "NULL".
+  printer_error_dialog,
+  // Shows the disk error dialog; its answer goes to start_error_flag.
+  disk_error_dialog,
+  flag_start_error,  // start_error_flag = 1
+  flag_soft_error,   // soft_error_flag = true
+  mark_error_kill,   // error_mark = "KILL"
+  flag_text_error,   // text_error_flag = true
 };
 
 // What a handler decided about a failure: run the failed step again, go on
@@ -63,18 +70,18 @@ enum class Recovery { retry, continue_after, restart, end };
 struct ErrorState {
   Handler installed = Handler::none;
   std::string main_error_mark;
-  std::int16_t main_error_flag = 0;
+  bool main_error_flag = false;
   std::int16_t start_error_flag = 0;
-  std::int16_t soft_error_flag = 0;
+  bool soft_error_flag = false;
   std::string error_mark;
-  std::int16_t text_error_flag = 0;
+  bool text_error_flag = false;
 };
 
 // Values of the other modules that live for the whole program and go back
 // to zero at the reset between quizzes.
 struct ModuleState {
-  std::int16_t quick_trap_off = 0;
-  std::int16_t printer_precheck = 0;
+  bool quick_trap_off = false;
+  bool printer_precheck = false;
 };
 
 struct Program;

@@ -85,13 +85,13 @@ bool numeric_character(char c) {
   return c == ' ' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-void activate(platform::Console& con, int column, int row, int colour_display, std::string& text,
+void activate(platform::Console& con, int column, int row, platform::ColourDisplay colour_display, std::string& text,
               FieldParams& p) {
   const auto capacity = static_cast<std::size_t>(std::max(p.capacity, 0));
   // A text longer than the field is cut to it: the field never holds more
   // than it can show and edit.
   text.resize(capacity, ' ');
-  if (colour_display == 0) {
+  if (!is_colour(colour_display)) {
     p.edit_foreground = 0;
     p.edit_background = 7;
   }

@@ -78,7 +78,7 @@ enum class FieldAction {
 struct FieldOptions {
   int column = 1;
   int row = 1;
-  int colour_display = 1;  // 0: edited black on white
+  platform::ColourDisplay colour_display = platform::ColourDisplay::colour;  // monochrome: edited black on white
   // A "#" picture for a number field; empty for a text field.
   std::string number_format{};
   // When set, the editor waits for keys in steps of at most 0.25 s and calls

@@ -73,7 +73,7 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
 }
 
 void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::string& result,
-                      int colour_display, std::vector<std::string>& names, int& count, int kind) {
+                      platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count, int kind) {
   sort_name_list(names, count);
   const int shown = std::min(count, kShownNames);
 

@@ -62,8 +62,8 @@ const char* const kShortPrinter[] = {"PRINTER ERROR", "  1 = Fixed", "  2 = Quit
 const char* const kShortDisk[] = {" DISK  ERROR", "1. Fixed", "2. End access", "3. Start prog",
                                   "4. Quit prog"};
 
-void window_colours(platform::Console& con, int colour_display, int background) {
-  if (colour_display != 0) {
+void window_colours(platform::Console& con, ColourDisplay colour_display, int background) {
+  if (is_colour(colour_display)) {
     con.set_colour(15, background);
   } else {
     con.set_colour(0, 7);
@@ -72,20 +72,20 @@ void window_colours(platform::Console& con, int colour_display, int background) 
 
 // A filled window with a black two-column shadow (colour only) and a double
 // frame one column in.
-void draw_error_window(platform::Console& con, int colour_display, int col, int row, int width,
+void draw_error_window(platform::Console& con, ColourDisplay colour_display, int col, int row, int width,
                        int height, int background) {
   const std::string blanks(static_cast<std::size_t>(width), ' ');
   window_colours(con, colour_display, background);
   con.print_at(row, col, blanks);
   for (int r = row + 1; r <= row + height - 1; ++r) {
     con.print_at(r, col, blanks);
-    if (colour_display != 0) {
+    if (is_colour(colour_display)) {
       con.set_background(0);
       con.print("  ");
       con.set_background(background);
     }
   }
-  if (colour_display != 0) {
+  if (is_colour(colour_display)) {
     con.set_background(0);
     con.print_at(row + height, col + 2, blanks);
   }
@@ -120,12 +120,12 @@ bool open_spare_page(platform::Console& con, int page) {
 
 }  // namespace
 
-int disk_error_dialog(Program& program, int colour_display, int win95_mode,
+int disk_error_dialog(Program& program, ColourDisplay colour_display, bool win95_mode,
                       const std::string& drive) {
   auto& con = program.con();
   // A display without spare pages gets the short box even when single-page
   // mode is off, so that the screen under the dialog is never lost.
-  if (win95_mode == 1 || !open_spare_page(con, kDiskPage)) {
+  if (win95_mode || !open_spare_page(con, kDiskPage)) {
     return short_error_box(program, colour_display, 1);
   }
   con.show_cursor(false);
@@ -144,25 +144,25 @@ int disk_error_dialog(Program& program, int colour_display, int win95_mode,
   return choice;
 }
 
-void printer_error_dialog(Program& program, int& choice, int colour_display, long& port,
-                          int win95_mode) {
+void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_display, long& port,
+                          bool win95_mode) {
   port = kStatusPort;
   choice = 0;
   auto& modules = program.modules;
   const int ready =
       program.shell.printer_ready_code != 0 ? program.shell.printer_ready_code : kDefaultReadyCode;
-  if (modules.printer_precheck == 1) {
-    if (modules.quick_trap_off == 1 || program.io.printer.status() == ready) return;
+  if (modules.printer_precheck) {
+    if (modules.quick_trap_off || program.io.printer.status() == ready) return;
   }
   auto& con = program.con();
-  if (win95_mode == 1 || !open_spare_page(con, kPrinterPage)) {
+  if (win95_mode || !open_spare_page(con, kPrinterPage)) {
     choice = short_error_box(program, colour_display, 0);
     return;
   }
   draw_error_window(con, colour_display, 13, 3, 54, 13, 4);
-  if (colour_display != 0) con.set_foreground(31);
+  if (is_colour(colour_display)) con.set_foreground(31);
   con.print_at(4, 33, "PRINTER  ERROR!");
-  if (colour_display != 0) con.set_foreground(15);
+  if (is_colour(colour_display)) con.set_foreground(15);
   con.print_at(4, 60, "#" + std::to_string(program.io.printer.status()));
   con.print_at(6, 33, "Possible causes");
   print_rows(con, 7, 16, kPrinterCauses, static_cast<int>(std::size(kPrinterCauses)));
@@ -171,7 +171,7 @@ void printer_error_dialog(Program& program, int& choice, int colour_display, lon
   con.print_at(19, 15, "                   Choose......");
   con.print_at(20, 15, "1. Problem is fixed, resume printing.");
   con.print_at(21, 15, "2. Problem unknown or insurmountable, end printing.");
-  con.print_at(22, 15, modules.quick_trap_off == 1
+  con.print_at(22, 15, modules.quick_trap_off
                            ? "3. Turn on quick printer error trap."
                            : "3. Turn off quick printer error trap. (See page 59)");
 
@@ -179,13 +179,13 @@ void printer_error_dialog(Program& program, int& choice, int colour_display, lon
   beep_three_times(con);
   choice = read_choice(program.keys(), 3);
   if (choice == 3) {
-    modules.quick_trap_off = modules.quick_trap_off == 1 ? 0 : 1;
+    modules.quick_trap_off = !modules.quick_trap_off;
     choice = 1;
   }
   con.set_pages(0, 0);
 }
 
-int short_error_box(Program& program, int colour_display, int kind) {
+int short_error_box(Program& program, ColourDisplay colour_display, int kind) {
   auto& con = program.con();
   const int extra = kind == 1 ? 2 : 1;
   constexpr int kTop = 9, kLeft = 30, kRight = 48;
@@ -211,7 +211,7 @@ int short_error_box(Program& program, int colour_display, int kind) {
   con.beep();
   int choice = read_choice(program.keys(), 2 + extra);
   if (kind == 0 && choice == 3) {
-    program.modules.quick_trap_off = program.modules.quick_trap_off == 1 ? 0 : 1;
+    program.modules.quick_trap_off = !program.modules.quick_trap_off;
     choice = 1;
   }
 

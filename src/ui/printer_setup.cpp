@@ -35,16 +35,16 @@ const char* const kStatusTexts[] = {
 std::string code_cell(int code) { return text::format_picture(code, "###") + "    "; }
 
 // The stored code as the program would use it: PRINTER.DAT read under the
-// dialogs' soft handler; a missing or unreadable file, or one without a
-// usable code, means the default.
+// handler that sets soft_error_flag; a missing or unreadable file, or one
+// without a usable code, means the default.
 int stored_ready_code(Program& program) {
-  program.errors.soft_error_flag = 0;
-  install_handler(program, Handler::soft_flag_dialogs);
+  program.errors.soft_error_flag = false;
+  install_handler(program, Handler::flag_soft_error);
   std::string text;
   guarded_value<std::string>(
       program, [&] { return program.io.files.read_text(kPrinterFile, 256); }, text);
   remove_handlers(program);
-  if (program.errors.soft_error_flag != 0) return kDefaultReadyCode;
+  if (program.errors.soft_error_flag) return kDefaultReadyCode;
   const int code = text::parse_printer_code(text);
   return code != 0 ? code : kDefaultReadyCode;
 }
@@ -92,9 +92,10 @@ void printer_ready_setup(Program& program) {
         return;
       }
       if (choice == 3) {
-        // A missing file is no failure worth a word: the soft handler takes it.
-        program.errors.soft_error_flag = 0;
-        install_handler(program, Handler::soft_flag_dialogs);
+        // A missing file is no failure worth a word: the handler only sets
+        // soft_error_flag.
+        program.errors.soft_error_flag = false;
+        install_handler(program, Handler::flag_soft_error);
         guarded(program, [&] { return program.io.files.remove(kPrinterFile); });
         remove_handlers(program);
         program.shell.printer_ready_code = kDefaultReadyCode;
@@ -110,7 +111,7 @@ void unpack_page_layout(int layout, int& top, int& lines, int& bottom) {
   bottom = (layout & 192) / 64;
 }
 
-void draw_page_layout_box(platform::Console& con, int colour_display, int page_layout) {
+void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout) {
   int top = 0, lines = 0, bottom = 0;
   unpack_page_layout(page_layout, top, lines, bottom);
   draw_framed_window(con, colour_display, 66, 2, 14, 5, 1);
@@ -120,8 +121,8 @@ void draw_page_layout_box(platform::Console& con, int colour_display, int page_l
   con.print_at(5, 70, "setup.");
 }
 
-void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int colour_display,
-                        int row, int col, int& layout, int& esc_allowed) {
+void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
+                        int row, int col, int& layout, bool& esc_allowed) {
   for (int r = row; r <= row + 5; ++r) con.print_at(r, col, std::string(37, ' '));
   draw_double_box(con, col, row, 37, 7);
   con.print_at(row, col + 10, "╡ Printer setup. ╞"_cp);
@@ -129,7 +130,7 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int co
   con.print_at(row + 2, col + 7, "Printed lines         51-66");
   con.print_at(row + 3, col + 7, "Bottom margin lines    0-3");
   con.print_at(row + 5, col + 8, "Press TAB to continue.");
-  if (esc_allowed != 0) con.print_at(row + 4, col + 9, "Press [ESC] to quit");
+  if (esc_allowed) con.print_at(row + 4, col + 9, "Press [ESC] to quit");
   con.print_at(row + 6, col + 1, "╡Line = 3-60-3  Laser/Jet = 0-60-0╞"_cp);
 
   set_screen_colours(con, colour_display, 15, 0);
@@ -164,12 +165,12 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int co
       continue;
     }
     if (key == 27) {
-      if (esc_allowed != 0) return;
+      if (esc_allowed) return;
       continue;
     }
 
     // Tab: from now on Esc no longer leaves the dialog.
-    esc_allowed = 0;
+    esc_allowed = false;
     int amounts[4] = {0, 0, 0, 0};
     int invalid = 0;
     for (int i = 1; i <= 3; ++i) {

@@ -27,12 +27,12 @@ void unpack_page_layout(int layout, int& top, int& lines, int& bottom);
 // The page-layout box the options, name and instructions screens show: a
 // blue window at row 2, column 66 holding the top margin, printed lines and
 // bottom margin, "printer" and "setup.".
-void draw_page_layout_box(platform::Console& con, int colour_display, int page_layout);
+void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout);
 
 // The page layout dialog with its top-left corner at (row, col). layout is
-// written only when the values are confirmed with [TAB]; esc_allowed nonzero
-// lets [ESC] cancel and is set to 0 by [TAB].
-void printer_page_setup(platform::Console& con, platform::Keyboard& keys, int colour_display,
-                        int row, int col, int& layout, int& esc_allowed);
+// written only when the values are confirmed with [TAB]; esc_allowed set
+// lets [ESC] cancel and is cleared by [TAB].
+void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
+                        int row, int col, int& layout, bool& esc_allowed);
 
 }  // namespace velmar::ui

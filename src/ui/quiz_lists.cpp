@@ -14,7 +14,7 @@ namespace {
 constexpr int kQuizListPlaces = 131;
 
 // The box for a course without quizzes; waits for a key.
-void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, int colour_display) {
+void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display) {
   set_screen_colours(con, colour_display, 0, 7);
   con.clear();
   draw_framed_window(con, colour_display, 22, 10, 38, 6, 5);
@@ -30,7 +30,7 @@ void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, int colou
 
 }  // namespace
 
-void show_please_wait(platform::Console& con, int colour_display) {
+void show_please_wait(platform::Console& con, ColourDisplay colour_display) {
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   draw_framed_window(con, colour_display, 17, 10, 47, 3, 1);
@@ -40,7 +40,7 @@ void show_please_wait(platform::Console& con, int colour_display) {
   con.print_line("Please wait while I read some file names.");
 }
 
-void list_course_quizzes(Program& program, std::vector<std::string>& names, int colour_display,
+void list_course_quizzes(Program& program, std::vector<std::string>& names, ColourDisplay colour_display,
                          const std::string& data_drive, const std::string& data_dir,
                          const std::string& course_name, std::string& quiz_name, int& count) {
   auto& con = program.con();
@@ -53,7 +53,7 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, int 
   std::vector<std::string> full_names;
   count = 0;
 
-  install_handler(program, Handler::soft_mark_dialogs);
+  install_handler(program, Handler::mark_error_kill);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
   if (error_mark != "KILL") text::list_file_names(program, names, "QIZ", data_drive, count, &full_names);

@@ -53,9 +53,9 @@ void draw_shadow_window(platform::Console& con, int col, int row, int width, int
   con.locate(row, col);
 }
 
-void draw_framed_window(platform::Console& con, int colour_display, int col, int row, int width,
+void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row, int width,
                         int height, int window_bg, int under_bg) {
-  if (colour_display != 0) {
+  if (is_colour(colour_display)) {
     draw_shadow_window(con, col, row, width, height, under_bg, window_bg);
     con.set_foreground(15);
   }
@@ -63,9 +63,9 @@ void draw_framed_window(platform::Console& con, int colour_display, int col, int
 }
 
 std::string read_masked_entry(platform::Console& con, platform::Keyboard& keys,
-                              int colour_display, int row, int col, int field_bg) {
+                              platform::ColourDisplay colour_display, int row, int col, int field_bg) {
   constexpr int kMaxLength = 8;
-  if (colour_display != 0) {
+  if (is_colour(colour_display)) {
     con.set_colour(15, field_bg);
   } else {
     con.set_colour(0, 7);

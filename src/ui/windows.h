@@ -17,12 +17,12 @@ void draw_shadow_window(platform::Console& con, int col, int row, int width, int
 // The framed window most screens use: on colour, a shadow window in window_bg
 // with bright white text after it; in both modes a double box one column in
 // and two columns narrower.
-void draw_framed_window(platform::Console& con, int colour_display, int col, int row, int width,
+void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row, int width,
                         int height, int window_bg, int under_bg = 7);
 
 // Up to 8 characters, echoed as '*', upper case; returns on Enter only.
 std::string read_masked_entry(platform::Console& con, platform::Keyboard& keys,
-                              int colour_display, int row, int col, int field_bg);
+                              platform::ColourDisplay colour_display, int row, int col, int field_bg);
 
 // Numeric value of a key text as a single digit key: '0'..'9' -> 0..9,
 // anything else -> -1.

@@ -29,15 +29,15 @@ const char* const kExplanation[] = {
     "                    Press [ESC] to return.",
 };
 
-void show_mode(platform::Console& con, std::int16_t win95_mode) {
+void show_mode(platform::Console& con, bool win95_mode) {
   // Both labels are 18 characters, so the new one covers the old.
-  con.print_at(23, 32, win95_mode == 1 ? "    Windows '95   " : " DOS / Windows 3.1");
+  con.print_at(23, 32, win95_mode ? "    Windows '95   " : " DOS / Windows 3.1");
 }
 
 }  // namespace
 
-void windows95_screen(platform::Console& con, platform::Keyboard& keys, int colour_display,
-                      std::int16_t& win95_mode) {
+void windows95_screen(platform::Console& con, platform::Keyboard& keys, platform::ColourDisplay colour_display,
+                      bool& win95_mode) {
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   draw_framed_window(con, colour_display, 7, 3, 67, 18, 1);
@@ -55,7 +55,7 @@ void windows95_screen(platform::Console& con, platform::Keyboard& keys, int colo
     const std::string key = keys.wait_key(-1.0);
     if (key == "\x1b") return;
     if (key == "\t") {
-      win95_mode = win95_mode == 1 ? 0 : 1;
+      win95_mode = !win95_mode;
       show_mode(con, win95_mode);
     }
   }

@@ -70,7 +70,7 @@ TEST(AfterQuizMenu, EnabledAndDisabledEntries) {
 
 TEST(AfterQuizMenu, MonochromeDisabledEntryIsBlack) {
   QuizWorld w;
-  w.program.shell.colour_display = 0;
+  w.program.shell.colour_display = ColourDisplay::monochrome;
   take_with(w, "1111", true, true);
   w.script.type("3");
   ASSERT_TRUE(w.take());

@@ -211,7 +211,7 @@ TEST(Frame, ReviewOnShowsMovesAndHidesTheScoreWithoutCorrectAnswers) {
 
 TEST(Frame, MonochromeUsesBlackAndWhiteOnly) {
   SectionWorld w(one_choice_question());
-  w.program.shell.colour_display = 0;
+  w.program.shell.colour_display = ColourDisplay::monochrome;
   w.option(7, true);
   w.script().key("1").key(testing::esc()).key("Y");
   w.section(Section::graded);

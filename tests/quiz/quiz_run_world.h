@@ -63,7 +63,7 @@ struct QuizWorld : test::ShellWorld {
   QuizWorld() {
     make_dirs("TESTER/BIO");
     EXPECT_TRUE(files.change_directory("C:\\TESTER").ok());
-    program.shell.colour_display = 1;
+    program.shell.colour_display = ColourDisplay::colour;
   }
 
   std::filesystem::path course_path() const { return folder.path() / "TESTER" / "BIO"; }
@@ -83,7 +83,7 @@ struct QuizWorld : test::ShellWorld {
   bool take(std::string quiz = "CELLS", std::int16_t mode = 1) {
     quiz_name = std::move(quiz);
     entry_mode = mode;
-    std::int16_t colour = program.shell.colour_display;
+    ColourDisplay colour = program.shell.colour_display;
     std::string drive = "C:", course = "BIO", data_dir = "\\TESTER";
     std::int16_t fill_in = 20;
     try {

@@ -65,7 +65,7 @@ struct SectionWorld {
   // The graded section presents the others in order.
   explicit SectionWorld(std::vector<QuestionRecord> questions, int survey = 0, double time_of_day = 9 * 3600.0)
       : clock(time_of_day) {
-    program.shell.colour_display = 1;
+    program.shell.colour_display = ColourDisplay::colour;
     QuizModel model = fixture::quiz(0);
     model.questions = std::move(questions);
     model.header.survey_count = static_cast<std::uint8_t>(survey);

@@ -35,7 +35,7 @@ TEST(PasswordScreen, DrawsTheWindowAndEchoesStars) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_password("Cell"));
   w.script.type("ce").key("\r");  // wrong: ends at the invalid-password window
-  EXPECT_THROW(ask_password(w.program, 1, run, {}), platform::ScriptExhausted);
+  EXPECT_THROW(ask_password(w.program, ColourDisplay::colour, run, {}), platform::ScriptExhausted);
 
   const platform::Page& entry = w.keys.seen.at(2);  // after typing "ce"
   EXPECT_EQ(test::page_text(entry, 11, 33, 14), "Enter password");
@@ -68,7 +68,7 @@ TEST(PasswordScreen, Answers) {
     QuizWorld w;
     QuizRun run = testing::run_of(with_password(" cell "));
     for (const auto& k : c.keys) w.script.key(k);
-    EXPECT_EQ(ask_password(w.program, 1, run, master), c.expected) << c.name;
+    EXPECT_EQ(ask_password(w.program, ColourDisplay::colour, run, master), c.expected) << c.name;
     EXPECT_TRUE(w.script.exhausted()) << c.name;
   }
 }
@@ -86,7 +86,7 @@ TEST(AccessNumberScreen, ValidNumberIsLockedOutAndKeptAsTyped) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_access_numbers());
   w.script.type("123456789").key("\r");
-  auto step = ask_access_number(w.program, 1, run, 1);
+  auto step = ask_access_number(w.program, ColourDisplay::colour, run, 1);
   ASSERT_TRUE(step.ok());
   EXPECT_EQ(*step, SetupStep::go_on);
   EXPECT_EQ(run.access_number, "123456789");
@@ -108,7 +108,7 @@ TEST(AccessNumberScreen, InvalidAndUsedNumbersAreRefusedUntilEsc) {
   w.script.type("7").key("\r");   // not a number of this quiz
   w.script.type("42").key("\r");  // used
   w.script.key("\x1b");
-  auto step = ask_access_number(w.program, 1, run, 1);
+  auto step = ask_access_number(w.program, ColourDisplay::colour, run, 1);
   ASSERT_TRUE(step.ok());
   EXPECT_EQ(*step, SetupStep::quit);
   EXPECT_EQ(w.console.beep_count() - beeps, 2u);
@@ -120,7 +120,7 @@ TEST(AccessNumberScreen, EntryModeZeroShowsTheNoteAndLocksNothing) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_access_numbers());
   w.script.type("1111").key("\r");
-  ASSERT_EQ(*ask_access_number(w.program, 1, run, 0), SetupStep::go_on);
+  ASSERT_EQ(*ask_access_number(w.program, ColourDisplay::colour, run, 0), SetupStep::go_on);
   EXPECT_EQ(run.quiz->read_access_numbers()->entries[0], 1111);
   EXPECT_EQ(text_at(w.console, 23, 2, 71),
             "NOTE: When using VELMAR TEST access numbers will not be locked out when");
@@ -148,7 +148,7 @@ TEST(OptionsScreen, ShownOnlyWhenAnOptionMayChange) {
 TEST(OptionsScreen, Layout) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_open_options());
-  EXPECT_THROW(run_options_screen(w.program, 1, run), platform::ScriptExhausted);
+  EXPECT_THROW(run_options_screen(w.program, ColourDisplay::colour, run), platform::ScriptExhausted);
   EXPECT_EQ(text_at(w.console, 3, 25, 30), "You may change any setting not");
   EXPECT_EQ(text_at(w.console, 9, 30, 20), "Press [F1] to begin.");
   EXPECT_EQ(text_at(w.console, 10, 30, 20), "Press [ESC] to quit.");
@@ -172,7 +172,7 @@ TEST(OptionsScreen, TabTogglesOnlyChangeableOptionsAndArrowsWrap) {
   w.script.ext(scan::down).key("\r");       // -> 3 ([ENTER] moves on too)
   w.script.key("\t");                      // option 3 -> YES
   w.script.ext(scan::f1);
-  EXPECT_EQ(run_options_screen(w.program, 1, run), SetupStep::go_on);
+  EXPECT_EQ(run_options_screen(w.program, ColourDisplay::colour, run), SetupStep::go_on);
   EXPECT_EQ(run.options[0].value, "YES");
   EXPECT_EQ(run.options[2].value, "YES");
   EXPECT_EQ(run.options[11].value, "  5");
@@ -188,7 +188,7 @@ TEST(OptionsScreen, FixedNumbersCannotBeTypedAndEscQuits) {
   QuizRun run = testing::run_of(m);
   w.script.ext(scan::up).ext(scan::up).ext(scan::up);  // -> option 10 (fixed)
   w.script.type("9").key("\x1b");
-  EXPECT_EQ(run_options_screen(w.program, 1, run), SetupStep::quit);
+  EXPECT_EQ(run_options_screen(w.program, ColourDisplay::colour, run), SetupStep::quit);
   EXPECT_EQ(run.options[9].value, " 30");
 }
 
@@ -199,7 +199,7 @@ TEST(OptionsScreen, PageLayoutBoxWhenTheLayoutIsFixed) {
   m.header.page_layout = 249;  // 3-60-3
   testing::set_option(m, 2, false, false);
   QuizRun run = testing::run_of(m);
-  EXPECT_THROW(run_options_screen(w.program, 1, run), platform::ScriptExhausted);
+  EXPECT_THROW(run_options_screen(w.program, ColourDisplay::colour, run), platform::ScriptExhausted);
   EXPECT_EQ(text_at(w.console, 3, 68, 10), " 3  60  3 ");
   EXPECT_EQ(text_at(w.console, 4, 69, 7), "printer");
   EXPECT_EQ(text_at(w.console, 5, 70, 6), "setup.");
@@ -215,7 +215,7 @@ TEST(NameScreen, EmptyNameIsRefusedAndTheNameIsUpperCase) {
   w.script.key("\r");                          // empty
   w.script.type("   ").key("\r");              // blank
   w.script.type("  curie, marie").key("\r");
-  EXPECT_EQ(ask_student_name(w.program, 1, run), SetupStep::go_on);
+  EXPECT_EQ(ask_student_name(w.program, ColourDisplay::colour, run), SetupStep::go_on);
   EXPECT_EQ(run.student_name, "CURIE, MARIE");
   EXPECT_EQ(w.screens_with("Enter your name").size(), w.keys.seen.size());
 
@@ -237,7 +237,7 @@ TEST(NameScreen, PrinterKeysAndEsc) {
   w.script.ext(scan::f1).key("\x1b");  // the printer ready code screen, left at once
   w.script.ext(scan::f2).type("3").ext(scan::down).type("60").ext(scan::down).type("3").key("\t");
   w.script.key("\x1b");
-  EXPECT_EQ(ask_student_name(w.program, 1, run), SetupStep::quit);
+  EXPECT_EQ(ask_student_name(w.program, ColourDisplay::colour, run), SetupStep::quit);
   EXPECT_EQ(run.page_layout, 249);
   EXPECT_TRUE(w.seen("PROGRAM 'PRINTER READY' CODE"));
   EXPECT_TRUE(w.seen("Printer setup."));
@@ -272,7 +272,7 @@ TEST(Instructions, GradedScreenAndTheStandByBox) {
   m.header.graded_instructions = "Read each question carefully.@Press [F4] to read the text again.";
   testing::set_option(m, 5, true);
   QuizRun run = testing::run_of(m);
-  EXPECT_TRUE(show_section_instructions(w.program, 1, run, Section::graded));
+  EXPECT_TRUE(show_section_instructions(w.program, ColourDisplay::colour, run, Section::graded));
   EXPECT_EQ(text_at(w.console, 7, 2, 15), " INSTRUCTIONS  ");
   EXPECT_EQ(attr_at(w.console, 7, 2), make_attr(15, 4));
   EXPECT_EQ(text_at(w.console, 9, 9, 29), "Read each question carefully.");
@@ -283,7 +283,7 @@ TEST(Instructions, GradedScreenAndTheStandByBox) {
   EXPECT_EQ(attr_at(w.console, 1, 1), make_attr(8, 7));
 
   run.options[4].value = " NO";
-  EXPECT_FALSE(show_section_instructions(w.program, 1, run, Section::graded));
+  EXPECT_FALSE(show_section_instructions(w.program, ColourDisplay::colour, run, Section::graded));
   EXPECT_EQ(text_at(w.console, 12, 31, 15), "Formating quiz.");
   EXPECT_EQ(text_at(w.console, 13, 31, 16), "Please stand by.");
   EXPECT_EQ(text_at(w.console, 9, 9, 4), "    ");
@@ -306,12 +306,12 @@ TEST(SetupScreens, MonochromeUsesOnlyBlackAndWhite) {
   testing::set_option(m, 5, true);
   m.access_numbers = {5};
   const std::vector<std::pair<const char*, std::function<void(QuizWorld&, QuizRun&)>>> screens = {
-      {"password", [](QuizWorld& w, QuizRun& r) { ask_password(w.program, 0, r, {}); }},
-      {"access number", [](QuizWorld& w, QuizRun& r) { (void)ask_access_number(w.program, 0, r, 0); }},
-      {"options", [](QuizWorld& w, QuizRun& r) { run_options_screen(w.program, 0, r); }},
-      {"name", [](QuizWorld& w, QuizRun& r) { ask_student_name(w.program, 0, r); }},
+      {"password", [](QuizWorld& w, QuizRun& r) { ask_password(w.program, ColourDisplay::monochrome, r, {}); }},
+      {"access number", [](QuizWorld& w, QuizRun& r) { (void)ask_access_number(w.program, ColourDisplay::monochrome, r, 0); }},
+      {"options", [](QuizWorld& w, QuizRun& r) { run_options_screen(w.program, ColourDisplay::monochrome, r); }},
+      {"name", [](QuizWorld& w, QuizRun& r) { ask_student_name(w.program, ColourDisplay::monochrome, r); }},
       {"instructions", [](QuizWorld& w, QuizRun& r) {
-         show_section_instructions(w.program, 0, r, Section::graded);
+         show_section_instructions(w.program, ColourDisplay::monochrome, r, Section::graded);
          w.program.keys().wait_any_key();
        }},
   };

@@ -353,7 +353,7 @@ TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
 // and the review. Only black and white, no bright colours (blinking allowed).
 TEST(TakeQuiz, MonochromeAttemptUsesOnlyBlackAndWhite) {
   QuizWorld w;
-  w.program.shell.colour_display = 0;
+  w.program.shell.colour_display = ColourDisplay::monochrome;
   QuizModel m = testing::quiz_of({testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2),
                                   testing::question('A', "The capital of France is ____. A) Paris FITB Paris")},
                                  1);
@@ -403,7 +403,7 @@ TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
   EXPECT_EQ(test::page_text(*shown[0], 11, 20, 38), " cannot be displayed on this computer.");
   EXPECT_EQ(test::page_text(*shown[0], 13, 20, 26), "            Press any key.");
   EXPECT_EQ(w.console.beep_count() - beeps, 2u);
-  EXPECT_EQ(w.program.errors.main_error_flag, 1);
+  EXPECT_TRUE(w.program.errors.main_error_flag);
   EXPECT_EQ(w.program.errors.installed, Handler::none);
   // The quiz goes on without its pictures, and offers no [F3] for them.
   EXPECT_TRUE(w.seen("QUEST."));

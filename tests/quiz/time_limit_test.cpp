@@ -35,7 +35,7 @@ const platform::WatchingKeyboard::Wait& seen_at(const SectionWorld& w, double t)
 TEST(TimeLimitScreen, WaitsForF6) {
   SectionWorld w({question('A', kPlanets)});
   w.script().key("x").ext(scan::f5).key("\r").ext(scan::f6).key("never read");
-  show_time_limit_screen(w.con, w.keys, 1, 10);
+  show_time_limit_screen(w.con, w.keys, ColourDisplay::colour, 10);
   EXPECT_EQ(w.keys.seen.size(), 4u);
   EXPECT_EQ(w.text(3, 23, 7), "█▀▀▀▀▀█");
   EXPECT_EQ(w.text(7, 23, 7), "▀▀▀▀▀▀▀");

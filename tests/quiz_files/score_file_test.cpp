@@ -26,7 +26,7 @@ ScoreRecord sample() {
   return r;
 }
 
-const std::string sample_record = std::string("SMITH, ANN") + std::string(10, ' ') + " 67" + "  3" + "  2" + "12-22" +
+const std::string kSampleRecord = std::string("SMITH, ANN") + std::string(10, ' ') + " 67" + "  3" + "  2" + "12-22" +
                                   "09:05" + "     4711" + "+B" + "-COLOUR" + std::string(14, ' ') + "  ";
 
 TEST(ScoreFile, HeaderHoldsLengthFieldCountLastAndWidths) {
@@ -48,7 +48,7 @@ TEST(ScoreFile, HeaderHoldsLengthFieldCountLastAndWidths) {
 TEST(ScoreFile, RecordIsPackedInTableOrder) {
   std::string r = format_score_record(three_questions(), sample());
   ASSERT_EQ(r.size(), 73u);
-  EXPECT_EQ(r, sample_record);
+  EXPECT_EQ(r, kSampleRecord);
 }
 
 TEST(ScoreFile, FieldsThatDoNotFitAreCutOrStarred) {
@@ -84,7 +84,7 @@ TEST(ScoreFile, FirstAppendCreatesTheFileAndLaterOnesAddRecords) {
   EXPECT_EQ(made, 1);
   ASSERT_EQ(file.bytes().size(), 2u * 73);
   EXPECT_EQ(le16(file.bytes(), 4), 2);
-  EXPECT_EQ(file.bytes().substr(73), sample_record);
+  EXPECT_EQ(file.bytes().substr(73), kSampleRecord);
 
   ScoreRecord second = sample();
   second.student_name = "Jones, Bo";
@@ -110,11 +110,11 @@ TEST(ScoreFile, AppendAfterACutOffAppendOverwritesTheLeftover) {
   ASSERT_TRUE(read_score_file(file).ok());
   ASSERT_TRUE(append_score_record(file, make, sample()).ok());
   EXPECT_EQ(file.bytes().size(), 3u * 73);
-  EXPECT_EQ(file.bytes().substr(2 * 73), sample_record);
+  EXPECT_EQ(file.bytes().substr(2 * 73), kSampleRecord);
 }
 
 TEST(ScoreFile, HeaderDisagreeingWithTheFileIsAnErrorAndNothingIsWritten) {
-  std::string good = encode_score_header(three_questions()) + sample_record;
+  std::string good = encode_score_header(three_questions()) + kSampleRecord;
   fixture::set16(good, 4, 2);
   struct Case {
     const char* what;

@@ -140,7 +140,7 @@ TEST(DataDirectory, MakeDialogAndDirectoryView) {
   world.write("SUB/readme.txt", "x");
   ASSERT_TRUE(world.files.change_directory("C:\\SUB").ok());
   world.script.type("4 1b3");
-  check_data_directory(world.program, 1, "C:", 0);
+  check_data_directory(world.program, ColourDisplay::colour, "C:", false);
   const auto views = world.screens_with("PRESS ANY KEY");
   ASSERT_EQ(views.size(), 1u);
   EXPECT_EQ(page_text(*views[0], 25, 30, 13), "PRESS ANY KEY");

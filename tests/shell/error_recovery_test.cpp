@@ -14,18 +14,18 @@ using test::ShellWorld;
 
 platform::Status failing() { return Error{ErrorCode::not_found, "C:\\X: file not found"}; }
 
-TEST(ErrorRecovery, SoftHandlersSetTheirMarkAndContinue) {
+TEST(ErrorRecovery, RecordingHandlersSetTheirMarkAndContinue) {
   struct Case {
     Handler handler;
     std::function<bool(const ErrorState&)> marked;
   };
   const Case cases[] = {
-      {Handler::soft_mark, [](const ErrorState& e) { return e.main_error_mark == "ERROR"; }},
-      {Handler::soft_flag_main, [](const ErrorState& e) { return e.main_error_flag == 1; }},
-      {Handler::soft_flag_start, [](const ErrorState& e) { return e.start_error_flag == 1; }},
-      {Handler::soft_flag_dialogs, [](const ErrorState& e) { return e.soft_error_flag == 1; }},
-      {Handler::soft_mark_dialogs, [](const ErrorState& e) { return e.error_mark == "KILL"; }},
-      {Handler::soft_flag_text, [](const ErrorState& e) { return e.text_error_flag == 1; }},
+      {Handler::mark_main_error, [](const ErrorState& e) { return e.main_error_mark == "ERROR"; }},
+      {Handler::flag_main_error, [](const ErrorState& e) { return e.main_error_flag; }},
+      {Handler::flag_start_error, [](const ErrorState& e) { return e.start_error_flag == 1; }},
+      {Handler::flag_soft_error, [](const ErrorState& e) { return e.soft_error_flag; }},
+      {Handler::mark_error_kill, [](const ErrorState& e) { return e.error_mark == "KILL"; }},
+      {Handler::flag_text_error, [](const ErrorState& e) { return e.text_error_flag; }},
   };
   for (const auto& c : cases) {
     ShellWorld world;
@@ -39,13 +39,13 @@ TEST(ErrorRecovery, SoftHandlersSetTheirMarkAndContinue) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(c.marked(program.errors)) << static_cast<int>(c.handler);
     EXPECT_EQ(program.errors.installed, c.handler);  // stays installed until replaced
-    EXPECT_TRUE(world.keys.seen.empty());             // soft handlers show nothing
+    EXPECT_TRUE(world.keys.seen.empty());             // recording handlers show nothing
   }
 }
 
 TEST(ErrorRecovery, WithoutAHandlerAFailureEndsTheProgramNamingIt) {
   ShellWorld world;
-  install_handler(world.program, Handler::soft_mark);
+  install_handler(world.program, Handler::mark_main_error);
   remove_handlers(world.program);
   try {
     guarded(world.program, failing);
@@ -60,7 +60,7 @@ TEST(ErrorRecovery, WithoutAHandlerAFailureEndsTheProgramNamingIt) {
 TEST(ErrorRecovery, PrintingFailureGoesToThePrintingCode) {
   ShellWorld world;
   auto& program = world.program;
-  install_handler(program, Handler::printing);
+  install_handler(program, Handler::printer_error_dialog);
   // Not set up by the printing code: like no handler.
   EXPECT_THROW(guarded(program, failing), EndProgram);
 
@@ -81,8 +81,8 @@ TEST(PageProbe, SinglePageDisplaySwitchesToWin95ModeWithAMessage) {
   ShellWorld world(/*single_page=*/true);
   world.script.key("x");
   shell::start_program(world.program);
-  EXPECT_EQ(world.program.shell.win95_mode, 1);
-  EXPECT_EQ(world.program.shell.pages_unavailable, 1);
+  EXPECT_TRUE(world.program.shell.win95_mode);
+  EXPECT_TRUE(world.program.shell.pages_unavailable);
   EXPECT_EQ(world.program.errors.installed, Handler::none);
   EXPECT_EQ(world.console.beep_count(), 1u);
   ASSERT_EQ(world.keys.seen.size(), 1u);
@@ -98,8 +98,8 @@ TEST(PageProbe, SinglePageDisplaySwitchesToWin95ModeWithAMessage) {
 
   ShellWorld paged;
   shell::start_program(paged.program);
-  EXPECT_EQ(paged.program.shell.win95_mode, 0);
-  EXPECT_EQ(paged.program.shell.pages_unavailable, 0);
+  EXPECT_FALSE(paged.program.shell.win95_mode);
+  EXPECT_FALSE(paged.program.shell.pages_unavailable);
   EXPECT_TRUE(paged.keys.seen.empty());
   EXPECT_EQ(paged.console.active_page(), 0);
   EXPECT_EQ(paged.console.visible_page(), 0);

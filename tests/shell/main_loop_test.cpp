@@ -29,7 +29,7 @@ struct QuizStandIn {
   std::vector<QuizCall> calls;
 
   TakeQuizFn fn() {
-    return [this](Program& p, std::int16_t& /*colour*/, std::string& /*drive*/,
+    return [this](Program& p, ColourDisplay& /*colour*/, std::string& /*drive*/,
                   std::string& course, std::string& quiz, std::int16_t& entry_mode,
                   std::string& /*dir*/, std::int16_t& fill_in_limit) {
       calls.push_back({course, quiz, entry_mode, fill_in_limit, p.shell, p.errors, p.modules});
@@ -91,17 +91,17 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
     p.shell.quiz_name = "  Q1  ";
     p.shell.course_name = " BIO ";
     p.shell.data_dir = "\\TESTER ";
-    p.shell.win95_mode = 1;
-    p.shell.colour_display = 0;
+    p.shell.win95_mode = true;
+    p.shell.colour_display = ColourDisplay::monochrome;
     p.shell.printer_ready_code = 99;
     p.shell.menu_choice = 3;
-    p.shell.pages_unavailable = 1;
-    p.modules.quick_trap_off = 1;
-    p.modules.printer_precheck = 1;
+    p.shell.pages_unavailable = true;
+    p.modules.quick_trap_off = true;
+    p.modules.printer_precheck = true;
     p.errors.main_error_mark = "ERROR";
     p.errors.start_error_flag = 2;
     p.errors.error_mark = "KILL";
-    install_handler(p, Handler::soft_mark);
+    install_handler(p, Handler::mark_main_error);
   }};
   world.script.key("1").key("\x1b");  // the menu, then the welcome screen after the stand-in backs out
   world.run(quiz);
@@ -111,13 +111,13 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
   EXPECT_EQ(after.course, "BIO");
   EXPECT_EQ(after.shell.data_dir, "\\TESTER");
   EXPECT_EQ(after.shell.data_drive, "C:");
-  EXPECT_EQ(after.shell.win95_mode, 1);
-  EXPECT_EQ(after.shell.colour_display, 0);
+  EXPECT_TRUE(after.shell.win95_mode);
+  EXPECT_EQ(after.shell.colour_display, ColourDisplay::monochrome);
   EXPECT_EQ(after.shell.printer_ready_code, 99);
-  EXPECT_EQ(after.shell.pages_unavailable, 0);
+  EXPECT_FALSE(after.shell.pages_unavailable);
   EXPECT_EQ(after.shell.menu_choice, 1);  // the menu's answer after the reset
-  EXPECT_EQ(after.modules.quick_trap_off, 0);
-  EXPECT_EQ(after.modules.printer_precheck, 0);
+  EXPECT_FALSE(after.modules.quick_trap_off);
+  EXPECT_FALSE(after.modules.printer_precheck);
   EXPECT_EQ(after.errors.main_error_mark, "");
   EXPECT_EQ(after.errors.start_error_flag, 0);
   EXPECT_EQ(after.errors.error_mark, "");
@@ -171,7 +171,7 @@ TEST(MainLoop, RestartBeginsAgainAtProgramEntry) {
   quiz.steps = {[](Program& p) {
     p.shell.quiz_name = "Q1";
     p.shell.printer_ready_code = 0;
-    p.shell.win95_mode = 1;
+    p.shell.win95_mode = true;
     p.io.files.change_directory("C:\\TESTER\\BIO");
   }};
   // Menu "3": restart. Title and welcome again, then the quiz list backs out
@@ -185,7 +185,7 @@ TEST(MainLoop, RestartBeginsAgainAtProgramEntry) {
   const QuizCall& again = quiz.calls[1];
   EXPECT_EQ(again.quiz, "");
   EXPECT_EQ(again.shell.printer_ready_code, 210);  // PRINTER.DAT read again
-  EXPECT_EQ(again.shell.win95_mode, 0);
+  EXPECT_FALSE(again.shell.win95_mode);
   EXPECT_EQ(again.shell.data_dir, "\\TESTER");
   EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), 2u);
 }

@@ -15,7 +15,7 @@ using test::ShellWorld;
 struct QuizList : ShellWorld {
   // Runs the list for a course of the data directory "\TESTER".
   void run(const std::string& course, const std::string& data_dir = "\\TESTER") {
-    list_course_quizzes(program, names, 1, "C:", data_dir, course, quiz_name, count);
+    list_course_quizzes(program, names, ColourDisplay::colour, "C:", data_dir, course, quiz_name, count);
   }
   std::vector<std::string> names;
   std::string quiz_name;

@@ -21,7 +21,7 @@ using test::ShellWorld;
 TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
   ShellWorld world;
   auto& con = world.console;
-  show_title_screen(con, 1, 0, 20, 0);
+  show_title_screen(con, ColourDisplay::colour, false, 20, false);
   EXPECT_EQ(text_at(con, 1, 2, 22), "Windows 95? Press [F1]");
   EXPECT_EQ(attr_at(con, 1, 2), make_attr(8, 7));
   EXPECT_EQ(text_at(con, 4, 15, 52), "█     █  █▀▀▀▀▀▀  █        █▄   ▄█  ▄▀▀▀▀▀▄  █▀▀▀▀▀▄");
@@ -45,7 +45,7 @@ TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
 TEST(TitleScreen, MonochromeAndNoSparePages) {
   ShellWorld world;
   auto& con = world.console;
-  show_title_screen(con, 0, 1, 20, 1);
+  show_title_screen(con, ColourDisplay::monochrome, true, 20, true);
   EXPECT_EQ(text_at(con, 1, 1, 30), std::string(30, ' '));  // no [F1] offer
   EXPECT_EQ(attr_at(con, 4, 15), make_attr(7, 0));
   EXPECT_EQ(attr_at(con, 25, 1), make_attr(7, 0));
@@ -61,9 +61,9 @@ TEST(TitleScreen, MonochromeAndNoSparePages) {
 // Runs the welcome screen with a key script ending in [ENTER]; returns the
 // world for looking at what it showed.
 struct Welcome {
-  explicit Welcome(std::string command_line = {}, int colour = 1)
+  explicit Welcome(std::string command_line = {}, ColourDisplay colour = ColourDisplay::colour)
       : world(false, std::move(command_line)) {
-    world.program.shell.colour_display = static_cast<std::int16_t>(colour);
+    world.program.shell.colour_display = colour;
     world.program.shell.data_drive = "C:";
   }
   int run() {
@@ -103,7 +103,7 @@ TEST(WelcomeScreen, ColourLayoutWithTheBuiltInText) {
 }
 
 TEST(WelcomeScreen, MonochromeTabDriveLettersAndEscape) {
-  Welcome w({}, 0);
+  Welcome w({}, ColourDisplay::monochrome);
   // Digits and punctuation are ignored; "d" sets D: at once; [TAB] changes
   // the display; [ESC] returns 27.
   w.world.script.type("5-d").key("\t").key("\x1b");
@@ -118,7 +118,7 @@ TEST(WelcomeScreen, MonochromeTabDriveLettersAndEscape) {
   EXPECT_EQ(page_text(seen[3], 22, 72, 2), "D:");
   EXPECT_EQ(page_text(seen[4], 1, 3, 21), "[TAB] = B & W display");
   EXPECT_EQ(page_text(seen[4], 22, 72, 2), "D:");
-  EXPECT_EQ(w.world.program.shell.colour_display, 1);
+  EXPECT_EQ(w.world.program.shell.colour_display, ColourDisplay::colour);
   EXPECT_EQ(w.world.program.shell.data_drive, "D:");
 }
 
@@ -162,7 +162,7 @@ TEST(WelcomeScreen, MissingInstructionFileIsNamedWithABeep) {
 
 TEST(WelcomeScreen, Win95ModeDrawsOnTheShownPage) {
   Welcome w;
-  w.world.program.shell.win95_mode = 1;
+  w.world.program.shell.win95_mode = true;
   w.world.script.key("\r");
   w.run();
   EXPECT_EQ(w.world.console.visible_page(), 0);
@@ -172,7 +172,7 @@ TEST(WelcomeScreen, Win95ModeDrawsOnTheShownPage) {
 TEST(AfterQuizMenu, IgnoresEverythingButOneToFour) {
   ShellWorld world;
   world.script.type("05a").ext(platform::scan::f1).key("\r").type("3");
-  EXPECT_EQ(next_quiz_menu(world.console, world.keys, 1), 3);
+  EXPECT_EQ(next_quiz_menu(world.console, world.keys, ColourDisplay::colour), 3);
   EXPECT_EQ(world.keys.seen.size(), 6u);
   auto& con = world.console;
   EXPECT_EQ(text_at(con, 10, 29, 16), "    Choose......");
@@ -186,13 +186,13 @@ TEST(AfterQuizMenu, IgnoresEverythingButOneToFour) {
 
   ShellWorld mono;
   mono.script.type("4");
-  EXPECT_EQ(next_quiz_menu(mono.console, mono.keys, 0), 4);
+  EXPECT_EQ(next_quiz_menu(mono.console, mono.keys, ColourDisplay::monochrome), 4);
   EXPECT_EQ(attr_at(mono.console, 12, 16), make_attr(7, 0));
 }
 
 TEST(Goodbye, ShowsTheWindowPausesTwoSecondsAndEnds) {
   ShellWorld world;
-  world.program.shell.colour_display = 1;
+  world.program.shell.colour_display = ColourDisplay::colour;
   try {
     say_goodbye(world.program);
     FAIL();
@@ -211,7 +211,7 @@ TEST(Goodbye, ShowsTheWindowPausesTwoSecondsAndEnds) {
 
 TEST(PleaseWait, DrawsTheBoxWithTheCursorHidden) {
   ShellWorld world;
-  ui::show_please_wait(world.console, 1);
+  ui::show_please_wait(world.console, ColourDisplay::colour);
   auto& con = world.console;
   EXPECT_EQ(text_at(con, 11, 20, 41), "Please wait while I read some file names.");
   EXPECT_EQ(attr_at(con, 11, 20), make_attr(15, 1));

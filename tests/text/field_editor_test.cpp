@@ -30,7 +30,7 @@ struct Field {
   std::string format;
   std::string last_key;
   int code = 0;
-  int colour = 1;
+  platform::ColourDisplay colour = platform::ColourDisplay::colour;
 
   Field(std::string initial, int capacity, int row_width = 0, int rows = 1, bool editable = true)
       : text(std::move(initial)) {
@@ -150,7 +150,7 @@ TEST(FieldEditorStep, NextStepContinuesWhereTheLastStopped) {
 
 TEST(FieldEditorStep, MonochromeUsesBlackOnWhite) {
   Field f("ab", 2);
-  f.colour = 0;
+  f.colour = platform::ColourDisplay::monochrome;
   f.script.key("\t");
   f.step();
   EXPECT_EQ(f.p.edit_foreground, 0);

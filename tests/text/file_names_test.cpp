@@ -56,7 +56,7 @@ TEST(FileNames, StopsWhenTheListIsFullAndReportsFailures) {
   EXPECT_EQ(count, 3);
   EXPECT_EQ(names[2], "Q2");
 
-  install_handler(world.program, Handler::soft_mark_dialogs);
+  install_handler(world.program, Handler::mark_error_kill);
   list_file_names(world.program, names, "QIZ", "X:", count);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(world.program.errors.error_mark, "KILL");

@@ -132,7 +132,7 @@ struct AddCase {
   Shape shape;
 };
 
-const std::vector<AddCase> add_cases = {
+const std::vector<AddCase> kAddCases = {
     {"room in the last access record", {1, -2, 3}, {4, 5}, {}},
     {"the first access records", {}, span(1, 150), {}},
     {"one more access record", span(1, 100, 5), {101}, {.large = true}},
@@ -142,7 +142,7 @@ const std::vector<AddCase> add_cases = {
 };
 
 TEST(AccessEdit, AddingGivesTheFileTheWriterMakesOfTheQuiz) {
-  for (const auto& c : add_cases) {
+  for (const auto& c : kAddCases) {
     TempFolder dir;
     auto path = dir.write("A.QIZ", written(model(c.start, c.shape)));
     auto notes = change_access_numbers(path.string(), AccessChange::add, c.added);
@@ -152,7 +152,7 @@ TEST(AccessEdit, AddingGivesTheFileTheWriterMakesOfTheQuiz) {
 }
 
 TEST(AccessEdit, AnInterruptedAddLeavesTheOldQuizOrTheNewOne) {
-  for (const auto& c : add_cases) {
+  for (const auto& c : kAddCases) {
     const std::string before = written(model(c.start, c.shape));
     const std::string after = written(model(joined(c.start, c.added), c.shape));
     // Only growing a quiz that already has access records passes through a

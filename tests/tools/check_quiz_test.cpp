@@ -14,7 +14,7 @@
 namespace velmar::tools {
 namespace {
 
-const std::string base_source = R"(title = "Base"
+const std::string kBaseSource = R"(title = "Base"
 course = "C"
 access_numbers = [1, -2]
 [[question]]
@@ -34,7 +34,7 @@ image = ')" + std::string(2 * 23040, '0') + R"('
 )";
 
 quiz::QuizModel base() {
-  auto m = parse_quiz_source(base_source, "base.toml", ".", BuildOptions{});
+  auto m = parse_quiz_source(kBaseSource, "base.toml", ".", BuildOptions{});
   if (!m) throw std::runtime_error(m.error().message);
   return std::move(*m);
 }

@@ -9,14 +9,14 @@
 namespace velmar::testing {
 
 // 60 characters a line would hold 59; the second line of the file wraps.
-inline const char* const full_document_file =
+inline const char* const kFullDocumentFile =
     "Cells are the units of life.\n"
     "\tIndented by a tab.\n"
     "A long line that goes on and on past the fifty-nine column limit of a document\n"
     "\n"
     "See also [EXTRA.DOC].\n";
 
-inline const char* const full_source = R"(# Every feature of the source format.
+inline const char* const kFullSource = R"(# Every feature of the source format.
 title = "Cells and Tissues"
 course = "Biology 101"
 password = "mitosis"
@@ -86,8 +86,8 @@ inline std::string heart_pbm() {
 }
 
 // Writes the source and its side files; returns the source path.
-inline std::filesystem::path write_full_source(const platform::testing::TempFolder& dir, const std::string& source = full_source) {
-  dir.write("cell.txt", full_document_file);
+inline std::filesystem::path write_full_source(const platform::testing::TempFolder& dir, const std::string& source = kFullSource) {
+  dir.write("cell.txt", kFullDocumentFile);
   dir.write("heart.pbm", heart_pbm());
   return dir.write("cells.toml", source);
 }

@@ -11,6 +11,7 @@ namespace velmar::ui {
 namespace {
 
 using platform::attr_at;
+using platform::ColourDisplay;
 using platform::Console;
 using platform::make_attr;
 using platform::ScriptedKeyboard;
@@ -26,7 +27,7 @@ struct Chooser {
   std::string result;
   int count = 0;
 
-  void run(std::vector<std::string>& names, int colour = 1, int kind = 3) {
+  void run(std::vector<std::string>& names, ColourDisplay colour = ColourDisplay::colour, int kind = 3) {
     count = static_cast<int>(names.size());
     choose_from_list(con, keys, result, colour, names, count, kind);
   }
@@ -51,7 +52,7 @@ TEST(Chooser, HeadingAndListScreen) {
     Chooser ch;
     auto names = numbered(3);
     ch.script.key("\r");
-    ch.run(names, 1, c.kind);
+    ch.run(names, ColourDisplay::colour, c.kind);
     const std::string line = std::string("Use arrow keys to choose ") + c.word + ", then press [ENTER].";
     const auto& screen = ch.keys.seen.at(0).page;
     EXPECT_EQ(text_at(ch.con, 2, c.column, static_cast<int>(line.size())), line) << c.kind;
@@ -76,7 +77,7 @@ TEST(Chooser, MonochromeHasNoShadowAndABlackOnWhiteBar) {
   Chooser ch;
   auto names = numbered(2);
   ch.script.key("\r");
-  ch.run(names, 0, 2);
+  ch.run(names, ColourDisplay::monochrome, 2);
   const auto& screen = ch.keys.seen.at(0).page;
   for (const auto& row : screen)
     for (const auto& cell : row) {

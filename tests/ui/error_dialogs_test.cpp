@@ -29,7 +29,7 @@ TEST(DiskErrorDialog, FullFormOnPage2) {
   fill_screen(f.con);
   const Page before = f.con.page(0);
   f.script.type("x50").key(platform::extended_key(platform::scan::f1)).type("3");
-  const int choice = disk_error_dialog(f.program, 1, 0, "A:");
+  const int choice = disk_error_dialog(f.program, ColourDisplay::colour, false, "A:");
   EXPECT_EQ(choice, 3);
 
   ASSERT_EQ(f.keys.seen.size(), 5u);
@@ -68,7 +68,7 @@ TEST(DiskErrorDialog, AnswersOneToFour) {
     DialogFixture f;
     f.script.type(keys);
     const int want = keys[std::string(keys).size() - 1] - '0';
-    EXPECT_EQ(disk_error_dialog(f.program, 1, 0, "C:"), want) << keys;
+    EXPECT_EQ(disk_error_dialog(f.program, ColourDisplay::colour, false, "C:"), want) << keys;
   }
 }
 
@@ -77,7 +77,7 @@ TEST(DiskErrorDialog, MonochromeHasNoShadow) {
   fill_screen(f.con);
   const Page before = f.con.page(0);
   f.script.type("1");
-  disk_error_dialog(f.program, 0, 0, "B:");
+  disk_error_dialog(f.program, ColourDisplay::monochrome, false, "B:");
   const Page& p = f.keys.seen.at(0).page;
   EXPECT_EQ(attr_at(p, 3, 28), make_attr(0, 7));
   EXPECT_EQ(attr_at(p, 19, 12), make_attr(0, 7));
@@ -89,27 +89,28 @@ TEST(DiskErrorDialog, MonochromeHasNoShadow) {
 TEST(PrinterErrorDialog, QuickStatusTest) {
   struct Case {
     const char* name;
-    int ready_code, status, trap_off, precheck;
+    int ready_code, status;
+    bool trap_off, precheck;
     bool dialog;
   };
   const Case cases[] = {
-      {"ready code unset means 223", 0, 223, 0, 1, false},
-      {"unset code and another status", 0, 200, 0, 1, true},
-      {"stored code matches", 144, 144, 0, 1, false},
-      {"stored code does not match 223", 144, 223, 0, 1, true},
-      {"trap off passes anything", 0, 17, 1, 1, false},
-      {"after a real failure the dialog always shows", 0, 223, 1, 0, true},
+      {"ready code unset means 223", 0, 223, false, true, false},
+      {"unset code and another status", 0, 200, false, true, true},
+      {"stored code matches", 144, 144, false, true, false},
+      {"stored code does not match 223", 144, 223, false, true, true},
+      {"trap off passes anything", 0, 17, true, true, false},
+      {"after a real failure the dialog always shows", 0, 223, true, false, true},
   };
   for (const auto& c : cases) {
     DialogFixture f;
     f.program.shell.printer_ready_code = static_cast<std::int16_t>(c.ready_code);
     f.printer.status_value = c.status;
-    f.program.modules.quick_trap_off = static_cast<std::int16_t>(c.trap_off);
-    f.program.modules.printer_precheck = static_cast<std::int16_t>(c.precheck);
+    f.program.modules.quick_trap_off = c.trap_off;
+    f.program.modules.printer_precheck = c.precheck;
     f.script.type("2");
     int choice = -1;
     long port = 0;
-    printer_error_dialog(f.program, choice, 1, port, 0);
+    printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
     EXPECT_EQ(port, 0x379) << c.name;
     EXPECT_EQ(choice, c.dialog ? 2 : 0) << c.name;
     EXPECT_EQ(f.keys.seen.size(), c.dialog ? 1u : 0u) << c.name;
@@ -121,11 +122,11 @@ TEST(PrinterErrorDialog, FullFormOnPage3) {
   fill_screen(f.con);
   const Page before = f.con.page(0);
   f.printer.status_value = 87;
-  f.program.modules.printer_precheck = 1;
+  f.program.modules.printer_precheck = true;
   f.script.type("04x2");
   int choice = 0;
   long port = 0;
-  printer_error_dialog(f.program, choice, 1, port, 0);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
   EXPECT_EQ(choice, 2);
   const auto& seen = f.keys.seen.at(0);
   EXPECT_EQ(seen.visible_page, 3);
@@ -155,15 +156,15 @@ TEST(PrinterErrorDialog, AnswerThreeTogglesTheTrapAndResumes) {
   f.script.type("3").type("3");
   int choice = 0;
   long port = 0;
-  printer_error_dialog(f.program, choice, 1, port, 0);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
   EXPECT_EQ(choice, 1);
-  EXPECT_EQ(f.program.modules.quick_trap_off, 1);
+  EXPECT_TRUE(f.program.modules.quick_trap_off);
 
-  printer_error_dialog(f.program, choice, 1, port, 0);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
   EXPECT_EQ(text_at(f.keys.seen.at(1).page, 22, 15, 51),
             "3. Turn on quick printer error trap.               ");
   EXPECT_EQ(choice, 1);
-  EXPECT_EQ(f.program.modules.quick_trap_off, 0);
+  EXPECT_FALSE(f.program.modules.quick_trap_off);
 }
 
 TEST(PrinterErrorDialog, MonochromeDoesNotBlink) {
@@ -171,7 +172,7 @@ TEST(PrinterErrorDialog, MonochromeDoesNotBlink) {
   f.script.type("1");
   int choice = 0;
   long port = 0;
-  printer_error_dialog(f.program, choice, 0, port, 0);
+  printer_error_dialog(f.program, choice, ColourDisplay::monochrome, port, false);
   const Page& p = f.keys.seen.at(0).page;
   EXPECT_EQ(attr_at(p, 4, 33), make_attr(0, 7));
   EXPECT_EQ(attr_at(p, 4, 67), make_attr(7, 0));  // no shadow beside the window
@@ -182,15 +183,15 @@ struct ShortCase {
   int kind;
   const char* keys;
   int choice;
-  std::int16_t trap_after;
+  bool trap_after;
 };
 
 TEST(ShortErrorBox, ChoicesAndTheAreaPutBack) {
   const ShortCase cases[] = {
-      {"printer: 4 to 9 ignored", 0, "4567892", 2, 0},
-      {"printer: 3 toggles the trap", 0, "03", 1, 1},
-      {"disk: 4 accepted", 1, "54", 4, 0},
-      {"disk: 3", 1, "x3", 3, 0},
+      {"printer: 4 to 9 ignored", 0, "4567892", 2, false},
+      {"printer: 3 toggles the trap", 0, "03", 1, true},
+      {"disk: 4 accepted", 1, "54", 4, false},
+      {"disk: 3", 1, "x3", 3, false},
   };
   for (const auto& c : cases) {
     DialogFixture f;
@@ -198,7 +199,7 @@ TEST(ShortErrorBox, ChoicesAndTheAreaPutBack) {
     f.con.put_cell(12, 40, 'Q', make_attr(27, 5));  // blinking under the cursor
     const Page before = f.con.page(0);
     f.script.type(c.keys);
-    EXPECT_EQ(short_error_box(f.program, 1, c.kind), c.choice) << c.name;
+    EXPECT_EQ(short_error_box(f.program, ColourDisplay::colour, c.kind), c.choice) << c.name;
     EXPECT_EQ(f.program.modules.quick_trap_off, c.trap_after) << c.name;
     EXPECT_EQ(f.con.page(0), before) << c.name;
     EXPECT_EQ(f.con.cursor_row(), 12) << c.name;
@@ -214,7 +215,7 @@ TEST(ShortErrorBox, PrinterBoxCovers19By6) {
   fill_screen(f.con);
   const Page before = f.con.page(0);
   f.script.type("1");
-  short_error_box(f.program, 1, 0);
+  short_error_box(f.program, ColourDisplay::colour, 0);
   const Page& p = f.keys.seen.at(0).page;
   EXPECT_EQ(text_at(p, 9, 30, 19), " ╔═══════════════╗ ");
   EXPECT_EQ(p[8][28], before[8][28]);  // column 29 untouched
@@ -232,7 +233,7 @@ TEST(ShortErrorBox, DiskBoxCovers19By7AndMonochromeIsBlackOnWhite) {
   fill_screen(f.con);
   const Page before = f.con.page(0);
   f.script.type("1");
-  short_error_box(f.program, 0, 1);
+  short_error_box(f.program, ColourDisplay::monochrome, 1);
   const Page& p = f.keys.seen.at(0).page;
   EXPECT_EQ(text_at(p, 10, 31, 17), "║  DISK  ERROR  ║");
   EXPECT_EQ(text_at(p, 14, 31, 17), "║ 4. Quit prog  ║");
@@ -244,16 +245,16 @@ TEST(ShortErrorBox, DiskBoxCovers19By7AndMonochromeIsBlackOnWhite) {
 TEST(ErrorDialogs, SinglePageModeUsesTheShortBox) {
   DialogFixture f;
   f.script.type("4");
-  EXPECT_EQ(disk_error_dialog(f.program, 1, 1, "A:"), 4);
+  EXPECT_EQ(disk_error_dialog(f.program, ColourDisplay::colour, true, "A:"), 4);
   EXPECT_EQ(f.keys.seen.at(0).visible_page, 0);
   EXPECT_EQ(text_at(f.keys.seen.at(0).page, 10, 33, 12), " DISK  ERROR");
 
   f.script.type("3");
   int choice = 0;
   long port = 0;
-  printer_error_dialog(f.program, choice, 1, port, 1);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, true);
   EXPECT_EQ(choice, 1);
-  EXPECT_EQ(f.program.modules.quick_trap_off, 1);
+  EXPECT_TRUE(f.program.modules.quick_trap_off);
   EXPECT_EQ(text_at(f.keys.seen.at(1).page, 10, 33, 13), "PRINTER ERROR");
 }
 
@@ -261,7 +262,7 @@ TEST(ErrorDialogs, DisplayWithoutSparePagesFallsBackToTheShortBox) {
   DialogFixture f(true);
   f.con.print_at(1, 1, "kept");
   f.script.type("2");
-  EXPECT_EQ(disk_error_dialog(f.program, 1, 0, "A:"), 2);
+  EXPECT_EQ(disk_error_dialog(f.program, ColourDisplay::colour, false, "A:"), 2);
   EXPECT_EQ(text_at(f.keys.seen.at(0).page, 10, 33, 12), " DISK  ERROR");
   EXPECT_EQ(text_at(f.con, 1, 1, 4), "kept");
 }

@@ -115,12 +115,12 @@ TEST(UnpackPageLayout, Fields) {
 // The dialog at the quiz run's F2 position.
 struct PageSetup : DialogFixture {
   int layout = 9;
-  int esc_allowed = 1;
-  static constexpr int row = 17, col = 22;
-  void run(int colour = 1) {
-    printer_page_setup(con, keys, colour, row, col, layout, esc_allowed);
+  bool esc_allowed = true;
+  static constexpr int kRow = 17, kCol = 22;
+  void run(ColourDisplay colour = ColourDisplay::colour) {
+    printer_page_setup(con, keys, colour, kRow, kCol, layout, esc_allowed);
   }
-  std::string value(int i) const { return text_at(con, row + i, col + 4, 2); }
+  std::string value(int i) const { return text_at(con, kRow + i, kCol + 4, 2); }
 };
 
 TEST(PrinterPageSetup, ScreenAndValuesShown) {
@@ -160,14 +160,15 @@ TEST(PrinterPageSetup, ScreenAndValuesShown) {
 TEST(PrinterPageSetup, MonochromeColours) {
   PageSetup s;
   s.script.key("\x1b");
-  s.run(0);
+  s.run(ColourDisplay::monochrome);
   EXPECT_EQ(attr_at(s.con, 19, 26), make_attr(7, 0));
   EXPECT_EQ(s.keys.seen.at(0).page[17][25].attr, make_attr(0, 7));
 }
 
 struct EditCase {
   const char* name;
-  int layout, esc_allowed;
+  int layout;
+  bool esc_allowed;
   std::vector<std::string> keys;  // extended keys, or characters typed one by one
   int result;                     // layout afterwards
   bool invalid_shown;
@@ -178,23 +179,23 @@ TEST(PrinterPageSetup, Editing) {
   const std::string down = platform::extended_key(scan::down);
   const std::string esc = "\x1b", tab = "\t", enter = "\r";
   const EditCase cases[] = {
-      {"66 lines and margins 3 and 3", 0, 1, {"3", enter, "66", enter, "3", tab}, 255, false},
-      {"tab keeps what is shown", 249, 1, {tab}, 249, false},
-      {"escape leaves the layout alone", 249, 1, {"0", enter, "51", esc}, 249, false},
-      {"enter on the bottom field wraps to the top", 9, 1, {enter, enter, enter, "2", tab}, 41,
+      {"66 lines and margins 3 and 3", 0, true, {"3", enter, "66", enter, "3", tab}, 255, false},
+      {"tab keeps what is shown", 249, true, {tab}, 249, false},
+      {"escape leaves the layout alone", 249, true, {"0", enter, "51", esc}, 249, false},
+      {"enter on the bottom field wraps to the top", 9, true, {enter, enter, enter, "2", tab}, 41,
        false},
-      {"up on the top field goes to the bottom", 9, 1, {up, "1", tab}, 73, false},
-      {"down moves on", 9, 1, {down, "55", tab}, 4, false},
-      {"escape not allowed does nothing", 9, 0, {esc, "3", tab}, 57, false},
-      {"67 lines: invalid, focus on lines", 9, 1, {down, "67", tab, "66", tab}, 15, true},
-      {"margin 4: invalid, focus on it", 9, 1, {up, "4", tab, "2", tab}, 137, true},
+      {"up on the top field goes to the bottom", 9, true, {up, "1", tab}, 73, false},
+      {"down moves on", 9, true, {down, "55", tab}, 4, false},
+      {"escape not allowed does nothing", 9, false, {esc, "3", tab}, 57, false},
+      {"67 lines: invalid, focus on lines", 9, true, {down, "67", tab, "66", tab}, 15, true},
+      {"margin 4: invalid, focus on it", 9, true, {up, "4", tab, "2", tab}, 137, true},
       // Fixed from the bottom up: bottom 1, lines 61, top 2.
       {"highest invalid field first", 9, 1,
        {"9", down, "99", down, "9", tab, "1", tab, "61", tab, "2", tab}, 106, true},
-      {"after an invalid tab escape no longer leaves", 9, 1, {down, "70", tab, esc, "52", tab}, 1,
+      {"after an invalid tab escape no longer leaves", 9, true, {down, "70", tab, esc, "52", tab}, 1,
        true},
-      {"50 lines is below the range", 9, 1, {down, "50", tab, "51", tab}, 0, true},
-      {"letters are refused", 9, 1, {"x", "2", tab}, 41, false},
+      {"50 lines is below the range", 9, true, {down, "50", tab, "51", tab}, 0, true},
+      {"letters are refused", 9, true, {"x", "2", tab}, 41, false},
   };
   for (const auto& c : cases) {
     PageSetup s;
@@ -217,14 +218,14 @@ TEST(PrinterPageSetup, Editing) {
     EXPECT_TRUE(s.script.exhausted()) << c.name;
     EXPECT_EQ(text_at(s.con, 17, 33, 16) == " INVALID AMOUNT ", c.invalid_shown) << c.name;
     if (c.keys.back() == tab) {
-      EXPECT_EQ(s.esc_allowed, 0) << c.name;
+      EXPECT_FALSE(s.esc_allowed) << c.name;
     }
   }
 }
 
 TEST(PrinterPageSetup, WithoutEscapeNoEscapeLine) {
   PageSetup s;
-  s.esc_allowed = 0;
+  s.esc_allowed = false;
   s.con.print_at(21, 31, "underneath         ");
   s.script.key("\t");
   s.run();

@@ -8,6 +8,7 @@ namespace velmar::ui {
 namespace {
 
 using platform::attr_at;
+using platform::ColourDisplay;
 using platform::Console;
 using platform::make_attr;
 using platform::ScriptedKeyboard;
@@ -18,14 +19,14 @@ struct Screen {
   Console con;
   VirtualClock clock;
   ScriptedKeyboard keys{clock};
-  std::int16_t mode = 0;
-  void run(int colour) { windows95_screen(con, keys, colour, mode); }
+  bool mode = false;
+  void run(ColourDisplay colour) { windows95_screen(con, keys, colour, mode); }
 };
 
 TEST(Windows95Screen, TextsFramesAndColours) {
   Screen s;
   s.keys.key("\x1b");
-  s.run(1);
+  s.run(ColourDisplay::colour);
   EXPECT_EQ(text_at(s.con, 4, 11, 24), "RUNNING WITH WINDOWS '95");
   EXPECT_EQ(text_at(s.con, 7, 11, 4), "'95.");
   EXPECT_EQ(text_at(s.con, 19, 10, 45), "                     Press [ESC] to return.  ");
@@ -39,13 +40,13 @@ TEST(Windows95Screen, TextsFramesAndColours) {
   EXPECT_EQ(attr_at(s.con, 25, 30), make_attr(15, 7));
   EXPECT_EQ(attr_at(s.con, 25, 31), make_attr(8, 7));
   EXPECT_EQ(attr_at(s.con, 1, 1), make_attr(15, 7));
-  EXPECT_EQ(s.mode, 0);
+  EXPECT_FALSE(s.mode);
 }
 
 TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
   Screen s;
   s.keys.key("\x1b");
-  s.run(0);
+  s.run(ColourDisplay::monochrome);
   EXPECT_EQ(text_at(s.con, 4, 11, 24), "RUNNING WITH WINDOWS '95");
   EXPECT_EQ(text_at(s.con, 23, 32, 18), " DOS / Windows 3.1");
   for (int r = 1; r <= 25; ++r)
@@ -54,22 +55,22 @@ TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
 
 TEST(Windows95Screen, TabTogglesAndEscKeepsTheModeShown) {
   struct Case {
-    std::int16_t start;
+    bool start;
     const char* keys;
-    std::int16_t end;
+    bool end;
     const char* label;
   };
   const Case cases[] = {
-      {0, "\t\x1b", 1, "    Windows '95   "},
-      {0, "\t\t\x1b", 0, " DOS / Windows 3.1"},
-      {1, "x1\r\x1b", 1, "    Windows '95   "},
-      {1, "\t\x1b", 0, " DOS / Windows 3.1"},
+      {false, "\t\x1b", true, "    Windows '95   "},
+      {false, "\t\t\x1b", false, " DOS / Windows 3.1"},
+      {true, "x1\r\x1b", true, "    Windows '95   "},
+      {true, "\t\x1b", false, " DOS / Windows 3.1"},
   };
   for (const auto& c : cases) {
     Screen s;
     s.mode = c.start;
     s.keys.type(c.keys);
-    s.run(1);
+    s.run(ColourDisplay::colour);
     EXPECT_EQ(s.mode, c.end) << c.keys;
     EXPECT_EQ(text_at(s.con, 23, 32, 18), c.label) << c.keys;
     EXPECT_TRUE(s.keys.exhausted());

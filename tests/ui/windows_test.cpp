@@ -9,6 +9,7 @@ namespace velmar::ui {
 namespace {
 
 using platform::attr_at;
+using platform::ColourDisplay;
 using platform::Console;
 using platform::make_attr;
 using platform::ScriptedKeyboard;
@@ -95,7 +96,7 @@ TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
   colour.set_colour(0, 7);
   colour.clear();
   const std::string top = "╔════════════════╗";  // 18 wide
-  draw_framed_window(colour, 1, 10, 5, 20, 4, 1);  // window columns 10-29, rows 5-8
+  draw_framed_window(colour, ColourDisplay::colour, 10, 5, 20, 4, 1);  // window columns 10-29, rows 5-8
   EXPECT_EQ(text_at(colour, 5, 10, 21), " " + top + " ▄");
   EXPECT_EQ(attr_at(colour, 5, 11), make_attr(15, 1));
   EXPECT_EQ(colour.foreground(), 15);
@@ -103,7 +104,7 @@ TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
   Console mono;
   mono.set_colour(7, 0);
   mono.clear();
-  draw_framed_window(mono, 0, 10, 5, 20, 4, 1);
+  draw_framed_window(mono, ColourDisplay::monochrome, 10, 5, 20, 4, 1);
   EXPECT_EQ(text_at(mono, 5, 10, 21), " " + top + "  ");
   EXPECT_EQ(text_at(mono, 8, 11, 18), "╚════════════════╝");
   for (int r = 1; r <= 25; ++r) {
@@ -140,7 +141,7 @@ TEST(MaskedEntry, KeysAndWhatTheyLeave) {
     ScriptedKeyboard keys(clock);
     for (const auto& k : c.keys) keys.key(k);
     keys.key("\r");
-    EXPECT_EQ(read_masked_entry(con, keys, 1, 10, 30, 1), c.text) << c.name;
+    EXPECT_EQ(read_masked_entry(con, keys, ColourDisplay::colour, 10, 30, 1), c.text) << c.name;
     EXPECT_EQ(text_at(con, 10, 30, 8), c.field) << c.name;
     EXPECT_TRUE(keys.exhausted()) << c.name;
   }
@@ -152,7 +153,7 @@ TEST(MaskedEntry, CursorHiddenOnceEightCharactersAreIn) {
   ScriptedKeyboard script(clock);
   script.type("12345678").key("\b").key("\r");
   platform::WatchingKeyboard keys(con, script);
-  EXPECT_EQ(read_masked_entry(con, keys, 1, 5, 5, 1), "1234567");
+  EXPECT_EQ(read_masked_entry(con, keys, ColourDisplay::colour, 5, 5, 1), "1234567");
   ASSERT_EQ(keys.seen.size(), 10u);
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(keys.seen[i].cursor_visible) << i;
   EXPECT_FALSE(keys.seen[8].cursor_visible);  // after the eighth
@@ -160,16 +161,16 @@ TEST(MaskedEntry, CursorHiddenOnceEightCharactersAreIn) {
 }
 
 TEST(MaskedEntry, FieldColours) {
-  for (int colour : {1, 0}) {
+  for (ColourDisplay colour : {ColourDisplay::colour, ColourDisplay::monochrome}) {
     Console con;
     VirtualClock clock;
     ScriptedKeyboard keys(clock);
     keys.type("a\r");
     read_masked_entry(con, keys, colour, 12, 40, 4);
-    const auto want = colour ? make_attr(15, 4) : make_attr(0, 7);
-    EXPECT_EQ(attr_at(con, 12, 40), want) << colour;
-    EXPECT_EQ(attr_at(con, 12, 47), want) << colour;
-    EXPECT_EQ(attr_at(con, 12, 48), make_attr(7, 0)) << colour;
+    const auto want = is_colour(colour) ? make_attr(15, 4) : make_attr(0, 7);
+    EXPECT_EQ(attr_at(con, 12, 40), want) << is_colour(colour);
+    EXPECT_EQ(attr_at(con, 12, 47), want) << is_colour(colour);
+    EXPECT_EQ(attr_at(con, 12, 48), make_attr(7, 0)) << is_colour(colour);
   }
 }
 
