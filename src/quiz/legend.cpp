@@ -5,7 +5,7 @@
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
-#include "platform/printed_numbers.h"
+#include "text/printed_numbers.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 
@@ -89,7 +89,7 @@ int note_column(int length) { return half_to_even(80 - length); }
 
 void draw_position_number(platform::Console& con, platform::ColourDisplay colour_display, int position) {
   use(con, header_colours(colour_display));
-  con.print_at(1, 9, platform::number3(position));
+  con.print_at(1, 9, text::number3(position));
 }
 
 void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name, int base) {
@@ -120,7 +120,7 @@ void clear_note_row(platform::Console& con, platform::ColourDisplay colour_displ
 
 void draw_score(platform::Console& con, platform::ColourDisplay colour_display, int score) {
   use(con, panel_colours(colour_display));
-  con.print_at(23, 4, platform::number3(score));
+  con.print_at(23, 4, text::number3(score));
 }
 
 void draw_legend(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame) {
@@ -156,7 +156,7 @@ void draw_frame(platform::Console& con, platform::ColourDisplay colour_display, 
   con.reset_print_region();
   use(con, header_colours(colour_display));
   fill(con, 1, 1, 80);
-  con.print_at(1, 2, "QUEST. " + platform::number3(frame.position) + " OF " + platform::number3(frame.count));
+  con.print_at(1, 2, "QUEST. " + text::number3(frame.position) + " OF " + text::number3(frame.count));
   print_centred(con, frame.student_name, 22);
   print_centred(con, frame.course_title, 42);
   print_centred(con, frame.quiz_title, 63);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
-#include "platform/printed_numbers.h"
+#include "text/printed_numbers.h"
 #include "quiz/grading.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
@@ -16,10 +16,10 @@ void show_results_screen(platform::Console& con, platform::Keyboard& keys, platf
   ui::clear_plain_screen(con, colour_display);
   con.show_cursor(false);
   ui::draw_framed_window(con, colour_display, 10, 6, 60, 5, 1);
-  con.print_at(7, 15, "You have correctly answered" + platform::spaced_number(totals.score) + "out of" +
-                          platform::spaced_number(totals.points) + "questions.");
+  con.print_at(7, 15, "You have correctly answered" + text::spaced_number(totals.score) + "out of" +
+                          text::spaced_number(totals.points) + "questions.");
   if (graded_positions(attempt) > 0) {
-    con.print_at(9, 30, "Your grade is " + platform::number3(screen_percent(totals.score, totals.points)) + "%");
+    con.print_at(9, 30, "Your grade is " + text::number3(screen_percent(totals.score, totals.points)) + "%");
   }
   platform::discard_pending_keys(keys, 16);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/printed_numbers.h"
+#include "text/printed_numbers.h"
 #include "state/program.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
@@ -37,7 +37,7 @@ void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, Co
   con.print_at(18, 20, "If you have any questions, ask them now.");
   con.print_at(20, 11, "You will receive a warning beep at the 5 and 1 minute mark.");
   con.print_at(22, 27, "To begin quiz, press [F6].");
-  con.print_at(12, 49, platform::number3(minutes));
+  con.print_at(12, 49, text::number3(minutes));
   con.show_cursor(false);
 
   const std::string f6 = platform::extended_key(platform::scan::f6);
@@ -78,7 +78,7 @@ void draw_time_limit_bar(platform::Console& con, ColourDisplay colour_display, c
 
 void draw_question_seconds(platform::Console& con, ColourDisplay colour_display, int seconds) {
   ui::set_colours(con, colour_display, 0, 3, 7, 0);
-  con.print_at(23, 72, "  " + platform::number3(seconds) + "  ");
+  con.print_at(23, 72, "  " + text::number3(seconds) + "  ");
   con.print_at(24, 73, "seconds");
 }
 

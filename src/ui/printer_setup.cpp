@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "platform/printed_numbers.h"
+#include "text/printed_numbers.h"
 #include "state/error_recovery.h"
 #include "text/field_editor.h"
 #include "text/start_settings.h"
@@ -116,7 +116,7 @@ void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, 
   unpack_page_layout(page_layout, top, lines, bottom);
   draw_framed_window(con, colour_display, 66, 2, 14, 5, 1);
   // Three numbers as a sentence prints them: " 3  60  3 " fills the box.
-  con.print_at(3, 68, platform::spaced_number(top) + platform::spaced_number(lines) + platform::spaced_number(bottom));
+  con.print_at(3, 68, text::spaced_number(top) + text::spaced_number(lines) + text::spaced_number(bottom));
   con.print_at(4, 69, "printer");
   con.print_at(5, 70, "setup.");
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace velmar::platform {
+namespace velmar::text {
 
 // A number the way the screens print it inside a sentence: one blank before
 // and one after (" 7 ", " -3 ").
@@ -11,4 +11,4 @@ std::string spaced_number(int value);
 // A number right-justified in three columns ("###"); wider numbers in full.
 std::string number3(int value);
 
-}  // namespace velmar::platform
+}  // namespace velmar::text

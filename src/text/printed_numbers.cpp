@@ -1,6 +1,6 @@
-#include "platform/printed_numbers.h"
+#include "text/printed_numbers.h"
 
-namespace velmar::platform {
+namespace velmar::text {
 
 std::string spaced_number(int value) { return " " + std::to_string(value) + " "; }
 
@@ -10,4 +10,4 @@ std::string number3(int value) {
   return std::string(3 - digits.size(), ' ') + digits;
 }
 
-}  // namespace velmar::platform
+}  // namespace velmar::text
