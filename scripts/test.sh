@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything and runs every test: the check that
-# no include goes up the layers, the formatting check, the normal build with
+# no include goes up the layers, the commit subject check, the formatting check, the normal build with
 # warnings as errors and its tests (the terminal tests in tmux among them),
 # clang-tidy over that build, the Release build with warnings as errors and
 # its unit tests, the same tests under AddressSanitizer and
@@ -12,6 +12,9 @@ jobs=$(nproc)
 
 echo "== layers =="
 python3 scripts/check_layers.py
+
+echo "== commit subjects =="
+bash scripts/check_commits.sh
 
 echo "== format =="
 bash scripts/check_format.sh
