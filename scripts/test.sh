@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything and runs every test: the check that
-# no include goes up the layers, the commit subject check, the formatting check, the normal build with
-# warnings as errors and its tests (the terminal tests in tmux among them),
-# clang-tidy over that build, the Release build with warnings as errors and
-# its unit tests, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target.
+# no include goes up the layers, the commit subject check, the formatting
+# check, the normal build with warnings as errors and its tests (the
+# terminal tests in tmux among them), clang-tidy over that build, the
+# Release build with warnings as errors and its unit tests, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run
+# of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
