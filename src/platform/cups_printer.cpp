@@ -17,7 +17,7 @@ namespace velmar::platform {
 namespace {
 
 constexpr int kConnectMilliseconds = 1500;
-constexpr double kAnswerSeconds = 3.0;
+constexpr double kAnswerSeconds = 2.0;
 constexpr int kStateStopped = 5;  // printer-state "stopped"
 
 struct HttpClose {
