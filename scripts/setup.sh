@@ -10,6 +10,8 @@ packages=(
   libbenchmark-dev
   libtomlplusplus-dev
   libsodium-dev
+  libcups2-dev
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-dev
   clang-format clang-tidy
   tmux

@@ -1,6 +1,9 @@
 #include "settings/settings.h"
 
 #include <cstdlib>
+#include <system_error>
+
+#include <toml++/toml.h>
 
 namespace velmar::quiz {
 
@@ -9,6 +12,30 @@ std::filesystem::path settings_path(std::string_view config_option) {
   const char* env = std::getenv("VELMAR_CONFIG");
   if (env != nullptr && *env != '\0') return env;
   return "/etc/velmar-quiz/settings.toml";
+}
+
+platform::Result<std::string> chosen_printer(std::string_view printer_option,
+                                             const std::filesystem::path& settings_file) {
+  using platform::Error;
+  using platform::ErrorCode;
+  if (!printer_option.empty()) return std::string(printer_option);
+  std::error_code ec;
+  if (!std::filesystem::exists(settings_file, ec) && !ec) return std::string(kDefaultPrinter);
+  if (!std::filesystem::is_regular_file(settings_file, ec)) {
+    return Error{ErrorCode::path_not_found, settings_file.string() + ": cannot read the settings file"};
+  }
+  toml::table table;
+  try {
+    table = toml::parse_file(settings_file.string());
+  } catch (const toml::parse_error& e) {
+    return Error{ErrorCode::bad_record, settings_file.string() + ":" + std::to_string(e.source().begin.line) +
+                                            ": not a valid settings file: " + std::string(e.description())};
+  }
+  const toml::node* node = table.get("printer");
+  if (node == nullptr) return std::string(kDefaultPrinter);
+  const auto* text = node->as_string();
+  if (text == nullptr) return Error{ErrorCode::bad_record, settings_file.string() + ": printer must be a text"};
+  return text->get();
 }
 
 }  // namespace velmar::quiz

@@ -115,11 +115,13 @@ Options:
   --mono           use the black-and-white display (also chosen when the
                    terminal has fewer than 8 colours or NO_COLOR is set)
   --single-page    run as on a display without spare screen pages
-  --printer SPEC   where printed score slips go: file:PATH (appended to
-                   PATH) or device:PATH (a parallel port such as
-                   /dev/lp0). Default: file:PRINTER.OUT in the current
-                   working folder.
-  --config FILE    the settings file that holds the master password
+  --printer SPEC   where printed score slips go: lp (the default printer
+                   of the print spooler, CUPS), lp:DEST (the spooler's
+                   destination DEST), file:PATH (appended to PATH) or
+                   device:PATH (a parallel port such as /dev/lp0).
+                   Default: the settings file's printer key, else lp.
+  --config FILE    the settings file that holds the master password and
+                   the printer
                    (default: $VELMAR_CONFIG, else
                    /etc/velmar-quiz/settings.toml)
   --help           show this help and exit

@@ -24,7 +24,7 @@ struct Options {
   std::vector<std::pair<char, std::filesystem::path>> drives;
   bool mono = false;
   bool single_page = false;
-  std::string printer = "file:PRINTER.OUT";
+  std::string printer;  // "" = the settings file's printer, else lp
   std::string config;  // the settings file; "" = the usual place
   bool help = false;
   bool version = false;

@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "platform/terminal.h"
 #include "quiz/take_quiz.h"
+#include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "state/program.h"
@@ -66,8 +67,14 @@ int program_main(int argc, char** argv) {
   if (auto checked = files.check(); !checked.ok()) return fail(checked.error().message, 2);
 
   std::string problem;
-  std::unique_ptr<platform::Printer> printer = platform::make_printer(options.printer, &problem);
-  if (!printer) return fail("--printer " + options.printer + ": " + problem, 2);
+  const std::filesystem::path settings = quiz::settings_path(options.config);
+  auto printer_spec = quiz::chosen_printer(options.printer, settings);
+  if (!printer_spec) return fail(printer_spec.error().message, 2);
+  std::unique_ptr<platform::Printer> printer = platform::make_printer(*printer_spec, &problem);
+  if (!printer) {
+    const std::string origin = options.printer.empty() ? settings.string() + ": printer" : "--printer";
+    return fail(origin + " " + *printer_spec + ": " + problem, 2);
+  }
 
   platform::Console console(options.single_page);
   platform::SystemClock clock;

@@ -24,9 +24,11 @@ namespace velmar::quiz::testing {
 class NoPrinter : public platform::Printer {
  public:
   int status() override { return 223; }
-  platform::Status open() override { return platform::ok_status(); }
+  platform::Status start(std::string_view) override { return platform::ok_status(); }
   platform::Status write(std::string_view) override { return platform::ok_status(); }
-  void close() override {}
+  platform::Status finish() override { return platform::ok_status(); }
+  void abandon() override {}
+  bool printing() const override { return false; }
   std::string describe() const override { return "no printer"; }
 };
 

@@ -48,7 +48,7 @@ TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   auto plain = parse_options({});
   ASSERT_TRUE(plain.ok());
   EXPECT_TRUE(plain->drives.empty());
-  EXPECT_EQ(plain->printer, "file:PRINTER.OUT");
+  EXPECT_EQ(plain->printer, "");
   EXPECT_EQ(plain->config, "");
   EXPECT_EQ(plain->command_line, "");
 

@@ -26,9 +26,11 @@ class StatusPrinter : public platform::Printer {
     coming.pop_front();
     return value;
   }
-  platform::Status open() override { return platform::ok_status(); }
+  platform::Status start(std::string_view) override { return platform::ok_status(); }
   platform::Status write(std::string_view) override { return platform::ok_status(); }
-  void close() override {}
+  platform::Status finish() override { return platform::ok_status(); }
+  void abandon() override {}
+  bool printing() const override { return false; }
   std::string describe() const override { return "test printer"; }
 };
 
