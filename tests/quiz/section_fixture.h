@@ -25,7 +25,7 @@ class NoPrinter : public platform::Printer {
  public:
   int status() override { return 223; }
   platform::Status open() override { return platform::ok_status(); }
-  platform::Status write(std::string_view) override { return platform::ok_status(); }
+  platform::Status write(std::string_view /*bytes*/) override { return platform::ok_status(); }
   void close() override {}
   std::string describe() const override { return "no printer"; }
 };

@@ -27,7 +27,7 @@ class StatusPrinter : public platform::Printer {
     return value;
   }
   platform::Status open() override { return platform::ok_status(); }
-  platform::Status write(std::string_view) override { return platform::ok_status(); }
+  platform::Status write(std::string_view /*bytes*/) override { return platform::ok_status(); }
   void close() override {}
   std::string describe() const override { return "test printer"; }
 };
