@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (.clang-tidy at the root) over the sources of src/ and
-# tools/, in parallel, with the compile database of a build folder, and fails
-# on any finding.
-#   scripts/check_tidy.sh [build folder, default build]
+# Runs clang-tidy (.clang-tidy at the root) over the sources of a build
+# folder's compile database that lie in the given folders (src/, tools/,
+# tests/ and bench/ unless told), in parallel, and fails on any finding.
+#   scripts/check_tidy.sh [build folder, default build] [folder...]
+# The fuzz targets are compiled by clang in a build folder of their own:
+#   scripts/check_tidy.sh build-fuzz fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+shift $(($# > 0 ? 1 : 0))
+folders=("$@")
+[ ${#folders[@]} -gt 0 ] || folders=(src tools tests bench)
 clang_tidy=${CLANG_TIDY:-clang-tidy}
 
 if [ ! -f "$build/compile_commands.json" ]; then
   echo "check_tidy: no $build/compile_commands.json; configure that build first" >&2
   exit 1
 fi
-mapfile -t files < <(python3 - "$build/compile_commands.json" "$PWD" <<'PY'
+# The test files first: they take longest (GoogleTest's macros), so the
+# short files fill in behind.
+mapfile -t files < <(python3 - "$build/compile_commands.json" "$PWD" "${folders[@]}" <<'PY'
 import json, os, sys
 root = os.path.realpath(sys.argv[2])
+folders = tuple(f.rstrip("/") + "/" for f in sys.argv[3:])
 seen = set()
 for entry in json.load(open(sys.argv[1])):
     path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
     rel = os.path.relpath(path, root)
-    if rel.startswith(("src/", "tools/")) and rel not in seen:
+    if rel.startswith(folders):
         seen.add(rel)
-        print(rel)
+for rel in sorted(seen, key=lambda rel: (not rel.startswith("tests/"), rel)):
+    print(rel)
 PY
 )
 if [ ${#files[@]} -eq 0 ]; then
-  echo "check_tidy: $build/compile_commands.json lists no file of src/ or tools/" >&2
+  echo "check_tidy: $build/compile_commands.json lists no file of ${folders[*]}" >&2
   exit 1
 fi
 # One clang-tidy per file, all findings as errors; the compiler's counts of

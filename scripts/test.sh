@@ -4,8 +4,8 @@
 # check, the normal build with warnings as errors and its tests (the
 # terminal tests in tmux among them), clang-tidy over that build, the
 # Release build with warnings as errors and its unit tests, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run
-# of each fuzz target.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and clang-tidy over
+# the fuzz targets and a bounded run of each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -46,4 +46,5 @@ echo "== fuzz =="
 fuzz_seconds=${VELMAR_FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMAR_FUZZ=ON -DVELMAR_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
+bash scripts/check_tidy.sh build-fuzz fuzz
 bash fuzz/run.sh build-fuzz "$fuzz_seconds"

@@ -21,6 +21,7 @@ constexpr std::string_view kMatchLetters = "abcdefghijklmnopqrst";
 
 std::vector<int> spaced_rows(int first, int count, int step) {
   std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) rows.push_back(first + i * step);
   return rows;
 }

@@ -81,7 +81,7 @@ void review_wrong_answers(Program& program, ColourDisplay colour_display, QuizRu
     }
     const std::string key = keys.wait_any_key();
     const int sc = key.size() == 2 && key[0] == '\0' ? static_cast<unsigned char>(key[1]) : -1;
-    int target = k;
+    int target = 0;  // set by every key that moves
     if (sc == scan::page_up || sc == scan::up) {
       target = k - 1;
     } else if (sc == scan::page_down || sc == scan::down || key == " ") {

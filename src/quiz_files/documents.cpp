@@ -82,7 +82,7 @@ Result<std::string> QuizFile::read_document_line(const DocumentEntry& entry, int
   const int p = format_.document_lines;
   auto record = read_record(std::int64_t{entry.first_record} + (j - 1) / p);
   if (!record) return record.error();
-  return record->substr(static_cast<std::size_t>(((j - 1) % p) * kDocumentLineWidth), kDocumentLineWidth);
+  return record->substr(static_cast<std::size_t>((j - 1) % p) * kDocumentLineWidth, kDocumentLineWidth);
 }
 
 }  // namespace velmar::quiz

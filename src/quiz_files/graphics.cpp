@@ -24,15 +24,15 @@ Result<GraphicsDirectory> decode_graphics_directory(std::string_view r) {
   return g;
 }
 
-std::string encode_graphics_directory(const GraphicsDirectory& g, const RecordFormat& f) {
+std::string encode_graphics_directory(const GraphicsDirectory& directory, const RecordFormat& f) {
   std::string r(static_cast<std::size_t>(f.record_length), ' ');
-  if (!g.has_graphics) {
+  if (!directory.has_graphics) {
     bytes::put16(r, kFieldSize, 0);
     return r;
   }
   bytes::put_text(r, 0, kFieldSize, "GRAPH");
-  bytes::put16(r, kFieldSize, g.count);
-  for (std::size_t i = 0; i < g.names.size(); ++i) bytes::put_text(r, kFieldSize * (2 + i), kFieldSize, g.names[i]);
+  bytes::put16(r, kFieldSize, directory.count);
+  for (std::size_t i = 0; i < directory.names.size(); ++i) bytes::put_text(r, kFieldSize * (2 + i), kFieldSize, directory.names[i]);
   return r;
 }
 

@@ -27,9 +27,9 @@ std::uint8_t with_bit(std::uint8_t byte, int n, bool on) {
 
 }  // namespace
 
-QuizSettings decode_settings(std::string_view b) {
+QuizSettings decode_settings(std::string_view seven_bytes) {
   QuizSettings s;
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(b[i]); };
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(seven_bytes[i]); };
   for (int k = 0; k < 8; ++k) {
     s.yes[static_cast<std::size_t>(k)] = bit(byte(0), k);
     s.fixed[static_cast<std::size_t>(k)] = bit(byte(1), k);
@@ -42,8 +42,8 @@ QuizSettings decode_settings(std::string_view b) {
   s.fixed[11] = bit(byte(2), 2);
   s.fixed[9] = bit(byte(2), 1);
   s.fixed[8] = bit(byte(2), 0);
-  s.question_seconds = bytes::get16(b, 3);
-  s.graded_limit = bytes::get16(b, 5);
+  s.question_seconds = bytes::get16(seven_bytes, 3);
+  s.graded_limit = bytes::get16(seven_bytes, 5);
   return s;
 }
 

@@ -68,7 +68,7 @@ ScoreFileHeader make_score_header(const std::vector<bool>& typed) {
 }
 
 std::string encode_score_header(const ScoreFileHeader& h) {
-  std::string r(static_cast<std::size_t>(std::max<int>(h.record_length, kHeaderFixedBytes + h.widths.size())), '\0');
+  std::string r(static_cast<std::size_t>(std::max<int>(h.record_length, static_cast<int>(kHeaderFixedBytes + h.widths.size()))), '\0');
   bytes::put16(r, 0, h.record_length);
   bytes::put16(r, 2, h.field_count);
   bytes::put16(r, 4, h.last_record);

@@ -50,7 +50,7 @@ void view_current_directory(Program& program, ColourDisplay colour_display, cons
   guarded_value<std::vector<platform::DirEntry>>(
       program, [&] { return program.io.files.find(data_drive + "*.*"); }, entries);
   constexpr int kPerRow = 5, kWidth = 16, kRows = 23;
-  for (std::size_t i = 0; i < entries.size() && i < kPerRow * kRows; ++i) {
+  for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kPerRow) * kRows; ++i) {
     std::string shown = text::display_name(entries[i].name);
     if (entries[i].is_dir) shown += '\\';
     shown = shown.substr(0, kWidth - 1);
@@ -141,7 +141,7 @@ void list_courses(Program& program, CourseList& list) {
   std::vector<platform::DirEntry> entries;
   for (;;) {
     program.errors.start_error_flag = 0;
-    const char drive = s.data_drive.empty() ? 0 : s.data_drive[0];
+    const char drive = s.data_drive.empty() ? '\0' : s.data_drive[0];
     guarded(program, [&]() -> platform::Status {
       auto directory = files.full_current_directory(drive);
       if (!directory.ok()) return directory.error();

@@ -96,7 +96,7 @@ std::vector<std::string> split_instruction_lines(std::string_view text) {
   std::string_view rest = text;
   while (lines.size() < kMaxInstructionLines) {
     const auto line_end = rest.find_first_of("\r\n");
-    if (line_end != std::string_view::npos && line_end < kLineWidth) {
+    if (line_end < kLineWidth) {  // npos (no line end) is past it too
       lines.emplace_back(rest.substr(0, line_end));
       std::size_t skip = 1;
       if (rest[line_end] == '\r' && line_end + 1 < rest.size() && rest[line_end + 1] == '\n') {

@@ -36,7 +36,7 @@ void draw_field(platform::Console& con, int column, int row, const std::string& 
                 FieldParams& p) {
   const int width = std::max(p.row_width, 1);
   for (int i = 0; i < p.rows; ++i) {
-    const std::size_t from = static_cast<std::size_t>(i * width);
+    const auto from = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
     if (from >= text.size()) break;
     con.print_at(row + i, column, text.substr(from, static_cast<std::size_t>(width)));
   }

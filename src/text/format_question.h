@@ -81,7 +81,7 @@ struct QuestionToFormat {
 //   random, clock   the shared generator, reseeded from clock's time of day
 //                   before the answers of a choice or matching question are
 //                   shuffled.
-void format_question(const QuestionToFormat& question, bool& reuse_order,
+void format_question(const QuestionToFormat& input, bool& reuse_order,
                      AnswerOrderTable& order_table, FormattedQuestion& formatted,
                      platform::Random& random, platform::Clock& clock);
 

@@ -42,7 +42,7 @@ void build_matching_table(std::vector<std::string> answers,
   }
 
   // Each line is exactly d + a + 3 wide: description, two blanks' gap, answer.
-  const std::size_t width = static_cast<std::size_t>(d + a + 3);
+  const auto width = static_cast<std::size_t>(d) + static_cast<std::size_t>(a) + 3;
   f.answer_indent = 35 - static_cast<int>(width) / 2;
   const std::string indent(f.answer_indent, ' ');
   std::vector<std::string> table(n);

@@ -21,7 +21,7 @@ void break_question_lines(std::string rest, FormattedQuestion& f) {
     const std::size_t width = count == 0 ? kFirstLineWidth : kLineWidth;
     std::string line;
     const std::size_t at = rest.find('@');
-    if (at != std::string::npos && at < kBreakReach) {
+    if (at < kBreakReach) {  // npos (no "@") is past it too
       // The "@" becomes six blanks: the first ends this line, the other five
       // indent the next.
       line = rest.substr(0, at);

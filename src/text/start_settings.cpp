@@ -29,7 +29,7 @@ void read_start_settings(Program& program, std::string& data_drive, std::string&
     remove_handlers(program);
     code = static_cast<std::int16_t>(parse_printer_code(text));
   }
-  const char drive = data_drive.empty() ? 0 : data_drive[0];
+  const char drive = data_drive.empty() ? '\0' : data_drive[0];
   const auto full = files.full_current_directory(drive);
   if (!full.ok() || full->size() < 3) return;  // an unknown drive keeps what was there
   data_drive = full->substr(0, 2);

@@ -47,8 +47,8 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
       do {
         exchanged = false;
         for (int i = 0; i + gap < count; ++i) {
-          if (names[static_cast<std::size_t>(i + gap)] < names[static_cast<std::size_t>(i)]) {
-            std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i + gap)]);
+          if (names[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)] < names[static_cast<std::size_t>(i)]) {
+            std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)]);
             exchanged = true;
           }
         }

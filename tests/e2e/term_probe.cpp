@@ -30,7 +30,7 @@
 
 namespace {
 
-using velmar::operator""_cp;
+using velmar::operator""_cp;  // NOLINT(misc-unused-using-decls): the "..."_cp literals below use it
 using velmar::platform::Console;
 using velmar::platform::Terminal;
 

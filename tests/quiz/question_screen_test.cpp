@@ -106,7 +106,7 @@ TEST(TypedField, EditingKeys) {
   const std::string left = extended_key(scan::left), right = extended_key(scan::right);
   const std::string ins = extended_key(scan::insert), del = extended_key(scan::del);
   const std::string cl = extended_key(scan::ctrl_left), cr = extended_key(scan::ctrl_right);
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order a case reads
     const char* what;
     int limit;
     std::vector<std::string> keys;

@@ -397,6 +397,7 @@ TEST(QuitPrompt, TextsOfEachSection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prompt);
     std::vector<QuestionRecord> questions;
+    questions.reserve(static_cast<std::size_t>(c.questions));
     for (int i = 0; i < c.questions; ++i) questions.push_back(question(i < c.survey ? 'Z' : 'A', kPlanets));
     SectionWorld w(questions, c.survey);
     w.script().key(esc()).key("x").key("n").key(esc()).key("y");

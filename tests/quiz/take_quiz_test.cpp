@@ -1,9 +1,9 @@
 // Whole attempts through take_quiz: the order of the screens, the results,
 // the score record, the after-quiz menu and the ways an attempt ends.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "quiz_files/quiz_file.h"

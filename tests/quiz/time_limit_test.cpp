@@ -15,7 +15,6 @@ namespace velmar::quiz {
 namespace {
 
 namespace scan = platform::scan;
-using platform::extended_key;
 using testing::esc;
 using testing::page_text;
 using testing::question;

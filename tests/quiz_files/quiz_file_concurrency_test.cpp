@@ -34,7 +34,7 @@ class QuizFileConcurrency : public ::testing::Test {
   // Runs body in `count` child processes; each calls the gate it is given
   // when ready, and all pass it together. Returns their exit codes.
   using Gate = std::function<void()>;
-  std::vector<int> race(int count, const std::function<int(int, const Gate&)>& body) {
+  static std::vector<int> race(int count, const std::function<int(int, const Gate&)>& body) {
     int gate[2];
     EXPECT_EQ(::pipe(gate), 0);
     std::vector<pid_t> children;

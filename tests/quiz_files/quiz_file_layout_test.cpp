@@ -198,7 +198,7 @@ TEST(QuizFileLayout, DocumentAndGraphicCountsOutsideTheirRangeMeanNone) {
 }
 
 TEST(QuizFileLayout, WriterRefusesWhatTheFormatCannotHold) {
-  auto refused = [](QuizModel m) { return !write_quiz_file(m).ok(); };
+  auto refused = [](const QuizModel& m) { return !write_quiz_file(m).ok(); };
   QuizModel m = quiz(1);
   EXPECT_FALSE(refused(m));
   EXPECT_TRUE(refused(quiz(351)));

@@ -105,7 +105,7 @@ TEST(QuizSettings, EachBitSetsItsOption) {
 }
 
 TEST(QuizSettings, EncodeIsTheInverseOfDecode) {
-  for (std::string b : {std::string(7, '\0'), std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF"),
+  for (const std::string& b : {std::string(7, '\0'), std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF"),
                         std::string("\x5A\xA5\x20\x10\x27\xFF\x7F", 7)})
     EXPECT_EQ(encode_settings(decode_settings(b)), b);
 }

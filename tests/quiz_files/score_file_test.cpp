@@ -106,11 +106,11 @@ TEST(ScoreFile, AppendAfterACutOffAppendOverwritesTheLeftover) {
   auto make = []() -> Result<ScoreFileHeader> { return three_questions(); };
   ASSERT_TRUE(append_score_record(file, make, sample()).ok());
   // A record half written past the last one the header counts.
-  ASSERT_TRUE(file.write_at(2 * 73, std::string(30, '#')).ok());
+  ASSERT_TRUE(file.write_at(std::uint64_t{2} * 73, std::string(30, '#')).ok());
   ASSERT_TRUE(read_score_file(file).ok());
   ASSERT_TRUE(append_score_record(file, make, sample()).ok());
   EXPECT_EQ(file.bytes().size(), 3u * 73);
-  EXPECT_EQ(file.bytes().substr(2 * 73), kSampleRecord);
+  EXPECT_EQ(file.bytes().substr(std::size_t{2} * 73), kSampleRecord);
 }
 
 TEST(ScoreFile, HeaderDisagreeingWithTheFileIsAnErrorAndNothingIsWritten) {
@@ -122,7 +122,7 @@ TEST(ScoreFile, HeaderDisagreeingWithTheFileIsAnErrorAndNothingIsWritten) {
   } cases[] = {
       {"shorter than 6 bytes", [](std::string& b) { b.resize(5); }},
       {"last record missing", [](std::string& b) { b.resize(73 + 40); }},
-      {"two records more than counted", [](std::string& b) { b += std::string(2 * 73, ' '); }},
+      {"two records more than counted", [](std::string& b) { b += std::string(std::size_t{2} * 73, ' '); }},
       {"last record 0", [](std::string& b) { fixture::set16(b, 4, 0); }},
       {"length not the widths' sum", [](std::string& b) { fixture::set16(b, 0, 72); }},
       {"length below the header", [](std::string& b) { fixture::set16(b, 0, 3); }},

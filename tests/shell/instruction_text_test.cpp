@@ -15,7 +15,7 @@ std::string numbered_lines(int count, const char* end = "\r\n") {
 
 // The slots of a page, from 1, as rows 4 to 19 would show them.
 std::vector<std::string> page_rows(const WelcomeText& text, int page) {
-  return {text.slots.begin() + 16 * (page - 1) + 1, text.slots.begin() + 16 * page + 1};
+  return {text.slots.begin() + std::ptrdiff_t{16} * (page - 1) + 1, text.slots.begin() + std::ptrdiff_t{16} * page + 1};
 }
 
 TEST(InstructionMarkers, FindTheTextOrReportNone) {
@@ -113,8 +113,8 @@ TEST(InstructionPages, CentreEachPageAndEndPagesAtPageLines) {
   // A [PAGE] right after 16 lines: one full page, no empty one between.
   std::vector<std::string> sixteen_then_page;
   for (int i = 1; i <= 16; ++i) sixteen_then_page.push_back("L" + std::to_string(i));
-  sixteen_then_page.push_back("[PAGE]");
-  sixteen_then_page.push_back("next");
+  sixteen_then_page.emplace_back("[PAGE]");
+  sixteen_then_page.emplace_back("next");
   auto full = page_instruction_lines(sixteen_then_page);
   EXPECT_EQ(full.page_count, 2);
   EXPECT_EQ(page_rows(full, 2)[7], "next");
@@ -124,7 +124,7 @@ TEST(InstructionPages, StopAtNinePages) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 12; ++i) {
     lines.push_back("page " + std::to_string(i));
-    lines.push_back("[PAGE]");
+    lines.emplace_back("[PAGE]");
   }
   auto text = page_instruction_lines(lines);
   EXPECT_EQ(text.page_count, 9);

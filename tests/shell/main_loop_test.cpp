@@ -42,7 +42,7 @@ struct QuizStandIn {
   }
 };
 
-auto takes(std::string quiz, std::int16_t entry_mode = 1) {
+auto takes(const std::string& quiz, std::int16_t entry_mode = 1) {
   return [quiz, entry_mode](Program& p) {
     p.shell.quiz_name = quiz;
     p.shell.entry_mode = entry_mode;

@@ -6,7 +6,7 @@
 namespace velmar::text {
 namespace {
 
-struct LinkCase {
+struct LinkCase {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order a case reads
   const char* text;
   const char* document;
   int document_position;

@@ -57,7 +57,7 @@ std::vector<std::string> ext(std::initializer_list<int> codes) {
   return out;
 }
 
-struct StepCase {
+struct StepCase {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order a case reads
   const char* name;
   std::string initial;
   int capacity;

@@ -78,7 +78,7 @@ TEST(FormatQuestionPropertyTest, AnyTextStaysWithinTheLimits) {
     const char key = static_cast<char>(gen() % 256);
     const char limit = static_cast<char>(gen() % 256);
     fm.reuse = gen() % 2 == 1;
-    fm.clock.set(gen() % 86400);
+    fm.clock.set(static_cast<double>(gen() % 86400));
     if (gen() % 3 == 0) {  // a stored row, valid or not
       for (int& v : fm.table[0]) v = static_cast<int>(gen() % 22);
     }

@@ -183,7 +183,7 @@ TEST(AccessEdit, AnInterruptedAddLeavesTheOldQuizOrTheNewOne) {
 TEST(AccessEdit, RestoringWritesOnlyTheChangedEntries) {
   // Bytes no field covers, as another program may have left them.
   std::string bytes = written(model({-1, 2, -3, -4}));
-  const std::size_t access_record = 3 * quiz::kSmallRecordLength;
+  const std::size_t access_record = std::size_t{3} * quiz::kSmallRecordLength;
   bytes.replace(access_record + 404, 11, "left there.");
   TempFolder dir;
   auto path = dir.write("A.QIZ", bytes);
@@ -207,11 +207,11 @@ TEST(AccessEdit, MovedRecordsKeepTheirBytes) {
   // change.
   const auto pokes = [](std::string b, int moved_by) {
     const std::size_t l = quiz::kSmallRecordLength;
-    const std::size_t d = static_cast<std::size_t>(5 + moved_by);  // after the header, 2 questions, the access records
+    const auto d = static_cast<std::size_t>(5) + static_cast<std::size_t>(moved_by);  // after the header, 2 questions, the access records
     b.replace((d - 1) * l + 402, 3, "dir");
-    b.replace(d * l + 7 * 59, 2, "tx");
+    b.replace(d * l + std::size_t{7} * 59, 2, "tx");
     const std::size_t g = d + 1 + 2 + 1;  // the documents take 2 + 0 + 1 records
-    b.replace((g - 1) * l + 42 * 8, 3, "gfx");
+    b.replace((g - 1) * l + std::size_t{42} * 8, 3, "gfx");
     return b;
   };
   TempFolder dir;

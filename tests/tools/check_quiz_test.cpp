@@ -30,7 +30,7 @@ name = "DOC.TXT"
 text = "Nothing linked here. [PIC.BMP]"
 [[graphic]]
 name = "PIC"
-image = ')" + std::string(2 * 23040, '0') + R"('
+image = ')" + std::string(std::size_t{2} * 23040, '0') + R"('
 )";
 
 quiz::QuizModel base() {

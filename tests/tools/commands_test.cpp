@@ -21,7 +21,7 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome run(std::vector<std::string> args, const std::string& input = "",
+Outcome run(const std::vector<std::string>& args, const std::string& input = "",
         std::vector<std::string> secrets = {}) {
   std::istringstream in(input);
   std::ostringstream out, err;
@@ -154,7 +154,7 @@ TEST(Commands, AccessListsRestoresAndAdds) {
 
   // A refused change leaves the file as it was.
   const std::string before = TempFolder::read(qiz);
-  for (std::vector<std::string> args : {std::vector<std::string>{"access", qiz, "--restore", "9"},
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"access", qiz, "--restore", "9"},
                                         std::vector<std::string>{"access", qiz, "--add", "4", "3"}}) {
     Outcome r = run(args);
     EXPECT_EQ(r.code, kExitFailure) << ::testing::PrintToString(args);

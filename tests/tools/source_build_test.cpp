@@ -97,7 +97,7 @@ TEST(SourceBuild, EveryFeatureReadsBackThroughTheQuizFileReader) {
   auto half = file.read_image(tables->documents.graphics_record, 1, quiz::ImageSize::half);
   ASSERT_TRUE(full.ok() && half.ok());
   // The 16 x 4 picture is centred: rows 190-193, bytes 29-30 of each 60-byte row.
-  auto at = [](const std::string& img, int row, int col) { return static_cast<unsigned char>(img[static_cast<std::size_t>(row * 60 + col)]); };
+  auto at = [](const std::string& img, int row, int col) { return static_cast<unsigned char>(img[static_cast<std::size_t>(row) * 60 + static_cast<std::size_t>(col)]); };
   EXPECT_EQ(at(*full, 190, 29), 0xF0);
   EXPECT_EQ(at(*full, 191, 30), 0x01);
   EXPECT_EQ(at(*full, 192, 29), 0xAA);

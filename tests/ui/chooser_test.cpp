@@ -38,7 +38,7 @@ std::vector<std::string> numbered(int n) {
   for (int i = 1; i <= n; ++i) {
     char name[8];
     std::snprintf(name, sizeof name, "N%03d", i);
-    names.push_back(name);
+    names.emplace_back(name);
   }
   return names;
 }
@@ -151,7 +151,7 @@ TEST(Chooser, MovingTheBarRedrawsOnlyTwoCells) {
     std::vector<std::pair<int, int>> cells;
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c)
-        if (!(a[r][c] == b[r][c])) cells.push_back({r + 1, c + 1});
+        if (!(a[r][c] == b[r][c])) cells.emplace_back(r + 1, c + 1);
     return cells;
   };
   const auto first = changed(ch.keys.seen[0].page, ch.keys.seen[1].page);

@@ -190,7 +190,7 @@ TEST(PrinterPageSetup, Editing) {
       {"67 lines: invalid, focus on lines", 9, true, {down, "67", tab, "66", tab}, 15, true},
       {"margin 4: invalid, focus on it", 9, true, {up, "4", tab, "2", tab}, 137, true},
       // Fixed from the bottom up: bottom 1, lines 61, top 2.
-      {"highest invalid field first", 9, 1,
+      {"highest invalid field first", 9, true,
        {"9", down, "99", down, "9", tab, "1", tab, "61", tab, "2", tab}, 106, true},
       {"after an invalid tab escape no longer leaves", 9, true, {down, "70", tab, esc, "52", tab}, 1,
        true},

@@ -54,7 +54,7 @@ TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
 }
 
 TEST(Windows95Screen, TabTogglesAndEscKeepsTheModeShown) {
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order a case reads
     bool start;
     const char* keys;
     bool end;

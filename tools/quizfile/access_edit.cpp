@@ -214,7 +214,7 @@ Status write_added_records(EditedFile& file, const Layout& at, const std::vector
   if (!final_directory)
     return Error{ErrorCode::bad_record, "the quiz file has no room for more access records: its records would "
                                         "go past number 32,767"};
-  const std::int64_t records = static_cast<std::int64_t>((end + length - 1) / length);
+  const auto records = static_cast<std::int64_t>((end + length - 1) / length);
   const std::int64_t spare_shift = records + shift - at.directory_record;
   auto spare_directory = raised(at, *places, spare_shift);
 

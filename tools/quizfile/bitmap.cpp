@@ -53,7 +53,7 @@ platform::Result<Bitmap> read_pbm(std::string_view bytes) {
     return bad("no width and height");
   }
   if (b.width > 4096 || b.height > 4096) return bad("the picture is larger than 4096 x 4096");
-  b.bits.assign(static_cast<std::size_t>(b.row_bytes() * b.height), 0);
+  b.bits.assign(static_cast<std::size_t>(b.row_bytes()) * static_cast<std::size_t>(b.height), 0);
   if (plain) {
     for (int y = 0; y < b.height; ++y) {
       for (int x = 0; x < b.width; ++x) {
@@ -74,7 +74,7 @@ platform::Result<Bitmap> read_pbm(std::string_view bytes) {
     for (std::size_t i = 0; i < b.bits.size(); ++i) b.bits[i] = static_cast<std::uint8_t>(bytes[r.at + i]);
     // Bits beyond the width in the last byte of a row are padding.
     if (int extra = b.width % 8; extra != 0) {
-      std::uint8_t keep = static_cast<std::uint8_t>(0xFF << (8 - extra));
+      auto keep = static_cast<std::uint8_t>(0xFF << (8 - extra));
       for (int y = 0; y < b.height; ++y) b.bits[static_cast<std::size_t>((y + 1) * b.row_bytes() - 1)] &= keep;
     }
   }

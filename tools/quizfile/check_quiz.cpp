@@ -22,7 +22,7 @@ bool has_line(const text::FormattedQuestion& f, std::string_view message) {
 }
 
 std::string code_text(char code) {
-  unsigned char c = static_cast<unsigned char>(code);
+  auto c = static_cast<unsigned char>(code);
   if (c > 32 && c < 127) return std::string("'") + code + "'";
   return "byte " + std::to_string(c);
 }
@@ -157,7 +157,7 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
   if (!model.access_numbers.empty()) {
     bool any_unused = false;
     for (auto a : model.access_numbers) any_unused = any_unused || a > 0;
-    if (!any_unused) problems.push_back("every access number has been used; no student can start the quiz");
+    if (!any_unused) problems.emplace_back("every access number has been used; no student can start the quiz");
   }
   return problems;
 }

@@ -1,8 +1,8 @@
 // velmar-quizfile: the instructors' tool.
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "quizfile/commands.h"

@@ -16,7 +16,6 @@ namespace velmar::tools {
 namespace {
 
 using platform::Error;
-using platform::ErrorCode;
 
 Error os_error(const std::filesystem::path& path, const std::string& what, int err) {
   return platform::host_error(path.string(), what, err);

@@ -116,7 +116,7 @@ std::string hex_rows(std::string_view bytes) {
   std::string out = "'''\n";
   constexpr std::size_t row = kGraphicWidth / 8;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    auto b = static_cast<unsigned char>(bytes[i]);
     out += digits[b >> 4];
     out += digits[b & 15];
     if (i % row == row - 1) out += '\n';

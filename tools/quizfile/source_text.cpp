@@ -60,7 +60,7 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
   int line = first_line;
   std::size_t chars = 0;
   for (char ch : utf8) {
-    unsigned char c = static_cast<unsigned char>(ch);
+    auto c = static_cast<unsigned char>(ch);
     if ((c & 0xC0) == 0x80) continue;
     if (++chars >= unmapped.index) break;
     if (c == '\n') ++line;
