@@ -12,7 +12,7 @@ namespace velmar::quiz {
 
 namespace {
 
-constexpr int kNameWidth = 18;   // each of the three name columns
+constexpr int kNameWidth = 18;  // each of the three name columns
 constexpr int kDateColumn = 65;
 constexpr int kGradeColumn = 61;
 constexpr int kChoiceEntryWidth = 26;
@@ -57,7 +57,8 @@ void add_slip(PrintoutPage& page, const Attempt& attempt) {
                      text::spaced_number(totals.points) + "questions.";
   // A long score sentence keeps one blank before the grade.
   const int grade_col = std::max(kGradeColumn, static_cast<int>(line.size()) + 2);
-  put_at(line, grade_col, "Your grade is " + text::number3(screen_percent(totals.score, totals.points)) + "%");
+  put_at(line, grade_col,
+         "Your grade is " + text::number3(screen_percent(totals.score, totals.points)) + "%");
   page.push_back(line);
   page.push_back(" " + repeat('=', 77));
   page.insert(page.end(), 3, std::string());
@@ -79,7 +80,8 @@ std::string list_heading() {
 
 // Rows 1..rows of a block that starts after `done` entries: row r holds
 // entries done + r, done + rows + r and done + 2 rows + r.
-void add_rows(PrintoutPage& page, const std::vector<PrintedEntry>& entries, int done, int rows, int typed_width) {
+void add_rows(PrintoutPage& page, const std::vector<PrintedEntry>& entries, int done, int rows,
+              int typed_width) {
   const int count = static_cast<int>(entries.size());
   for (int r = 1; r <= rows; ++r) {
     std::string line;
@@ -108,8 +110,8 @@ std::vector<PrintedEntry> printed_entries(const Attempt& attempt, const AnswerOr
     entry.question = question_at(attempt, section, position);
     if (section == Section::graded) entry.mark = answer.correctness > 0 ? '+' : '-';
     const auto kind_index = static_cast<std::size_t>(entry.question - 1);
-    entry.typed = !answer.typed.empty() ||
-                  (kind_index < attempt.question_kinds.size() && attempt.question_kinds[kind_index] == QuestionKind::typed);
+    entry.typed = !answer.typed.empty() || (kind_index < attempt.question_kinds.size() &&
+                                            attempt.question_kinds[kind_index] == QuestionKind::typed);
     if (entry.typed) {
       entry.answer = answer.typed;
     } else if (answer.chosen >= 1) {

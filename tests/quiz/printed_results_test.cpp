@@ -124,7 +124,8 @@ struct PrintWorld {
 // Two pages of numbered lines, and the bytes they print as.
 std::vector<PrintoutPage> numbered_pages() {
   std::vector<PrintoutPage> pages(2);
-  for (int i = 1; i <= 10; ++i) pages[static_cast<std::size_t>((i - 1) / 5)].push_back("line " + std::to_string(i));
+  for (int i = 1; i <= 10; ++i)
+    pages[static_cast<std::size_t>((i - 1) / 5)].push_back("line " + std::to_string(i));
   return pages;
 }
 std::string printed_bytes(const std::vector<PrintoutPage>& pages) {

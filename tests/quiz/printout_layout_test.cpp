@@ -54,20 +54,22 @@ TEST(PrintoutLayout, OnePageSlipAndListLineByLine) {
   a.question_kinds[1] = QuestionKind::choice;
   answer_at(a, Section::survey, 1).typed = "BLUE";
   answer_at(a, Section::survey, 2).chosen = 2;  // question 2 shows its answer C second
-  a.question_kinds[9] = QuestionKind::choice;     // graded 1: right
+  a.question_kinds[9] = QuestionKind::choice;   // graded 1: right
   answer(a, 1, 1, 1);
-  a.question_kinds[8] = QuestionKind::choice;     // graded 2: wrong
+  a.question_kinds[8] = QuestionKind::choice;  // graded 2: wrong
   answer(a, 2, 0, 3);
-  a.question_kinds[7] = QuestionKind::choice;     // graded 3: unanswered
-  a.question_kinds[6] = QuestionKind::typed;      // graded 4: matching, stored in own letters
+  a.question_kinds[7] = QuestionKind::choice;  // graded 3: unanswered
+  a.question_kinds[6] = QuestionKind::typed;   // graded 4: matching, stored in own letters
   answer(a, 4, -2, 0, "CAB.");
-  a.question_kinds[5] = QuestionKind::typed;      // graded 5: fill-in, right
+  a.question_kinds[5] = QuestionKind::typed;  // graded 5: fill-in, right
   answer(a, 5, 1, 0, "Mitochondrion");
   a.running_score = 4;
   a.matching_bonus = 3;
   std::vector<std::vector<int>> rows(10);
   rows[1] = {1, 3, 2};
-  const AnswerOrderLookup order = [&](int q) { return std::span<const int>(rows[static_cast<std::size_t>(q - 1)]); };
+  const AnswerOrderLookup order = [&](int q) {
+    return std::span<const int>(rows[static_cast<std::size_t>(q - 1)]);
+  };
 
   const auto pages = printout_pages(a, order, kHeading, 249);
   ASSERT_EQ(pages.size(), 1u);
@@ -105,8 +107,9 @@ TEST(PrintoutLayout, OnePageSlipAndListLineByLine) {
       "  8   3-",
   };
   expected.insert(expected.end(), 42 - 10, "");  // rows 11..42 stay empty
-  expected.insert(expected.end(), {"", "     (A) Question number. (B) Original question number. (C) Your answer.", "",
-                                   "", ""});
+  expected.insert(
+      expected.end(),
+      {"", "     (A) Question number. (B) Original question number. (C) Your answer.", "", "", ""});
   ASSERT_EQ(expected.size(), 66u);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p[i], expected[i]) << "line " << i + 1;
 }
@@ -124,8 +127,7 @@ TEST(PrintoutLayout, EntryFormats) {
       {entry(7, 3, '-', false, ""), 16, "  7   3- " + blanks(17)},
       {entry(2, 5, ' ', true, "RED"), 20, "  2   5 RED" + blanks(19)},
       {entry(2, 5, ' ', true, "RED"), 16, "  2   5 RED" + blanks(15)},
-      {entry(40, 140, '-', true, "ABCDEFGHIJKLMNOPQRSTUVWX"), 16,
-       " 40 140-ABCDEFGHIJKLMNOPQR"},
+      {entry(40, 140, '-', true, "ABCDEFGHIJKLMNOPQRSTUVWX"), 16, " 40 140-ABCDEFGHIJKLMNOPQR"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(entry_text(c.entry, c.width), c.text);
@@ -145,7 +147,8 @@ TEST(PrintoutLayout, TypedFieldsNarrowBeyond39Entries) {
     const auto pages = printout_pages(a, nullptr, kHeading, 0);  // 0-51-0: 33 rows
     const std::string& row1 = pages[0][16];
     EXPECT_EQ(row1.substr(0, 10), "  1  " + std::to_string(n) + "+OK") << n;
-    EXPECT_EQ(row1.substr(static_cast<std::size_t>(second_col - 1), 7), " 34   " + std::to_string(n - 33)) << n;
+    EXPECT_EQ(row1.substr(static_cast<std::size_t>(second_col - 1), 7), " 34   " + std::to_string(n - 33))
+        << n;
   }
 }
 
@@ -172,10 +175,10 @@ TEST(PrintoutLayout, PagesOfEveryLayoutHoldEveryEntryOnceInOrder) {
     std::size_t pages;
   };
   const Case cases[] = {
-      {249, 350, 5, 3},  // 3-60-3: 126 + 159 + 159
-      {0, 350, 0, 3},    // 0-51-0: 99 + 132 + 132
+      {249, 350, 5, 3},   // 3-60-3: 126 + 159 + 159
+      {0, 350, 0, 3},     // 0-51-0: 99 + 132 + 132
       {255, 350, 12, 3},  // 3-66-3: 144 + 177 + 177
-      {249, 126, 0, 1},  // exactly the first page's 3 x 42
+      {249, 126, 0, 1},   // exactly the first page's 3 x 42
       {249, 127, 0, 2},
   };
   for (const Case& c : cases) {
@@ -215,7 +218,8 @@ TEST(PrintoutLayout, HeaderNamesCentredAndCut) {
       {{"ABCDEFGHIJKLMNOPQRSTUV", "  BIOLOGY  ", "", "01-02-2027"},
        " ABCDEFGHIJKLMNOPQR" + blanks(7) + "BIOLOGY" + blanks(31) + "01-02-2027"},
       {{"X", "COURSE TITLE THAT IS FAR TOO LONG", "QUIZ TITLE THAT IS TOO LONG", "01-02-2027"},
-       blanks(9) + "X" + blanks(10) + "COURSE TITLE THAT " + " QUIZ TITLE THAT IS" + blanks(7) + "01-02-2027"},
+       blanks(9) + "X" + blanks(10) + "COURSE TITLE THAT " + " QUIZ TITLE THAT IS" + blanks(7) +
+           "01-02-2027"},
   };
   for (const Case& c : cases) EXPECT_EQ(header_names_line(c.heading), c.line);
 }
