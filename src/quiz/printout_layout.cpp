@@ -133,8 +133,9 @@ int typed_field_width(int entry_count) { return entry_count > kLongListEntries ?
 std::string entry_text(const PrintedEntry& entry, int typed_width) {
   std::string text = text::number3(entry.number) + " " + text::number3(entry.question) + entry.mark;
   if (entry.typed) {
-    std::string field = entry.answer.substr(0, static_cast<std::size_t>(typed_width + 2));
-    field.resize(static_cast<std::size_t>(typed_width + 2), ' ');
+    const auto field_width = static_cast<std::size_t>(typed_width) + 2;
+    std::string field = entry.answer.substr(0, field_width);
+    field.resize(field_width, ' ');
     return text + field;
   }
   text += entry.answer.empty() ? ' ' : entry.answer[0];

@@ -158,7 +158,7 @@ std::vector<std::pair<int, int>> listed(const PrintoutPage& page, std::size_t fi
   for (int column = 0; column < 3; ++column) {
     for (int r = 0; r < rows; ++r) {
       const std::string& line = page[first_row + static_cast<std::size_t>(r)];
-      const auto at = static_cast<std::size_t>(column * 26);
+      const std::size_t at = static_cast<std::size_t>(column) * 26;
       if (line.size() <= at) continue;
       out.emplace_back(std::stoi(line.substr(at, 3)), std::stoi(line.substr(at + 4, 3)));
     }
