@@ -14,6 +14,7 @@
 #include "settings/master_password.h"
 #include "quiz/name_screen.h"
 #include "quiz/options_screen.h"
+#include "quiz/printed_results.h"
 #include "quiz/results_screen.h"
 #include "quiz/score_recording.h"
 #include "quiz/section_runner.h"
@@ -102,8 +103,9 @@ void finish_attempt(Program& program, ColourDisplay colour_display, QuizRun& run
   if (graded) show_results_screen(con, program.keys(), colour_display, run.attempt);
 
   rewrite_match_letters(run.attempt, order_rows_of(run.answer_order));
-  // The score slip (option 2) is printed by the printing code, which this
-  // program does not have yet; the slip's page layout and name were asked.
+  // The score slip and the list of answers, with the match letters in the
+  // questions' own order, before the score is recorded.
+  if (run.option_yes(2)) print_results(program, colour_display, run);
   if (run.option_yes(1)) {
     not_recorded = !record_score(program, run, place.drive, place.course, place.quiz_name);
     if (not_recorded) show_score_not_recorded(con, colour_display);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
@@ -200,8 +202,45 @@ TEST(TakeQuiz, ScoreSlipAsksForThePageLayoutAndTheName) {
   EXPECT_EQ(test::page_text(*dialog[0], 9, 31, 18), "╡ Printer setup. ╞");
   EXPECT_EQ(test::page_attr(*dialog[0], 12, 20) >> 4, 1);  // on the blue window
   EXPECT_TRUE(w.seen("Lastname, Firstname"));
-  // The slip itself is not printed yet: nothing reaches the printer.
-  EXPECT_FALSE(std::filesystem::exists(w.folder.path() / "PRINTER.OUT"));
+  // The slip is printed with the top margin set in the dialog: 3-60-0.
+  const std::string printed = platform::testing::TempFolder::read(w.folder.path() / "PRINTER.OUT");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 63);
+  EXPECT_EQ(printed.substr(0, 20), "\n\n\n    CURIE, MARIE ");
+}
+
+// The whole attempt with the slip (option 2) and the score (option 1): the
+// printout goes to the file printer without a dialog, in colour and in
+// monochrome, and the score is recorded after it.
+TEST(TakeQuiz, ScoreSlipIsPrinted) {
+  for (ColourDisplay colour : {ColourDisplay::colour, ColourDisplay::monochrome}) {
+    SCOPED_TRACE(is_colour(colour));
+    QuizWorld w;
+    w.program.shell.colour_display = colour;
+    QuizModel m = testing::quiz_of({testing::choice(1, 'A'), testing::choice(2, 'B'), testing::choice(3, 'C')});
+    testing::set_option(m, 2, true);
+    m.header.settings.page_layout_fixed = true;
+    m.header.page_layout = 249;  // 3-60-3
+    w.write_quiz(m);
+    give_name(w);
+    w.answer_all("121");
+    w.script.type("3");
+    ASSERT_TRUE(w.take());
+    EXPECT_FALSE(w.seen("PRINTER  ERROR!"));
+
+    std::istringstream printed(platform::testing::TempFolder::read(w.folder.path() / "PRINTER.OUT"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(printed, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 66u);
+    EXPECT_EQ(lines[3], "    CURIE, MARIE        BIOLOGY 101          CELLS              12-22-2026");
+    EXPECT_EQ(lines[7], " You have correctly answered 2 out of 3 questions.          Your grade is  67%");
+    EXPECT_EQ(lines[18].substr(0, 10), "(A) (B)(C)");
+    EXPECT_EQ(lines[19], "  1   1+A");
+    EXPECT_EQ(lines[20], "  2   2+B");
+    EXPECT_EQ(lines[21], "  3   3-A");
+    EXPECT_EQ(lines[22], "");
+    EXPECT_EQ(lines[62], "     (A) Question number. (B) Original question number. (C) Your answer.");
+    EXPECT_EQ(w.scores().records.size(), 1u);
+  }
 }
 
 TEST(TakeQuiz, ImproperAnswerCodeStopsAtItsMessage) {
