@@ -31,10 +31,13 @@ struct IppDelete {
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
 // No waiting beyond the time limit: the request fails.
-int give_up(http_t*, void*) { return 0; }
+int give_up(http_t* /*http*/, void* /*data*/) { return 0; }
 
 // Never ask anyone for a password: the terminal belongs to the quiz screen.
-const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+const char* no_password(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/, const char* /*resource*/,
+                        void* /*data*/) {
+  return nullptr;
+}
 
 Connection connect_server() {
   static const bool quiet = [] {

@@ -65,7 +65,7 @@ class FilePrinter final : public Printer {
     return kReady;
   }
 
-  Status start(std::string_view) override {
+  Status start(std::string_view /*title*/) override {
     close();
     int fd = ::open(path_.c_str(), kFlags, 0666);
     if (fd < 0) return device_failure(describe(), errno);
@@ -147,7 +147,7 @@ class DevicePrinter final : public Printer {
     return r == 0 ? (value & 0xFF) : kNotReady;
   }
 
-  Status start(std::string_view) override {
+  Status start(std::string_view /*title*/) override {
     close();
     printing_ = true;
     failed_.clear();
@@ -213,12 +213,10 @@ class DevicePrinter final : public Printer {
 std::string printer_text_to_utf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 4);
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(cp437[i]);
-    if (byte == '\n' || byte == '\t' || byte == '\f') {
-      out += static_cast<char>(byte);
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      out += static_cast<char>(byte);
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n' || byte == '\t' || byte == '\f' || (byte >= 0x20 && byte < 0x7F)) {
+      out += c;
     } else if (byte >= 0x7F) {
       cp437::append_utf8(out, cp437::to_unicode(byte));
     }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <pthread.h>
-#include <signal.h>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
 namespace velmar::platform {

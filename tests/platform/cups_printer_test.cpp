@@ -6,7 +6,6 @@
 // installed by setup.sh).
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
