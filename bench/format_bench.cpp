@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "text/format_question.h"
 #include "text/document_link.h"
+#include "text/format_question.h"
 
 // The benchmark loops name their unused loop variable "_", as the library
 // shows; the analyzer takes it for a dead store.
@@ -18,7 +18,7 @@ constexpr int kQuestions = 350;
 constexpr std::size_t kTextWidth = 880;  // the large record format's text field
 
 std::string words(int n, int seed) {
-  static const char* const kWords[] = {"planet", "ocean", "river", "the", "of", "which",
+  static const char* const kWords[] = {"planet",  "ocean",   "river",  "the",    "of",   "which",
                                        "largest", "closest", "number", "answer", "first"};
   std::string s;
   for (int i = 0; i < n; ++i) s += std::string(kWords[(seed + i * 7) % 11]) + " ";
@@ -30,23 +30,25 @@ std::string question_text(int q) {
   std::string text;
   switch (q % 5) {
     case 0:  // five answers, a question of several lines
-      text = words(40, q) + "? A) " + words(3, q + 1) + "B) " + words(2, q + 2) + "C) " +
-             words(4, q + 3) + "D) " + words(3, q + 4) + "E) None of these";
+      text = words(40, q) + "? A) " + words(3, q + 1) + "B) " + words(2, q + 2) + "C) " + words(4, q + 3) +
+             "D) " + words(3, q + 4) + "E) None of these";
       break;
     case 1:  // twelve short answers in columns, with a document link
       text = "[READ" + std::to_string(q % 9) + ".TXT] " + words(12, q) + "?";
-      for (int k = 0; k < 12; ++k) text += std::string(" ") + static_cast<char>('A' + k) + ") " + words(1, q + k);
+      for (int k = 0; k < 12; ++k)
+        text += std::string(" ") + static_cast<char>('A' + k) + ") " + words(1, q + k);
       break;
     case 2:  // fill-in with alternatives and a note
       text = words(20, q) + "____. A) Pacific FITB Pacific Ocean*The Pacific*Pacific sea :: " + words(8, q);
       break;
     case 3:  // matching
-      text = "Match each author with a work. A) Homer \\ The Odyssey B) Virgil \\ The Aeneid "
-             "C) Dante \\ The Divine Comedy D) Milton \\ Paradise Lost E) Goethe \\ Faust";
+      text =
+          "Match each author with a work. A) Homer \\ The Odyssey B) Virgil \\ The Aeneid "
+          "C) Dante \\ The Divine Comedy D) Milton \\ Paradise Lost E) Goethe \\ Faust";
       break;
     default:  // a long question with forced breaks and long answers
-      text = words(30, q) + "@" + words(25, q + 1) + "@" + words(20, q + 2) + " A) " + words(18, q) +
-             "B) " + words(16, q + 5) + "C) " + words(5, q + 6);
+      text = words(30, q) + "@" + words(25, q + 1) + "@" + words(20, q + 2) + " A) " + words(18, q) + "B) " +
+             words(16, q + 5) + "C) " + words(5, q + 6);
       break;
   }
   text.resize(kTextWidth, ' ');

@@ -51,7 +51,8 @@ QuizModel big_quiz() {
   }
   for (int i = 1; i <= kMaxAccessNumbers; ++i) m.access_numbers.push_back(100000 + i);
   for (int d = 1; d <= kMaxDocuments; ++d)
-    m.documents.push_back(Document{"DOC" + std::to_string(d) + ".TXT", std::vector<std::string>(40, "text"), '1', 0});
+    m.documents.push_back(
+        Document{"DOC" + std::to_string(d) + ".TXT", std::vector<std::string>(40, "text"), '1', 0});
   for (int g = 1; g <= kMaxGraphics; ++g) m.graphics.push_back(Graphic{"PIC" + std::to_string(g), "", ""});
   return m;
 }
@@ -111,7 +112,7 @@ void BM_AppendScoreRecord(benchmark::State& state) {
   FileRecordSource source(std::move(*file));
   const std::string original_header = bytes.substr(0, 6);
   if (!source.sync().ok()) std::abort();  // the file's creation is not the append's cost
-  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
+  for (auto _ : state) {                  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     if (!append_score_record(source, make, record).ok()) std::abort();
     state.PauseTiming();
     if (!source.write_at(0, original_header).ok() || !source.sync().ok()) std::abort();

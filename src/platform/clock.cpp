@@ -36,7 +36,8 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 double SystemClock::seconds_since_midnight() {
   const LocalNow now = local_now();
   // A leap second (tm_sec 60) would reach 86400; keep the promised range.
-  double t = now.tm.tm_hour * 3600.0 + now.tm.tm_min * 60.0 + now.tm.tm_sec + static_cast<double>(now.nanoseconds) / 1e9;
+  double t = now.tm.tm_hour * 3600.0 + now.tm.tm_min * 60.0 + now.tm.tm_sec +
+             static_cast<double>(now.nanoseconds) / 1e9;
   return t < 86400.0 ? t : 86399.999;
 }
 

@@ -61,8 +61,7 @@ void Console::put_char(std::uint8_t ch) {
       pending_wrap_ = false;
       row_ = std::min(row_ + 1, kRows);
       return;
-    default:
-      break;
+    default: break;
   }
   if (pending_wrap_) {
     pending_wrap_ = false;

@@ -34,8 +34,8 @@ using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 int give_up(http_t* /*http*/, void* /*data*/) { return 0; }
 
 // Never ask anyone for a password: the terminal belongs to the quiz screen.
-const char* no_password(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/, const char* /*resource*/,
-                        void* /*data*/) {
+const char* no_password(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/,
+                        const char* /*resource*/, void* /*data*/) {
   return nullptr;
 }
 
@@ -53,14 +53,15 @@ Connection connect_server() {
 
 Error spooler_failure(const std::string& what, const std::string& doing) {
   const char* reason = cupsLastErrorString();
-  return Error{ErrorCode::device_error,
-               what + ": " + doing + (reason != nullptr && *reason != '\0' ? std::string(": ") + reason : "")};
+  return Error{
+      ErrorCode::device_error,
+      what + ": " + doing + (reason != nullptr && *reason != '\0' ? std::string(": ") + reason : "")};
 }
 
 std::string printer_uri(const std::string& name) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   name.c_str());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
   return uri;
 }
 

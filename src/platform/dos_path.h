@@ -14,8 +14,8 @@
 namespace velmar::platform::dos_path {
 
 struct Parsed {
-  char drive = 0;         // upper-case letter; the current drive when the path names none
-  bool absolute = false;  // began with "\" (or "/") after the drive
+  char drive = 0;                       // upper-case letter; the current drive when the path names none
+  bool absolute = false;                // began with "\" (or "/") after the drive
   std::vector<std::string> components;  // as written, "." and ".." included, empty ones dropped
 };
 

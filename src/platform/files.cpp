@@ -184,7 +184,7 @@ struct FileSystem::Located {
   // what a delete removes (a link, not the file it leads to).
   std::vector<std::string> name_folder;
   std::string name;
-  std::string dos;                // "C:\TESTER\BIO\Q1.QIZ", for messages
+  std::string dos;  // "C:\TESTER\BIO\Q1.QIZ", for messages
   bool exists = false;
   bool is_dir = false;
 
@@ -231,8 +231,7 @@ struct FileSystem::Listing {
 
 // ---- File ----------------------------------------------------------------
 
-File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -296,9 +295,8 @@ Result<std::string> File::read_at(std::uint64_t offset, std::size_t n) const {
   std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(n, available)), '\0');
   std::size_t got = 0;
   while (got < out.size()) {
-    ssize_t r = retry_eintr([&] {
-      return ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
-    });
+    ssize_t r = retry_eintr(
+        [&] { return ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got)); });
     if (r < 0) return from_errno(errno, name_);
     if (r == 0) break;  // the file shrank meanwhile
     got += static_cast<std::size_t>(r);
@@ -324,8 +322,8 @@ Status File::append(std::string_view bytes) {
     if (!at) return at.error();
     return write_at(*at, bytes);
   }
-  return write_fully(bytes, name_,
-                     [&](std::size_t done) { return ::write(fd_, bytes.data() + done, bytes.size() - done); });
+  return write_fully(
+      bytes, name_, [&](std::size_t done) { return ::write(fd_, bytes.data() + done, bytes.size() - done); });
 }
 
 Status File::truncate(std::uint64_t length) {
@@ -378,9 +376,7 @@ namespace {
 
 std::string drive_text(char letter) { return std::string{letter, ':'}; }
 
-Error no_drive(char letter) {
-  return Error{ErrorCode::no_such_drive, drive_text(letter) + " no such drive"};
-}
+Error no_drive(char letter) { return Error{ErrorCode::no_such_drive, drive_text(letter) + " no such drive"}; }
 
 }  // namespace
 
@@ -390,8 +386,8 @@ FileSystem::FileSystem(const std::map<char, fs::path>& drives, char current) : c
     std::error_code ec;
     fs::path root = fs::canonical(folder, ec);
     if (ec || !fs::is_directory(root, ec)) {
-      setup_errors_.push_back(Error{ErrorCode::no_such_drive,
-                                    drive_text(letter) + " " + folder.string() + ": no such folder"});
+      setup_errors_.push_back(
+          Error{ErrorCode::no_such_drive, drive_text(letter) + " " + folder.string() + ": no such folder"});
       continue;
     }
     drives_[letter] = Drive{root, {}};

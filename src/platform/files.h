@@ -60,10 +60,10 @@ class File {
 };
 
 enum class OpenMode {
-  read,        // existing file, read only
-  read_write,  // existing file, read and write
-  create,      // create or truncate, read and write
-  append,      // create if missing, writes go to the end
+  read,            // existing file, read only
+  read_write,      // existing file, read and write
+  create,          // create or truncate, read and write
+  append,          // create if missing, writes go to the end
   open_or_create,  // read and write, created empty if missing, not truncated
 };
 
@@ -129,6 +129,7 @@ class FileSystem {
   class Search {
    public:
     bool next(DirEntry& out);
+
    private:
     friend class FileSystem;
     std::vector<DirEntry> entries_;
@@ -138,7 +139,7 @@ class FileSystem {
 
  private:
   struct Drive {
-    std::filesystem::path root;  // canonical host folder
+    std::filesystem::path root;    // canonical host folder
     std::vector<std::string> cwd;  // components below the root, host names, no links
   };
   struct Located;

@@ -44,10 +44,10 @@ class ScriptedKeyboard : public Keyboard {
   // Script building. Keys arrive in order; each becomes available `gap`
   // seconds (default 0.05) after the previous one was taken, or after the
   // time set with after().
-  ScriptedKeyboard& key(std::string key_text);        // one key text
-  ScriptedKeyboard& type(std::string_view chars);     // one key per byte
-  ScriptedKeyboard& ext(int scan_code);               // an extended key
-  ScriptedKeyboard& after(double seconds);            // the next key comes this much later
+  ScriptedKeyboard& key(std::string key_text);     // one key text
+  ScriptedKeyboard& type(std::string_view chars);  // one key per byte
+  ScriptedKeyboard& ext(int scan_code);            // an extended key
+  ScriptedKeyboard& after(double seconds);         // the next key comes this much later
   bool exhausted() const { return keys_.empty(); }
   std::size_t pending() const { return keys_.size(); }
 
@@ -88,13 +88,12 @@ class WatchingKeyboard : public Keyboard {
     int cursor_start;
     int cursor_row, cursor_col;
     unsigned long generation;  // the console's, which moves whenever anything is drawn
-    double seconds;  // the timeout asked for, or the length of the pause
-    bool pause;      // a pause rather than a wait for a key
-    double time;     // the virtual time when the wait began
+    double seconds;            // the timeout asked for, or the length of the pause
+    bool pause;                // a pause rather than a wait for a key
+    double time;               // the virtual time when the wait began
   };
 
-  WatchingKeyboard(const Console& console, ScriptedKeyboard& script)
-      : console_(console), script_(script) {}
+  WatchingKeyboard(const Console& console, ScriptedKeyboard& script) : console_(console), script_(script) {}
 
   std::string read_key() override { return script_.read_key(); }
   std::string wait_key(double seconds) override;

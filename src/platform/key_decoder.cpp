@@ -19,14 +19,13 @@ struct Variants {
 };
 
 constexpr Variants kF[12] = {
-    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
 };
 constexpr Variants kHome{71, 71, 119, 151}, kUp{72, 72, 141, 152}, kPageUp{73, 73, 132, 153},
-    kLeft{75, 75, 115, 155}, kRight{77, 77, 116, 157}, kEnd{79, 79, 117, 159},
-    kDown{80, 80, 145, 160}, kPageDown{81, 81, 118, 161}, kInsert{82, 82, 146, 162},
-    kDelete{83, 83, 147, 163};
+    kLeft{75, 75, 115, 155}, kRight{77, 77, 116, 157}, kEnd{79, 79, 117, 159}, kDown{80, 80, 145, 160},
+    kPageDown{81, 81, 118, 161}, kInsert{82, 82, 146, 162}, kDelete{83, 83, 147, 163};
 
 enum Modifier { shift = 1, alt = 2, ctrl = 4 };
 
@@ -67,18 +66,34 @@ const Variants* letter_key(char final) {
 const Variants* tilde_key(int n, bool& shifted) {
   shifted = false;
   switch (n) {
-    case 1: case 7: return &kHome;
+    case 1:
+    case 7: return &kHome;
     case 2: return &kInsert;
     case 3: return &kDelete;
-    case 4: case 8: return &kEnd;
+    case 4:
+    case 8: return &kEnd;
     case 5: return &kPageUp;
     case 6: return &kPageDown;
-    case 11: case 12: case 13: case 14: case 15: return &kF[n - 11];
-    case 17: case 18: case 19: case 20: case 21: return &kF[n - 12];
-    case 23: case 24: return &kF[n - 13];
-    case 25: case 26: shifted = true; return &kF[n - 23];
-    case 28: case 29: shifted = true; return &kF[n - 24];
-    case 31: case 32: case 33: case 34: shifted = true; return &kF[n - 25];
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return &kF[n - 11];
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return &kF[n - 12];
+    case 23:
+    case 24: return &kF[n - 13];
+    case 25:
+    case 26: shifted = true; return &kF[n - 23];
+    case 28:
+    case 29: shifted = true; return &kF[n - 24];
+    case 31:
+    case 32:
+    case 33:
+    case 34: shifted = true; return &kF[n - 25];
     default: return nullptr;
   }
 }
@@ -148,7 +163,7 @@ std::string ss3_key(std::string_view params, char final) {
 struct Parsed {
   bool complete = false;  // false: more bytes are needed
   std::size_t length = 0;
-  std::string key;        // "" when the bytes stand for no key
+  std::string key;  // "" when the bytes stand for no key
 };
 
 // An escape sequence at the front of `s` (s[0] is Esc).

@@ -9,16 +9,14 @@
 namespace velmar::platform {
 
 namespace scan {
-inline constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66,
-                     f9 = 67, f10 = 68, f11 = 133, f12 = 134, shift_f11 = 135, shift_f12 = 136;
+inline constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67,
+                     f10 = 68, f11 = 133, f12 = 134, shift_f11 = 135, shift_f12 = 136;
 inline constexpr int home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
                      page_down = 81, insert = 82, del = 83, ctrl_left = 115, ctrl_right = 116;
 }  // namespace scan
 
 // The key text of an extended key.
-inline std::string extended_key(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
+inline std::string extended_key(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
 class Keyboard {
  public:

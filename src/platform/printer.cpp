@@ -112,7 +112,7 @@ class FilePrinter final : public Printer {
   static constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
 
   off_t end_of_file() const {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
   }
   void cut_to(off_t size) {
@@ -204,7 +204,7 @@ class DevicePrinter final : public Printer {
   const std::string path_;
   int fd_ = -1;
   bool printing_ = false;
-  std::string failed_;  // the piece whose write failed, if any,
+  std::string failed_;           // the piece whose write failed, if any,
   std::size_t failed_done_ = 0;  // and how much of it went out
 };
 

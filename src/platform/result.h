@@ -10,17 +10,17 @@
 namespace velmar::platform {
 
 enum class ErrorCode {
-  not_found,        // file or directory does not exist
-  path_not_found,   // a directory on the way does not exist
-  no_such_drive,    // the drive letter is not mapped
-  outside_drive,    // the path would leave the drive's folder
-  access_denied,    // permission refused, read-only file system
-  disk_full,        // no space left
-  already_exists,   // a directory or file that must be new exists
-  bad_name,         // a name the platform cannot represent
-  bad_record,       // a record number or length outside the file
-  device_error,     // the terminal, printer or other device failed
-  io_error,         // anything else reported by the operating system
+  not_found,       // file or directory does not exist
+  path_not_found,  // a directory on the way does not exist
+  no_such_drive,   // the drive letter is not mapped
+  outside_drive,   // the path would leave the drive's folder
+  access_denied,   // permission refused, read-only file system
+  disk_full,       // no space left
+  already_exists,  // a directory or file that must be new exists
+  bad_name,        // a name the platform cannot represent
+  bad_record,      // a record number or length outside the file
+  device_error,    // the terminal, printer or other device failed
+  io_error,        // anything else reported by the operating system
 };
 
 struct Error {

@@ -171,7 +171,8 @@ void ScreenWriter::put_glyph(std::string& out, const Cell& cell) {
 bool ScreenWriter::can_rewrite(int r, int from, int to, const Page& page) const {
   if (!state_.style) return false;
   for (int c = from; c < to; ++c) {
-    if (!looks_the_same(*state_.style, shown_style(cell_style(page[r][c].attr, model_), controls_))) return false;
+    if (!looks_the_same(*state_.style, shown_style(cell_style(page[r][c].attr, model_), controls_)))
+      return false;
   }
   return true;
 }
@@ -272,8 +273,8 @@ int ScreenWriter::blank_tail(const Page& page, int r) const {
   return c;
 }
 
-void ScreenWriter::write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page,
-                               int r, int from, int to) {
+void ScreenWriter::write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r,
+                               int from, int to) {
   for (const CellRun& run : runs) {
     const int run_end = std::min(to, run.col - 1 + run.length);
     for (int c = std::max(from, run.col - 1); c < run_end; ++c) {
@@ -295,8 +296,7 @@ void ScreenWriter::write_cells(std::string& out, const std::vector<CellRun>& run
 
 // The changed cells of row r, one by one or, where the row ends in blanks
 // and that is shorter, with its end erased.
-void ScreenWriter::write_row(std::string& out, const std::vector<CellRun>& runs, const Page& page,
-                             int r) {
+void ScreenWriter::write_row(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r) {
   const State start = state_;
   std::string cells;
   write_cells(cells, runs, page, r, 0, kCols);
@@ -322,8 +322,7 @@ void ScreenWriter::write_row(std::string& out, const std::vector<CellRun>& runs,
 // Rows r to the bottom, when all of them from some column of row r on are
 // blanks of one background: with the screen's end erased if that is
 // shorter. False (nothing written) when they are not.
-bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page,
-                                          int r) {
+bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page, int r) {
   if (width_ != kCols || height_ != kRows || controls_.clear_to_end_of_screen.empty()) return false;
   const int tail = blank_tail(page, r);
   if (tail == kCols) return false;

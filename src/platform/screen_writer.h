@@ -25,27 +25,27 @@ namespace velmar::platform {
 // The terminfo strings the writer uses; "" where the terminal has none.
 // Parameterised strings are in terminfo form (expanded with tiparm).
 struct TerminalControls {
-  std::string cursor_address;   // cup: row, column from 0
-  std::string column_address;   // hpa: column from 0
-  std::string row_address;      // vpa: row from 0
-  std::string right;            // cuf: cells
-  std::string left;             // cub: cells
-  std::string left1;            // cub1
-  std::string up;               // cuu: rows
-  std::string down;             // cud: rows
+  std::string cursor_address;          // cup: row, column from 0
+  std::string column_address;          // hpa: column from 0
+  std::string row_address;             // vpa: row from 0
+  std::string right;                   // cuf: cells
+  std::string left;                    // cub: cells
+  std::string left1;                   // cub1
+  std::string up;                      // cuu: rows
+  std::string down;                    // cud: rows
   std::string clear_to_end_of_line;    // el
   std::string clear_to_end_of_screen;  // ed
   std::string erase_characters;        // ech: cells, the cursor stays
   bool erases_in_colour = false;       // bce: erased cells take the background set
-  std::string attributes_off;   // sgr0
+  std::string attributes_off;          // sgr0
   std::string bold, blink, reverse;
-  std::string foreground, background;  // setaf / setab, or setf / setb
-  bool pc_colour_order = false;        // setf / setb: PC colour numbers
-  bool auto_margins = false;           // am: writing the last column wraps
-  std::string margins_off, margins_on; // rmam / smam
-  std::string insert_on, insert_off;   // smir / rmir
-  std::string insert_characters;       // ich: count
-  std::string insert_character;        // ich1
+  std::string foreground, background;   // setaf / setab, or setf / setb
+  bool pc_colour_order = false;         // setf / setb: PC colour numbers
+  bool auto_margins = false;            // am: writing the last column wraps
+  std::string margins_off, margins_on;  // rmam / smam
+  std::string insert_on, insert_off;    // smir / rmir
+  std::string insert_characters;        // ich: count
+  std::string insert_character;         // ich1
 };
 
 // A string of the terminal whose description is loaded (after newterm or
@@ -91,8 +91,8 @@ class ScreenWriter {
 
   using RowRuns = std::array<std::vector<CellRun>, kRows>;
   void write_row(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r);
-  void write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r,
-                   int from, int to);
+  void write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r, int from,
+                   int to);
   bool erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page, int r);
   void put_cell(std::string& out, int r, int c, const Page& page);
   void put_bottom_right(std::string& out, const Page& page);

@@ -63,8 +63,7 @@ bool set_handler(int sig, void (*handler)(int), int flags, std::string* error) {
 
 }  // namespace
 
-bool install(int notify_fd, int tty_fd, const termios& saved, std::string_view reset,
-             std::string* error) {
+bool install(int notify_fd, int tty_fd, const termios& saved, std::string_view reset, std::string* error) {
   if (g_installed) {
     if (error) *error = "the terminal's signal handlers are already installed";
     return false;

@@ -17,8 +17,7 @@ namespace velmar::platform::signals {
 // SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write `reset` to tty_fd, put
 // back the `saved` terminal modes and re-raise the signal with the handler
 // that was there before (normally the default action). One set at a time.
-bool install(int notify_fd, int tty_fd, const termios& saved, std::string_view reset,
-             std::string* error);
+bool install(int notify_fd, int tty_fd, const termios& saved, std::string_view reset, std::string* error);
 
 // Replaces the bytes a crash writes to the terminal (known only once the
 // terminal's description has been loaded).

@@ -103,8 +103,8 @@ bool Terminal::setup(std::string* error) {
   const std::string device = options_.device.empty() ? "/dev/tty" : options_.device;
   tty_fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty_fd_ < 0 || !isatty(tty_fd_) || tcgetattr(tty_fd_, &saved_modes_) != 0) {
-    *error = "cannot use the terminal " + device + ": " +
-             (tty_fd_ < 0 ? std::strerror(errno) : "not a terminal");
+    *error =
+        "cannot use the terminal " + device + ": " + (tty_fd_ < 0 ? std::strerror(errno) : "not a terminal");
     close_fd(tty_fd_);
     return false;
   }
@@ -162,8 +162,8 @@ bool Terminal::setup(std::string* error) {
     *error = std::string("the terminal type \"") + term + "\" cannot move the cursor";
     return false;
   }
-  model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(),
-                        tigetnum("colors"), tigetnum("pairs"));
+  model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(), tigetnum("colors"),
+                        tigetnum("pairs"));
   writer_.emplace(controls, model_);
 
   cursor_shape_format_ = terminal_string("Ss");
@@ -223,15 +223,9 @@ void Terminal::write_tty(const std::string& bytes) {
 // suspend call each other, once for each signal byte read.
 void Terminal::take_signal(int sig) {  // NOLINT(misc-no-recursion)
   switch (sig) {
-    case SIGWINCH:
-      resize();
-      break;
-    case SIGTSTP:
-      suspend();
-      break;
-    case SIGCONT:
-      resume();
-      break;
+    case SIGWINCH: resize(); break;
+    case SIGTSTP: suspend(); break;
+    case SIGCONT: resume(); break;
     default:
       if (!interrupted_) interrupted_ = sig;
       break;

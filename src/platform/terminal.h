@@ -44,8 +44,7 @@ class Terminal : public Keyboard {
  public:
   // Sets the terminal up for `console` (which must outlive the Terminal).
   // On failure returns null and describes the problem in *error.
-  static std::unique_ptr<Terminal> open(Console& console, const TerminalOptions& options,
-                                        std::string* error);
+  static std::unique_ptr<Terminal> open(Console& console, const TerminalOptions& options, std::string* error);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

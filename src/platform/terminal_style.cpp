@@ -45,8 +45,8 @@ CursorLook cursor_look(bool visible, int start, int stop) {
 }
 
 std::vector<NoticeLine> small_window_notice(int width, int height) {
-  const std::string text = "Please make this window at least 80 x 25 (now " + std::to_string(width) +
-                           " x " + std::to_string(height) + ").";
+  const std::string text = "Please make this window at least 80 x 25 (now " + std::to_string(width) + " x " +
+                           std::to_string(height) + ").";
   std::vector<NoticeLine> lines;
   if (width <= 0 || height <= 0) return lines;
   // Break at blanks; a word longer than the width is cut.

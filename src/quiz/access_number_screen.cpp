@@ -30,20 +30,20 @@ void draw_access_screen(platform::Console& con, ColourDisplay colour_display, in
   }
 }
 
-text::FieldParams access_field() {
-  return text::one_row_field(9, 0, 3);
-}
+text::FieldParams access_field() { return text::one_row_field(9, 0, 3); }
 
 }  // namespace
 
-Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_display, QuizRun& run, int entry_mode) {
+Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_display, QuizRun& run,
+                                    int entry_mode) {
   auto& con = program.con();
   auto& keys = program.keys();
   const std::string picture = "#########";
   draw_access_screen(con, colour_display, entry_mode);
   for (;;) {
     text::FieldParams params = access_field();
-    const text::FieldOptions at{.column = 36, .row = 13, .colour_display = colour_display, .number_format = picture};
+    const text::FieldOptions at{
+        .column = 36, .row = 13, .colour_display = colour_display, .number_format = picture};
     std::string number;
     int key = 0;
     for (;;) {

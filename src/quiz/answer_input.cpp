@@ -25,7 +25,8 @@ int chosen_answer(const text::FormattedQuestion& formatted, std::string_view key
 TypedField make_typed_field(std::string_view stored, int limit) {
   TypedField field;
   field.limit = std::clamp(limit, 1, 20);
-  field.text = stored == "." ? std::string() : std::string(stored.substr(0, static_cast<std::size_t>(field.limit)));
+  field.text =
+      stored == "." ? std::string() : std::string(stored.substr(0, static_cast<std::size_t>(field.limit)));
   return field;
 }
 
@@ -47,7 +48,9 @@ std::string without_trailing_blanks(std::string text) {
 
 void store(TypedField& field, std::string text) { field.text = without_trailing_blanks(std::move(text)); }
 
-bool blank_at(const std::string& text, int position) { return text[static_cast<std::size_t>(position - 1)] == ' '; }
+bool blank_at(const std::string& text, int position) {
+  return text[static_cast<std::size_t>(position - 1)] == ' ';
+}
 
 }  // namespace
 
@@ -92,9 +95,7 @@ bool edit_typed_field(TypedField& field, std::string_view key) {
     case scan::right:
       if (at < limit) ++at;
       return true;
-    case scan::insert:
-      field.insert = !field.insert;
-      return true;
+    case scan::insert: field.insert = !field.insert; return true;
     case scan::ctrl_right: {
       int i = at + 1;
       while (i < limit && !blank_at(text, i)) ++i;
@@ -111,8 +112,7 @@ bool edit_typed_field(TypedField& field, std::string_view key) {
       at = i;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

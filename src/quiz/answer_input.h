@@ -16,9 +16,9 @@ int chosen_answer(const text::FormattedQuestion& formatted, std::string_view key
 
 // The text of a typed answer being edited, with its cursor.
 struct TypedField {
-  std::string text;   // the characters typed, at most `limit`, no padding
-  int cursor = 1;     // 1..limit
-  int limit = 20;     // 20, or the number of matches of a matching question
+  std::string text;  // the characters typed, at most `limit`, no padding
+  int cursor = 1;    // 1..limit
+  int limit = 20;    // 20, or the number of matches of a matching question
   bool insert = false;
 };
 

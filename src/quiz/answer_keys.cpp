@@ -59,7 +59,8 @@ void SectionRun::store_on_leaving() {
   }
   if (locked()) return;
   const std::string text = field_touched_ ? typed_text(field_) : a.typed;
-  evaluate_typed(a, run_.attempt.running_score, section_, text, accepted_answers(view_.formatted), view_.matching);
+  evaluate_typed(a, run_.attempt.running_score, section_, text, accepted_answers(view_.formatted),
+                 view_.matching);
   if (score_shown_) draw_score(con_, colour_, run_.attempt.running_score);
 }
 

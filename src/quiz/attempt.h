@@ -23,7 +23,7 @@ enum class QuestionKind : std::int16_t { not_shown = 0, choice = 1, typed = 2 };
 
 // The answer given at one position of a section.
 struct PositionAnswer {
-  int chosen = 0;          // displayed answer number 1..20 of a choice question, 0 = none
+  int chosen = 0;  // displayed answer number 1..20 of a choice question, 0 = none
   // 0 = not correct, 1 = correct; a matching question holds +c when all c
   // matches are right and -c (c right) otherwise.
   int correctness = 0;
@@ -35,16 +35,16 @@ struct PositionAnswer {
 };
 
 struct Attempt {
-  int question_count = 0;  // N
-  int survey_count = 0;    // S: questions 1..S are the survey section
-  QuestionOrder survey_order;  // positions 1..S
-  QuestionOrder graded_order;  // positions 1..P
+  int question_count = 0;                      // N
+  int survey_count = 0;                        // S: questions 1..S are the survey section
+  QuestionOrder survey_order;                  // positions 1..S
+  QuestionOrder graded_order;                  // positions 1..P
   std::vector<PositionAnswer> survey_answers;  // position p at [p - 1]
   std::vector<PositionAnswer> graded_answers;  // position p at [p - 1]
   std::vector<QuestionKind> question_kinds;    // question q at [q - 1]
-  int running_score = 0;   // points earned in the graded section so far
-  int matching_bonus = 0;  // E, from matching_bonus() once the graded order is known
-  bool letters_in_own_order = false;  // match letters already rewritten
+  int running_score = 0;                       // points earned in the graded section so far
+  int matching_bonus = 0;                      // E, from matching_bonus() once the graded order is known
+  bool letters_in_own_order = false;           // match letters already rewritten
 };
 
 // An attempt of N questions with S survey questions: the survey order is

@@ -39,7 +39,8 @@ long long floor_div(long long n, long long d) {
 }  // namespace
 
 std::span<const std::string> accepted_answers(const text::FormattedQuestion& formatted) {
-  const auto count = static_cast<std::size_t>(std::clamp(formatted.answer_line_count, 0, text::kMaxFormattedLines));
+  const auto count =
+      static_cast<std::size_t>(std::clamp(formatted.answer_line_count, 0, text::kMaxFormattedLines));
   return std::span<const std::string>(formatted.answer_lines).subspan(1, count);
 }
 
@@ -66,7 +67,8 @@ std::string normalise_answer(std::string_view text) {
 }
 
 bool is_exact_mode(std::span<const std::string> accepted) {
-  return std::any_of(accepted.begin(), accepted.end(), [](const std::string& line) { return is_exact_line(line); });
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [](const std::string& line) { return is_exact_line(line); });
 }
 
 bool fill_in_matches(std::string_view text, std::span<const std::string> accepted) {
@@ -136,13 +138,15 @@ int wrong_answer_count(const Attempt& attempt) {
 char own_order_letter(int chosen, std::span<const int> order_row) {
   int own = chosen;
   const auto k = static_cast<std::size_t>(chosen - 1);
-  if (chosen >= 1 && k < order_row.size() && order_row[k] >= 1 && order_row[k] <= static_cast<int>(kMaxAnswers)) {
+  if (chosen >= 1 && k < order_row.size() && order_row[k] >= 1 &&
+      order_row[k] <= static_cast<int>(kMaxAnswers)) {
     own = order_row[k];
   }
   return static_cast<char>('A' + own - 1);
 }
 
-std::string own_order_match_letters(std::string_view typed, std::span<const int> order_row, int choice_count) {
+std::string own_order_match_letters(std::string_view typed, std::span<const int> order_row,
+                                    int choice_count) {
   std::string out;
   out.reserve(typed.size());
   for (char c : typed) {
@@ -161,8 +165,8 @@ void rewrite_match_letters(Attempt& attempt, const AnswerOrderLookup& order_row)
       if (answer.matching_count <= 0 || answer.typed.empty()) continue;
       const int question = question_at(attempt, section, static_cast<int>(i) + 1);
       answer.displayed_letters = answer.typed;
-      answer.typed = own_order_match_letters(answer.typed, order_row ? order_row(question) : std::span<const int>{},
-                                             answer.matching_count);
+      answer.typed = own_order_match_letters(
+          answer.typed, order_row ? order_row(question) : std::span<const int>{}, answer.matching_count);
     }
   };
   rewrite(Section::survey, attempt.survey_answers);
@@ -177,8 +181,8 @@ std::vector<ScoreAnswer> score_record_answers(const Attempt& attempt, const Answ
     if (!answer.typed.empty()) {
       field.answer = upper_case(answer.typed);
     } else if (answer.chosen >= 1) {
-      field.answer = std::string(1, own_order_letter(answer.chosen, order_row ? order_row(question)
-                                                                              : std::span<const int>{}));
+      field.answer = std::string(
+          1, own_order_letter(answer.chosen, order_row ? order_row(question) : std::span<const int>{}));
     }
   };
   for (std::size_t p = 0; p < attempt.survey_answers.size(); ++p) {
@@ -191,7 +195,8 @@ std::vector<ScoreAnswer> score_record_answers(const Attempt& attempt, const Answ
     const int question = attempt.graded_order[p];
     if (question >= 1 && question <= attempt.question_count) {
       const PositionAnswer& answer = attempt.graded_answers[p];
-      fill(fields[static_cast<std::size_t>(question - 1)], question, answer, answer.correctness > 0 ? '+' : '-');
+      fill(fields[static_cast<std::size_t>(question - 1)], question, answer,
+           answer.correctness > 0 ? '+' : '-');
     }
   }
   return fields;

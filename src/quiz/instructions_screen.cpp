@@ -37,7 +37,8 @@ std::string restore_brackets(std::string text) {
   return text;
 }
 
-void draw_instructions(Program& program, ColourDisplay colour_display, QuizRun& run, const std::string& text) {
+void draw_instructions(Program& program, ColourDisplay colour_display, QuizRun& run,
+                       const std::string& text) {
   auto& con = program.con();
   ui::clear_screen_in(con, colour_display, 8, 7);
   if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
@@ -97,7 +98,8 @@ std::string section_instructions(const QuizRun& run, Section section) {
          "[ESC] to end the survey.";
 }
 
-bool show_section_instructions(Program& program, ColourDisplay colour_display, QuizRun& run, Section section) {
+bool show_section_instructions(Program& program, ColourDisplay colour_display, QuizRun& run,
+                               Section section) {
   auto& con = program.con();
   con.show_cursor(false);
   const std::string text = section_instructions(run, section);

@@ -25,7 +25,8 @@ std::string section_instructions(const QuizRun& run, Section section);
 // "Press any key to begin." and a beep, for the graded section " Formatting
 // quiz, please wait."; otherwise a cleared screen with the "Formating quiz."
 // box. Returns whether the instructions were shown. Waits for nothing.
-bool show_section_instructions(Program& program, platform::ColourDisplay colour_display, QuizRun& run, Section section);
+bool show_section_instructions(Program& program, platform::ColourDisplay colour_display, QuizRun& run,
+                               Section section);
 
 // The magenta "Press any key to begin." window at row 20, with a beep.
 void show_press_any_key(platform::Console& con, platform::ColourDisplay colour_display);

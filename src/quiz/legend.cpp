@@ -19,9 +19,15 @@ struct Colours {
   int fg, bg;
 };
 
-Colours header_colours(platform::ColourDisplay colour_display) { return is_colour(colour_display) ? Colours{0, 3} : Colours{0, 7}; }
-Colours legend_colours(platform::ColourDisplay colour_display) { return is_colour(colour_display) ? Colours{15, 5} : Colours{7, 0}; }
-Colours panel_colours(platform::ColourDisplay colour_display) { return is_colour(colour_display) ? Colours{0, 3} : Colours{7, 0}; }
+Colours header_colours(platform::ColourDisplay colour_display) {
+  return is_colour(colour_display) ? Colours{0, 3} : Colours{0, 7};
+}
+Colours legend_colours(platform::ColourDisplay colour_display) {
+  return is_colour(colour_display) ? Colours{15, 5} : Colours{7, 0};
+}
+Colours panel_colours(platform::ColourDisplay colour_display) {
+  return is_colour(colour_display) ? Colours{0, 3} : Colours{7, 0};
+}
 
 void use(platform::Console& con, Colours c) { con.set_colour(c.fg, c.bg); }
 
@@ -49,7 +55,8 @@ void draw_score_panel(platform::Console& con, platform::ColourDisplay colour_dis
   draw_score(con, colour_display, score);
 }
 
-void draw_right_panel(platform::Console& con, platform::ColourDisplay colour_display, const FrameContent& frame) {
+void draw_right_panel(platform::Console& con, platform::ColourDisplay colour_display,
+                      const FrameContent& frame) {
   if (!frame.countdown && !frame.calculator) return;
   use(con, panel_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 71, 80);
@@ -92,7 +99,8 @@ void draw_position_number(platform::Console& con, platform::ColourDisplay colour
   con.print_at(1, 9, text::number3(position));
 }
 
-void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name, int base) {
+void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name,
+                      int base) {
   use(con, header_colours(colour_display));
   fill(con, 1, kNameSlotFirst, kNameSlotLast);
   print_centred(con, name, base);
@@ -140,10 +148,14 @@ void draw_legend(platform::Console& con, platform::ColourDisplay colour_display,
   const std::string_view esc =
       frame.section == Section::survey ? " [ESC] = Begin quiz" : " [ESC] = Quit & Grade";
   const Entry entries[] = {
-      {kF1Name, 22, 12, "[F1] = Type name"}, {kF2Jump, 23, 12, "[F2] = Jump to"},
-      {kF3Graphic, 24, 12, "[F3] = Graphic"}, {kF4Document, 22, 30, "[F4] = View text"},
-      {kPageUp, 23, 30, "[PG UP] = Before"},  {kPageDown, 24, 30, "[PG DN] = Next"},
-      {kHome, 22, 48, "[HOME] = First"},      {kEnd, 23, 48, " [END] = Last"},
+      {kF1Name, 22, 12, "[F1] = Type name"},
+      {kF2Jump, 23, 12, "[F2] = Jump to"},
+      {kF3Graphic, 24, 12, "[F3] = Graphic"},
+      {kF4Document, 22, 30, "[F4] = View text"},
+      {kPageUp, 23, 30, "[PG UP] = Before"},
+      {kPageDown, 24, 30, "[PG DN] = Next"},
+      {kHome, 22, 48, "[HOME] = First"},
+      {kEnd, 23, 48, " [END] = Last"},
       {kEsc, 24, 48, esc},
   };
   for (const Entry& e : entries) {
@@ -171,7 +183,8 @@ void draw_frame(platform::Console& con, platform::ColourDisplay colour_display, 
   draw_right_panel(con, colour_display, frame);
 }
 
-void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_display, std::string_view prompt) {
+void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_display,
+                      std::string_view prompt) {
   use(con, legend_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 11, 69);
   ui::draw_double_box(con, 11, 22, 59, 3);

@@ -59,7 +59,8 @@ void draw_frame(platform::Console& con, platform::ColourDisplay colour_display, 
 // Header pieces.
 void draw_position_number(platform::Console& con, platform::ColourDisplay colour_display, int position);
 // Clears the name slot (columns 21-39) and prints the name centred from base.
-void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name, int base);
+void draw_header_name(platform::Console& con, platform::ColourDisplay colour_display, std::string_view name,
+                      int base);
 
 // The legend area (columns 11-69 of rows 22-24) with the entries whose flag
 // is set.
@@ -80,10 +81,12 @@ void set_question_colours(platform::Console& con, platform::ColourDisplay colour
 
 // The quit prompt over the legend: a double box on rows 22-24 and the text
 // at row 23, column 15, with a beep.
-void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_display, std::string_view prompt);
+void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_display,
+                      std::string_view prompt);
 
 inline constexpr std::string_view kQuitGraded = "    Are you sure you want to quit & grade? Y-N";
-inline constexpr std::string_view kQuitSurveyThenGraded = "End survey questions and begin graded questions? Y-N";
+inline constexpr std::string_view kQuitSurveyThenGraded =
+    "End survey questions and begin graded questions? Y-N";
 inline constexpr std::string_view kQuitSurveyOnly = "   Are you sure you want to quit the survey? Y-N";
 
 }  // namespace velmar::quiz

@@ -51,17 +51,16 @@ void show_improper_code(Program& program, const std::string& question_text) {
   con.reset_print_region();
   con.set_colour(7, 0);
   con.clear();
-  const std::array<std::string, 10> lines = {
-      "This question has an improper correct answer code!",
-      "This is the first line.",
-      "",
-      question_text.substr(0, 75),
-      std::string(75, "═"_cp.front()),
-      "",
-      "You must check the question in the original",
-      "question list and rewrite this quiz.",
-      "",
-      "Press any key."};
+  const std::array<std::string, 10> lines = {"This question has an improper correct answer code!",
+                                             "This is the first line.",
+                                             "",
+                                             question_text.substr(0, 75),
+                                             std::string(75, "═"_cp.front()),
+                                             "",
+                                             "You must check the question in the original",
+                                             "question list and rewrite this quiz.",
+                                             "",
+                                             "Press any key."};
   for (const auto& line : lines) con.print_line(line);
   program.keys().wait_any_key();
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/result.h"
 #include "platform/console.h"
+#include "platform/result.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {
@@ -25,7 +25,8 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
 
 // A quiz that cannot be used: a red window naming the problem, a beep and a
 // key.
-void show_quiz_problem(Program& program, platform::ColourDisplay colour_display, const platform::Error& error);
+void show_quiz_problem(Program& program, platform::ColourDisplay colour_display,
+                       const platform::Error& error);
 
 // The message for a question whose answer code is below "A": one line each,
 // the first 75 characters of the question text under it, then a key.

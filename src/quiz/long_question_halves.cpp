@@ -6,8 +6,8 @@ namespace velmar::quiz {
 
 // [TAB]: the other half of a long question.
 void SectionRun::switch_half() {
-  view_.half = view_.half == QuestionHalf::question_only ? QuestionHalf::answers_only
-                                                         : QuestionHalf::question_only;
+  view_.half =
+      view_.half == QuestionHalf::question_only ? QuestionHalf::answers_only : QuestionHalf::question_only;
   draw_question(con_, colour_, view_);
   draw_answer_state();
 }

@@ -79,8 +79,10 @@ SetupStep run_options_screen(Program& program, ColourDisplay colour_display, Qui
     const bool numeric = k >= kFirstNumeric;
     const std::string picture = numeric ? "###" : "";
     text::FieldParams params = option_field(numeric && changeable);
-    const text::FieldOptions at{
-        .column = kValueColumn, .row = option_row(k), .colour_display = colour_display, .number_format = picture};
+    const text::FieldOptions at{.column = kValueColumn,
+                                .row = option_row(k),
+                                .colour_display = colour_display,
+                                .number_format = picture};
     std::string value = option.value;
     int key = 0;
     text::edit_field(con, keys, text::FieldAction::form_keys, at, value, key, params);

@@ -20,9 +20,7 @@ int draw_index(platform::Random& random, int count) {
 }
 
 // The stored matching item count: 0 or a blank means no matching question.
-int matching_items(std::uint8_t stored_count) {
-  return stored_count == ' ' ? 0 : stored_count;
-}
+int matching_items(std::uint8_t stored_count) { return stored_count == ' ' ? 0 : stored_count; }
 
 }  // namespace
 
@@ -32,8 +30,8 @@ QuestionOrder build_survey_order(int survey_count) {
   return order;
 }
 
-QuestionOrder build_graded_order(int question_count, int survey_count, bool random_order,
-                                 int selected_count, platform::Random& random) {
+QuestionOrder build_graded_order(int question_count, int survey_count, bool random_order, int selected_count,
+                                 platform::Random& random) {
   const int graded = question_count - survey_count;
   if (graded <= 0) return {};
   constexpr int kEmpty = 0;

@@ -31,8 +31,8 @@ QuestionOrder build_survey_order(int survey_count);
 //  - selected_count n > 0 with G > n: G - n drawn filled positions are
 //    emptied and the kept ones close up in their order (P = n).
 // The size of the result is P. Every draw uses `random`.
-QuestionOrder build_graded_order(int question_count, int survey_count, bool random_order,
-                                 int selected_count, platform::Random& random);
+QuestionOrder build_graded_order(int question_count, int survey_count, bool random_order, int selected_count,
+                                 platform::Random& random);
 
 // Brings the questions that share a document together. documents[p - 1] is
 // the document name of the question at position p ("" = none). Scanning from

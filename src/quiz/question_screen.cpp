@@ -15,8 +15,8 @@ namespace velmar::quiz {
 namespace {
 
 constexpr int kTopRow = 2, kBottomRow = 20;
-constexpr int kTypedRows = 5;        // the answer box and the correct-answer box below it
-constexpr int kTypedStartRows = 3;   // what a typed answer counts when the first row is chosen
+constexpr int kTypedRows = 5;       // the answer box and the correct-answer box below it
+constexpr int kTypedStartRows = 3;  // what a typed answer counts when the first row is chosen
 constexpr std::string_view kMatchLetters = "abcdefghijklmnopqrst";
 
 std::vector<int> spaced_rows(int first, int count, int step) {
@@ -116,7 +116,8 @@ Result<PreparedQuestion> prepare_question(Program& program, QuizRun& run, Sectio
   view.matching = view.typed ? view.record.matching_items() : 0;
   auto& kinds = run.attempt.question_kinds;
   if (view.question >= 1 && view.question <= static_cast<int>(kinds.size())) {
-    kinds[static_cast<std::size_t>(view.question - 1)] = view.typed ? QuestionKind::typed : QuestionKind::choice;
+    kinds[static_cast<std::size_t>(view.question - 1)] =
+        view.typed ? QuestionKind::typed : QuestionKind::choice;
   }
   view.long_question =
       is_long_question(view.formatted.question_line_count, view.formatted.answer_line_count, view.typed);
@@ -188,7 +189,8 @@ std::vector<LabelCell> label_cells(const platform::Console& con, const QuestionV
   return cells;
 }
 
-void mark_label(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, int n, LabelMark mark) {
+void mark_label(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, int n,
+                LabelMark mark) {
   const auto cells = label_cells(con, view);
   if (n < 1 || n >= static_cast<int>(cells.size()) || cells[static_cast<std::size_t>(n)].row == 0) return;
   const LabelCell cell = cells[static_cast<std::size_t>(n)];
@@ -200,8 +202,10 @@ void mark_label(platform::Console& con, ColourDisplay colour_display, const Ques
   con.print_at(cell.row, cell.col - 1, std::string{' ', answer_label(view.formatted, n), ')'});
 }
 
-void mark_selection(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, int chosen) {
-  for (int n = 1; n <= view.formatted.answer_count; ++n) mark_label(con, colour_display, view, n, LabelMark::normal);
+void mark_selection(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
+                    int chosen) {
+  for (int n = 1; n <= view.formatted.answer_count; ++n)
+    mark_label(con, colour_display, view, n, LabelMark::normal);
   if (chosen > 0) mark_label(con, colour_display, view, chosen, LabelMark::chosen);
 }
 
@@ -210,7 +214,8 @@ int correct_answer_number(const QuestionView& view) {
   return n >= 1 && n <= view.formatted.answer_count ? n : 0;
 }
 
-void draw_verdict(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, bool correct) {
+void draw_verdict(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
+                  bool correct) {
   if (view.placement.verdict_row == 0) return;
   if (correct) {
     ui::set_colours(con, colour_display, 15, 3, 7, 0);
@@ -229,7 +234,8 @@ void draw_note(platform::Console& con, ColourDisplay colour_display, std::string
 
 int field_row(const QuestionView& view) { return view.placement.box_row + 1; }
 
-void draw_answer_box(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, bool show_enter_hint) {
+void draw_answer_box(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
+                     bool show_enter_hint) {
   const int top = view.placement.box_row;
   set_question_colours(con, colour_display);
   ui::draw_double_box(con, 28, top, 22, 3);
@@ -241,7 +247,8 @@ void draw_answer_box(platform::Console& con, ColourDisplay colour_display, const
   }
 }
 
-void draw_field_text(platform::Console& con, ColourDisplay colour_display, const QuestionView& view, std::string_view text) {
+void draw_field_text(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
+                     std::string_view text) {
   std::string shown(text.substr(0, kFieldWidth));
   shown.resize(kFieldWidth, ' ');
   set_question_colours(con, colour_display);

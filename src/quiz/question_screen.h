@@ -10,8 +10,8 @@
 
 #include "platform/console.h"
 #include "quiz/attempt.h"
-#include "quiz_files/question_records.h"
 #include "quiz/quiz_run.h"
+#include "quiz_files/question_records.h"
 #include "text/format_question.h"
 
 namespace velmar {
@@ -56,9 +56,9 @@ struct QuestionView {
   int question = 0;
   QuestionRecord record;
   text::FormattedQuestion formatted;
-  bool typed = false;      // fill-in or matching
-  int matching = 0;        // matching item count m (0 = fill-in or choice)
-  std::string graphic;     // the graphic link's name ("" = none, or no graphics can be shown)
+  bool typed = false;   // fill-in or matching
+  int matching = 0;     // matching item count m (0 = fill-in or choice)
+  std::string graphic;  // the graphic link's name ("" = none, or no graphics can be shown)
   bool long_question = false;
   QuestionHalf half = QuestionHalf::whole;
   QuestionPlacement placement;
@@ -96,15 +96,18 @@ std::vector<LabelCell> label_cells(const platform::Console& con, const QuestionV
 
 enum class LabelMark { normal, chosen, correct };
 // Reprints the label of displayed answer n as " X)" one column to its left.
-void mark_label(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view, int n, LabelMark mark);
+void mark_label(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
+                int n, LabelMark mark);
 // All labels normal, then `chosen` (when not 0) marked.
-void mark_selection(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view, int chosen);
+void mark_selection(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
+                    int chosen);
 
 // The displayed number of the correct answer (0 = none, as in the survey).
 int correct_answer_number(const QuestionView& view);
 
 // "  CORRECT  " / " INCORRECT " at column 34 of the verdict row.
-void draw_verdict(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view, bool correct);
+void draw_verdict(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
+                  bool correct);
 // The note centred on row 21 (nothing for an empty note).
 void draw_note(platform::Console& con, platform::ColourDisplay colour_display, std::string_view note);
 
@@ -113,13 +116,15 @@ inline constexpr int kFieldColumn = 29;
 inline constexpr int kFieldWidth = 20;
 int field_row(const QuestionView& view);
 // The box with its texts; `show_enter_hint` adds "then press [ENTER]".
-void draw_answer_box(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view, bool show_enter_hint);
+void draw_answer_box(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
+                     bool show_enter_hint);
 // The field text padded to 20 columns.
-void draw_field_text(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view, std::string_view text);
+void draw_field_text(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
+                     std::string_view text);
 // "Correct answer" and the second box joined to the first, with the match
 // letters on the joint and accepted answer 1 inside. label_column: 10 on the
 // question screen, 13 in the review.
-void draw_correct_typed_answer(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
-                               int label_column);
+void draw_correct_typed_answer(platform::Console& con, platform::ColourDisplay colour_display,
+                               const QuestionView& view, int label_column);
 
 }  // namespace velmar::quiz

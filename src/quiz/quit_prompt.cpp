@@ -8,7 +8,8 @@ namespace velmar::quiz {
 bool SectionRun::quit_prompt(bool& time_up) {
   std::string_view prompt = kQuitGraded;
   if (!graded()) {
-    prompt = run_.attempt.question_count > run_.attempt.survey_count ? kQuitSurveyThenGraded : kQuitSurveyOnly;
+    prompt =
+        run_.attempt.question_count > run_.attempt.survey_count ? kQuitSurveyThenGraded : kQuitSurveyOnly;
   }
   draw_quit_prompt(con_, colour_, prompt);
   con_.show_cursor(false);

@@ -8,7 +8,7 @@
 namespace velmar::quiz {
 namespace {
 
-constexpr std::size_t kNumberAt = 39;  // character 40, counted from 0
+constexpr std::size_t kNumberAt = 39;                    // character 40, counted from 0
 constexpr std::string_view kLastMinute = " 60 SECONDS";  // characters 40-50
 constexpr int kBarWidth = 79;
 constexpr double kHalfDay = kSecondsPerDay / 2;
@@ -57,7 +57,8 @@ QuizClockUpdate update_quiz_clock(QuizClock& clock, double now) {
   clock.remaining = update.remaining;
   update.minutes = static_cast<int>(std::floor(update.remaining / 60.0));
   update.bar_length =
-      total > 0 ? std::clamp(static_cast<int>(std::floor(double(kBarWidth) * elapsed / total)) + 1, 1, 80) : 80;
+      total > 0 ? std::clamp(static_cast<int>(std::floor(double(kBarWidth) * elapsed / total)) + 1, 1, 80)
+                : 80;
 
   if (update.minutes != clock.last_minutes) {
     if (update.minutes == 4) update.beeps = 2;
@@ -94,8 +95,6 @@ int question_seconds_shown(QuestionClock& clock, double now) {
   return std::max(0, static_cast<int>(std::floor(question_seconds_left(clock, now))));
 }
 
-bool question_expired(QuestionClock& clock, double now) {
-  return question_seconds_left(clock, now) < 1;
-}
+bool question_expired(QuestionClock& clock, double now) { return question_seconds_left(clock, now) < 1; }
 
 }  // namespace velmar::quiz

@@ -50,8 +50,8 @@ struct QuizRun {
   std::array<QuizOption, 12> options{};
   Attempt attempt;
   text::AnswerOrderTable answer_order;  // row q - 1 for question q; N rows
-  std::string student_name;   // upper case, at most 18 characters
-  std::string access_number;  // as typed; "" when none was asked
+  std::string student_name;             // upper case, at most 18 characters
+  std::string access_number;            // as typed; "" when none was asked
   std::uint8_t page_layout = 0;
   int fill_in_limit = 20;
   bool graphics_available = false;  // the graphics probe found a mode

@@ -3,21 +3,22 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
-#include "text/printed_numbers.h"
 #include "quiz/grading.h"
+#include "text/printed_numbers.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
 
-void show_results_screen(platform::Console& con, platform::Keyboard& keys, platform::ColourDisplay colour_display,
-                         const Attempt& attempt) {
+void show_results_screen(platform::Console& con, platform::Keyboard& keys,
+                         platform::ColourDisplay colour_display, const Attempt& attempt) {
   const AttemptTotals totals = attempt_totals(attempt);
   ui::clear_plain_screen(con, colour_display);
   con.show_cursor(false);
   ui::draw_framed_window(con, colour_display, 10, 6, 60, 5, 1);
-  con.print_at(7, 15, "You have correctly answered" + text::spaced_number(totals.score) + "out of" +
-                          text::spaced_number(totals.points) + "questions.");
+  con.print_at(7, 15,
+               "You have correctly answered" + text::spaced_number(totals.score) + "out of" +
+                   text::spaced_number(totals.points) + "questions.");
   if (graded_positions(attempt) > 0) {
     con.print_at(9, 30, "Your grade is " + text::number3(screen_percent(totals.score, totals.points)) + "%");
   }

@@ -32,8 +32,9 @@ void draw_review_answers(platform::Console& con, ColourDisplay colour_display, c
 void draw_review(Program& program, QuizRun& run, ReviewQuestion& shown, QuestionView& view) {
   platform::Console& con = program.con();
   const ColourDisplay colour = program.shell.colour_display;
-  view.half = shown.long_question ? (shown.showing_answers ? QuestionHalf::answers_only : QuestionHalf::question_only)
-                                  : QuestionHalf::whole;
+  view.half = shown.long_question
+                  ? (shown.showing_answers ? QuestionHalf::answers_only : QuestionHalf::question_only)
+                  : QuestionHalf::whole;
   clear_note_row(con, colour);
   draw_question(con, colour, view);
   draw_review_answers(con, colour, view, answer_at(run.attempt, Section::graded, shown.position));

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "quiz_files/score_file.h"
 #include "quiz/quiz_run.h"
+#include "quiz_files/score_file.h"
 
 namespace velmar {
 struct Program;

@@ -46,7 +46,8 @@ struct QuizTimeUp {};
 // QuizTimeUp.
 class FieldKeys : public platform::Keyboard {
  public:
-  FieldKeys(Program& program, QuizRun& run, SectionClocks& clocks) : program_(program), run_(run), clocks_(clocks) {}
+  FieldKeys(Program& program, QuizRun& run, SectionClocks& clocks)
+      : program_(program), run_(run), clocks_(clocks) {}
   std::string read_key() override { return program_.keys().read_key(); }
   std::string wait_key(double seconds) override {
     if (seconds >= 0) return program_.keys().wait_key(seconds);
@@ -80,8 +81,10 @@ class SectionRun {
   bool verdicts() const { return graded() && run_.show_correct(); }
   PositionAnswer& answer() { return answer_at(run_.attempt, section_, position_); }
   bool answers_visible() const { return view_.half != QuestionHalf::question_only; }
-  bool locked() { return view_.typed ? static_cast<bool>(locked_[static_cast<std::size_t>(position_)])
-                                     : verdicts() && answer().chosen != 0; }
+  bool locked() {
+    return view_.typed ? static_cast<bool>(locked_[static_cast<std::size_t>(position_)])
+                       : verdicts() && answer().chosen != 0;
+  }
 
   FrameContent frame_content() const;
   void arrive();

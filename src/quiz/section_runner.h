@@ -51,8 +51,8 @@ void draw_section_frame(Program& program, QuizRun& run, Section section, int pos
 struct ReviewQuestion {
   int position = 0;
   text::FormattedQuestion formatted;
-  bool long_question = false;   // question and answers shown one at a time
-  bool showing_answers = false; // long_question: the answers half is shown
+  bool long_question = false;    // question and answers shown one at a time
+  bool showing_answers = false;  // long_question: the answers half is shown
 };
 
 // Shows graded position `position` for the review: the question area is

@@ -56,7 +56,8 @@ void SectionRun::draw_answer_state() {
         draw_verdict(con_, colour_, view_, a.chosen != 0 && a.correctness == 1);
       }
     } else {
-      draw_answer_box(con_, colour_, view_, run_.show_correct() && (graded() || !view_.formatted.note_text.empty()));
+      draw_answer_box(con_, colour_, view_,
+                      run_.show_correct() && (graded() || !view_.formatted.note_text.empty()));
       draw_field_text(con_, colour_, view_, field_.text);
       if (locked() && verdicts()) {
         draw_verdict(con_, colour_, view_, a.correctness > 0);

@@ -2,9 +2,9 @@
 // (password_screen.cpp) and the access number (access_number_screen.cpp).
 #pragma once
 
-#include "quiz_files/scramble.h"
 #include "platform/console.h"
 #include "quiz/quiz_run.h"
+#include "quiz_files/scramble.h"
 
 namespace velmar {
 struct Program;
@@ -29,6 +29,7 @@ SetupStep ask_password(Program& program, platform::ColourDisplay colour_display,
 // quits. With entry_mode 0 a note at the bottom says that numbers are not
 // locked out. The number as typed goes to run.access_number. An Error when
 // the quiz file cannot be read or written.
-Result<SetupStep> ask_access_number(Program& program, platform::ColourDisplay colour_display, QuizRun& run, int entry_mode);
+Result<SetupStep> ask_access_number(Program& program, platform::ColourDisplay colour_display, QuizRun& run,
+                                    int entry_mode);
 
 }  // namespace velmar::quiz

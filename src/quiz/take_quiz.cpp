@@ -5,23 +5,23 @@
 
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/keyboard.h"
 #include "quiz/after_quiz_menu.h"
 #include "quiz/graded_order.h"
 #include "quiz/grading.h"
 #include "quiz/instructions_screen.h"
 #include "quiz/loading.h"
-#include "settings/master_password.h"
 #include "quiz/name_screen.h"
 #include "quiz/options_screen.h"
 #include "quiz/printed_results.h"
 #include "quiz/results_screen.h"
 #include "quiz/score_recording.h"
 #include "quiz/section_runner.h"
-#include "settings/settings.h"
 #include "quiz/setup_screens.h"
 #include "quiz/time_display.h"
-#include "platform/ascii.h"
+#include "settings/master_password.h"
+#include "settings/settings.h"
 #include "ui/quiz_lists.h"
 
 namespace velmar::quiz {
@@ -56,7 +56,8 @@ bool ended_early(Program& program, ColourDisplay colour_display, const SectionRe
     return true;
   }
   if (result.end == SectionEnd::file_error) {
-    show_quiz_problem(program, colour_display, platform::Error{platform::ErrorCode::io_error, result.message});
+    show_quiz_problem(program, colour_display,
+                      platform::Error{platform::ErrorCode::io_error, result.message});
     return true;
   }
   return false;

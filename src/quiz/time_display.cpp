@@ -5,16 +5,14 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "text/printed_numbers.h"
 #include "state/program.h"
+#include "text/printed_numbers.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 
 namespace velmar::quiz {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
                             int minutes) {
@@ -66,7 +64,8 @@ void draw_time_limit_line(platform::Console& con, ColourDisplay colour_display, 
   con.print_at(25, 1, frame_time_limit_line(run.quiz_clock));
 }
 
-void draw_time_limit_bar(platform::Console& con, ColourDisplay colour_display, const QuizClockUpdate& update) {
+void draw_time_limit_bar(platform::Console& con, ColourDisplay colour_display,
+                         const QuizClockUpdate& update) {
   con.reset_print_region();
   const std::string& line = update.text;
   const auto dark = static_cast<std::size_t>(std::clamp(update.bar_length, 0, static_cast<int>(line.size())));

@@ -16,8 +16,8 @@ namespace velmar::quiz {
 
 // The STOP screen announcing a quiz of `minutes` minutes; returns when [F6]
 // is pressed (every other key is ignored).
-void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, platform::ColourDisplay colour_display,
-                            int minutes);
+void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys,
+                            platform::ColourDisplay colour_display, int minutes);
 
 // The announcement (when option 11 is above 0) followed by the start of the
 // quiz clock at the time of day the student leaves it. Does nothing for a
@@ -34,7 +34,8 @@ void clear_status_line(platform::Console& con);
 // Row 25 after an update: the first bar_length characters bright white on
 // black, the rest bright white on white (monochrome: white on black, then
 // black on white).
-void draw_time_limit_bar(platform::Console& con, platform::ColourDisplay colour_display, const QuizClockUpdate& update);
+void draw_time_limit_bar(platform::Console& con, platform::ColourDisplay colour_display,
+                         const QuizClockUpdate& update);
 
 // The per-question countdown: "  ###  " at row 23, column 72 and "seconds"
 // at row 24, column 73 (black on cyan; white on black).

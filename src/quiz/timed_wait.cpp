@@ -89,7 +89,8 @@ std::string wait_with_clocks(Program& program, QuizRun& run, SectionClocks& cloc
       return {};
     }
     if (keep_cursor && con.cursor_visible() != visible) con.show_cursor(visible);
-    if (keep_cursor && (con.cursor_start() != start || con.cursor_stop() != stop)) con.set_cursor_shape(start, stop);
+    if (keep_cursor && (con.cursor_start() != start || con.cursor_stop() != stop))
+      con.set_cursor_shape(start, stop);
     const bool running = clocks.quiz_timed || (clocks.countdown && !clocks.expired);
     if (!running) return program.keys().wait_key(-1.0);
     const double wait = time_to_next_second(program.io.clock.seconds_since_midnight());

@@ -51,8 +51,7 @@ Result<int> decode_access_count(std::string_view record) {
   std::string_view digits = platform::trim_blanks_view(text);
   int count = 0;
   for (char c : digits) {
-    if (!is_digit(c))
-      return bad_file("access-number count \"" + std::string(text) + "\" is not a number");
+    if (!is_digit(c)) return bad_file("access-number count \"" + std::string(text) + "\" is not a number");
     count = count * 10 + (c - '0');
   }
   if (count > kMaxAccessNumbers)
@@ -61,7 +60,8 @@ Result<int> decode_access_count(std::string_view record) {
 }
 
 EntryPlace access_entry_place(int first_record, int i) {
-  return EntryPlace{first_record + (i - 1) / kAccessNumbersPerRecord, 4 * (1 + (i - 1) % kAccessNumbersPerRecord)};
+  return EntryPlace{first_record + (i - 1) / kAccessNumbersPerRecord,
+                    4 * (1 + (i - 1) % kAccessNumbersPerRecord)};
 }
 
 std::optional<std::int32_t> parse_access_number(std::string_view typed) {
@@ -120,8 +120,9 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode)
     const EntryPlace place = *visited;
     if (records.record().compare(static_cast<std::size_t>(place.offset), 4, wanted) != 0) continue;
     if (entry_mode != 0) {
-      std::uint64_t at = static_cast<std::uint64_t>(place.record - 1) * static_cast<std::uint64_t>(format_.record_length) +
-                         static_cast<std::uint64_t>(place.offset);
+      std::uint64_t at =
+          static_cast<std::uint64_t>(place.record - 1) * static_cast<std::uint64_t>(format_.record_length) +
+          static_cast<std::uint64_t>(place.offset);
       if (Status s = source_->write_at(at, bytes::le32(-*number)); !s) return s.error();
       if (Status s = source_->sync(); !s) return s.error();
     }

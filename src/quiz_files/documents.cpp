@@ -58,27 +58,31 @@ Result<DocumentDirectory> QuizFile::read_document_directory(int access_count) co
   auto record = read_record(d);
   if (!record) return record.error();
   DocumentDirectory dir = decode_document_directory(*record);
-  const auto inside = [&](std::int64_t r) { return r >= 1 && static_cast<std::uint64_t>(r) <= record_count_; };
+  const auto inside = [&](std::int64_t r) {
+    return r >= 1 && static_cast<std::uint64_t>(r) <= record_count_;
+  };
   for (std::size_t i = 0; i < dir.entries.size(); ++i) {
     const DocumentEntry& e = dir.entries[i];
-    const std::string which = "document " + std::to_string(i + 1) + " (" + std::string(platform::trim_blanks_view(e.name)) + ")";
+    const std::string which =
+        "document " + std::to_string(i + 1) + " (" + std::string(platform::trim_blanks_view(e.name)) + ")";
     if (e.line_count < 0) return bad_file(which + " has a negative line count");
     if (e.line_count == 0) continue;
     const std::int64_t last = std::int64_t{e.first_record} + (e.line_count - 1) / format_.document_lines;
     if (!inside(e.first_record) || !inside(last))
-      return bad_file(which + " names records " + std::to_string(e.first_record) + " to " + std::to_string(last) +
-                      ", outside the quiz file (" + std::to_string(record_count_) + " records)");
+      return bad_file(which + " names records " + std::to_string(e.first_record) + " to " +
+                      std::to_string(last) + ", outside the quiz file (" + std::to_string(record_count_) +
+                      " records)");
   }
   if (!inside(dir.graphics_record))
-    return bad_file("graphics directory record " + std::to_string(dir.graphics_record) + " is outside the quiz file (" +
-                    std::to_string(record_count_) + " records)");
+    return bad_file("graphics directory record " + std::to_string(dir.graphics_record) +
+                    " is outside the quiz file (" + std::to_string(record_count_) + " records)");
   return dir;
 }
 
 Result<std::string> QuizFile::read_document_line(const DocumentEntry& entry, int j) const {
   if (j < 1 || j > entry.line_count)
-    return bad_file("line " + std::to_string(j) + " is not in the document (" + std::to_string(entry.line_count) +
-                    " lines)");
+    return bad_file("line " + std::to_string(j) + " is not in the document (" +
+                    std::to_string(entry.line_count) + " lines)");
   const int p = format_.document_lines;
   auto record = read_record(std::int64_t{entry.first_record} + (j - 1) / p);
   if (!record) return record.error();

@@ -30,9 +30,9 @@ struct DocumentEntry {
 };
 
 struct DocumentDirectory {
-  std::uint8_t count_byte = 0;          // K as stored
-  std::vector<DocumentEntry> entries;   // K entries when 1 <= K <= 19, else none
-  std::int16_t graphics_record = 0;     // G
+  std::uint8_t count_byte = 0;         // K as stored
+  std::vector<DocumentEntry> entries;  // K entries when 1 <= K <= 19, else none
+  std::int16_t graphics_record = 0;    // G
 };
 // Decodes the record; checks nothing against the file.
 DocumentDirectory decode_document_directory(std::string_view record);

@@ -20,7 +20,8 @@ Result<GraphicsDirectory> decode_graphics_directory(std::string_view r) {
   if (g.count < 0 || g.count > kMaxGraphics)
     return bad_file("graphics directory names " + std::to_string(g.count) + " graphics (at most 40)");
   for (int i = 0; i < g.count; ++i)
-    g.names.emplace_back(platform::trim_blanks_view(r.substr(kFieldSize * static_cast<std::size_t>(2 + i), kFieldSize)));
+    g.names.emplace_back(
+        platform::trim_blanks_view(r.substr(kFieldSize * static_cast<std::size_t>(2 + i), kFieldSize)));
   return g;
 }
 
@@ -32,7 +33,8 @@ std::string encode_graphics_directory(const GraphicsDirectory& directory, const 
   }
   bytes::put_text(r, 0, kFieldSize, "GRAPH");
   bytes::put16(r, kFieldSize, directory.count);
-  for (std::size_t i = 0; i < directory.names.size(); ++i) bytes::put_text(r, kFieldSize * (2 + i), kFieldSize, directory.names[i]);
+  for (std::size_t i = 0; i < directory.names.size(); ++i)
+    bytes::put_text(r, kFieldSize * (2 + i), kFieldSize, directory.names[i]);
   return r;
 }
 

@@ -40,8 +40,8 @@ std::string encode_question(const QuestionRecord& q, const RecordFormat& f) {
 
 Result<QuestionRecord> QuizFile::read_question(int k) const {
   if (k < 1 || k > question_count())
-    return bad_file("question " + std::to_string(k) + " is not in the quiz (" + std::to_string(question_count()) +
-                    " questions)");
+    return bad_file("question " + std::to_string(k) + " is not in the quiz (" +
+                    std::to_string(question_count()) + " questions)");
   auto record = read_record(k + 1);
   if (!record) return record.error();
   return decode_question(*record, format_);

@@ -36,8 +36,8 @@ Result<QuizFile> QuizFile::open(std::unique_ptr<RecordSource> source) {
 
 Result<std::string> QuizFile::read_record(std::int64_t r) const {
   if (r < 1 || static_cast<std::uint64_t>(r) > record_count_)
-    return bad_file("record " + std::to_string(r) + " is outside the quiz file (" + std::to_string(record_count_) +
-                    " records)");
+    return bad_file("record " + std::to_string(r) + " is outside the quiz file (" +
+                    std::to_string(record_count_) + " records)");
   return source_->read_exact(record_offset(r, format_), static_cast<std::size_t>(format_.record_length));
 }
 

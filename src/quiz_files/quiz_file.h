@@ -48,7 +48,7 @@ class QuizFile {
   Result<int> survey_count() const;
 
   int first_access_record() const { return question_count() + 2; }
-  Result<int> access_count() const;               // M, read now
+  Result<int> access_count() const;  // M, read now
   Result<AccessNumbers> read_access_numbers() const;
   // D = N + 2 + ceil(M/100).
   static int document_directory_record(int question_count, int access_count);
@@ -75,7 +75,9 @@ class QuizFile {
  private:
   QuizFile(std::unique_ptr<RecordSource> source, RecordFormat format, QuizHeader header,
            std::uint64_t record_count)
-      : source_(std::move(source)), format_(format), header_(std::move(header)),
+      : source_(std::move(source)),
+        format_(format),
+        header_(std::move(header)),
         record_count_(record_count) {}
 
   std::unique_ptr<RecordSource> source_;

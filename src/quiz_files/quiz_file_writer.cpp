@@ -21,8 +21,8 @@ Error too_much(std::string what) { return Error{platform::ErrorCode::bad_record,
 
 Status check_text(std::string_view what, std::string_view text, std::size_t width) {
   if (text.size() > width)
-    return too_much(std::string(what) + " has " + std::to_string(text.size()) + " characters; the field holds " +
-                    std::to_string(width));
+    return too_much(std::string(what) + " has " + std::to_string(text.size()) +
+                    " characters; the field holds " + std::to_string(width));
   return platform::ok_status();
 }
 
@@ -32,15 +32,19 @@ Status check_model(const QuizModel& m, const RecordFormat& f) {
   const int n = static_cast<int>(m.questions.size());
   if (!h.password_field.empty() && h.password_field.size() != 16)
     return too_much("the scrambled password field must be 16 bytes");
-  for (auto [what, text, width] : {std::tuple<const char*, const std::string&, std::size_t>{"the graded instructions", h.graded_instructions, 350},
+  for (auto [what, text, width] : {std::tuple<const char*, const std::string&, std::size_t>{
+                                       "the graded instructions", h.graded_instructions, 350},
                                    {"the survey instructions", h.survey_instructions, f.large ? 350u : 0u},
                                    {"the quiz title", h.title, 18},
                                    {"the course title", h.course_title, 18}})
     if (Status s = check_text(what, text, width); !s) return s;
   for (int k = 1; k <= n; ++k) {
     const QuestionRecord& q = m.questions[static_cast<std::size_t>(k - 1)];
-    if (q.code_field.size() != 2) return too_much("question " + std::to_string(k) + " needs a 2-byte answer code");
-    if (Status s = check_text("question " + std::to_string(k), q.text, static_cast<std::size_t>(f.text_width)); !s)
+    if (q.code_field.size() != 2)
+      return too_much("question " + std::to_string(k) + " needs a 2-byte answer code");
+    if (Status s =
+            check_text("question " + std::to_string(k), q.text, static_cast<std::size_t>(f.text_width));
+        !s)
       return s;
   }
   int s = h.survey_count;
@@ -52,7 +56,8 @@ Status check_model(const QuizModel& m, const RecordFormat& f) {
   if (m.documents.size() > kMaxDocuments) return too_much("a quiz holds at most 19 documents");
   for (const Document& d : m.documents) {
     if (Status st = check_text("document name " + d.name, d.name, 12); !st) return st;
-    if (d.return_flag < '0' || d.return_flag > '9') return too_much("document " + d.name + ": return flag is not a digit");
+    if (d.return_flag < '0' || d.return_flag > '9')
+      return too_much("document " + d.name + ": return flag is not a digit");
     if (d.lines.size() > static_cast<std::size_t>(kMaxRecordNumber))
       return too_much("document " + d.name + " has too many lines");
     for (const std::string& line : d.lines)
@@ -138,9 +143,11 @@ Result<std::string> write_quiz_file(const QuizModel& m) {
     out += access_record(m.access_numbers, static_cast<std::size_t>(i) * kAccessNumbersPerRecord, i == 0, f);
   out += encode_document_directory(dir, f);
   for (const Document& doc : m.documents) {
-    for (std::size_t first = 0; first < doc.lines.size(); first += static_cast<std::size_t>(f.document_lines)) {
+    for (std::size_t first = 0; first < doc.lines.size();
+         first += static_cast<std::size_t>(f.document_lines)) {
       std::string r(static_cast<std::size_t>(f.record_length), ' ');
-      for (std::size_t slot = 0; slot < static_cast<std::size_t>(f.document_lines) && first + slot < doc.lines.size(); ++slot)
+      for (std::size_t slot = 0;
+           slot < static_cast<std::size_t>(f.document_lines) && first + slot < doc.lines.size(); ++slot)
         bytes::put_text(r, slot * kDocumentLineWidth, kDocumentLineWidth, doc.lines[first + slot]);
       out += r;
     }

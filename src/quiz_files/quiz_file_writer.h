@@ -15,7 +15,7 @@
 namespace velmar::quiz {
 
 struct Document {
-  std::string name;  // at most 12 characters
+  std::string name;                // at most 12 characters
   std::vector<std::string> lines;  // each at most 59 characters
   char return_flag = '1';
   std::int16_t reserved = 0;

@@ -116,10 +116,13 @@ std::string encode_header(const QuizHeader& h, const RecordFormat& f, std::int16
   bytes::put16(r, 0, first_value);
   bytes::put_text(r, kAtPassword, 16, h.password_field);
   bytes::put_text(r, kAtInstructions, kInstructionsWidth, h.graded_instructions);
-  bytes::put_text(r, kAtTitleStart, 14, std::string_view(h.title).substr(0, std::min<std::size_t>(14, h.title.size())));
+  bytes::put_text(r, kAtTitleStart, 14,
+                  std::string_view(h.title).substr(0, std::min<std::size_t>(14, h.title.size())));
   r.replace(kAtSettings, 7, encode_settings(h.settings));
-  if (h.title.size() > 14) bytes::put_text(r, kAtTitleEnd, 4, std::string_view(h.title).substr(14));
-  else bytes::put_text(r, kAtTitleEnd, 4, "");
+  if (h.title.size() > 14)
+    bytes::put_text(r, kAtTitleEnd, 4, std::string_view(h.title).substr(14));
+  else
+    bytes::put_text(r, kAtTitleEnd, 4, "");
   r[kAtSurveyCount] = static_cast<char>(h.survey_count);
   bytes::put16(r, kAtTimeLimit, h.time_limit);
   r[kAtPageLayout] = static_cast<char>(h.page_layout);

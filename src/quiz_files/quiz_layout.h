@@ -38,11 +38,11 @@ inline constexpr int kMaxQuestions = 350;
 
 struct RecordFormat {
   bool large = false;
-  int record_length = kSmallRecordLength;  // 415 / 888
-  int text_width = 408;                     // question text: 408 / 880
-  int document_lines = 7;                   // P: 7 / 15 lines per text record
-  int image_words = 103;                    // W: 103 / 222 words per image record
-  int image_records = 56;                   // R: 56 / 26 records per full picture
+  int record_length = kSmallRecordLength;                     // 415 / 888
+  int text_width = 408;                                       // question text: 408 / 880
+  int document_lines = 7;                                     // P: 7 / 15 lines per text record
+  int image_words = 103;                                      // W: 103 / 222 words per image record
+  int image_records = 56;                                     // R: 56 / 26 records per full picture
   int slot_records() const { return image_records * 3 / 2; }  // 84 / 39
 };
 RecordFormat record_format(bool large);

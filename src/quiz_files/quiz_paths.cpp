@@ -38,11 +38,13 @@ Result<std::string> file_path(std::string_view drive, std::string_view course_di
 
 }  // namespace
 
-Result<std::string> quiz_file_path(std::string_view drive, std::string_view course_dir, std::string_view quiz_name) {
+Result<std::string> quiz_file_path(std::string_view drive, std::string_view course_dir,
+                                   std::string_view quiz_name) {
   return file_path(drive, course_dir, quiz_name, ".QIZ");
 }
 
-Result<std::string> score_file_path(std::string_view drive, std::string_view course_dir, std::string_view quiz_name) {
+Result<std::string> score_file_path(std::string_view drive, std::string_view course_dir,
+                                    std::string_view quiz_name) {
   return file_path(drive, course_dir, quiz_name, ".SCR");
 }
 

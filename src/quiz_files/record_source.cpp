@@ -13,7 +13,8 @@ Result<std::string> FileRecordSource::read_exact(std::uint64_t offset, std::size
   auto got = file_.read_at(offset, n);
   if (!got) return got.error();
   if (got->size() != n)
-    return bad_file(file_.name() + ": record at byte " + std::to_string(offset) + " is past the end of the file");
+    return bad_file(file_.name() + ": record at byte " + std::to_string(offset) +
+                    " is past the end of the file");
   return got;
 }
 

@@ -60,7 +60,8 @@ Result<ScoreFileHeader> read_header(const RecordSource& file) {
 ScoreFileHeader make_score_header(const std::vector<bool>& typed) {
   ScoreFileHeader h;
   h.widths.assign(kScoreFixedWidths.begin(), kScoreFixedWidths.end());
-  for (bool t : typed) h.widths.push_back(static_cast<std::uint8_t>(t ? kTypedAnswerWidth : kChoiceAnswerWidth));
+  for (bool t : typed)
+    h.widths.push_back(static_cast<std::uint8_t>(t ? kTypedAnswerWidth : kChoiceAnswerWidth));
   h.field_count = static_cast<std::int16_t>(h.widths.size());
   h.record_length = static_cast<std::int16_t>(std::accumulate(h.widths.begin(), h.widths.end(), 0));
   h.last_record = 1;
@@ -68,7 +69,9 @@ ScoreFileHeader make_score_header(const std::vector<bool>& typed) {
 }
 
 std::string encode_score_header(const ScoreFileHeader& h) {
-  std::string r(static_cast<std::size_t>(std::max<int>(h.record_length, static_cast<int>(kHeaderFixedBytes + h.widths.size()))), '\0');
+  std::string r(static_cast<std::size_t>(
+                    std::max<int>(h.record_length, static_cast<int>(kHeaderFixedBytes + h.widths.size()))),
+                '\0');
   bytes::put16(r, 0, h.record_length);
   bytes::put16(r, 2, h.field_count);
   bytes::put16(r, 4, h.last_record);
@@ -84,10 +87,13 @@ Result<ScoreFileHeader> decode_score_header(std::string_view b) {
   h.last_record = bytes::get16(b, 4);
   if (h.field_count < kScoreFixedFields || h.field_count > kScoreFixedFields + kMaxQuestions)
     return bad_file("score file field count " + std::to_string(h.field_count) + " is out of range");
-  if (h.last_record < 1) return bad_file("score file last record " + std::to_string(h.last_record) + " is below 1");
-  if (static_cast<std::size_t>(h.record_length) < kHeaderFixedBytes + static_cast<std::size_t>(h.field_count) ||
+  if (h.last_record < 1)
+    return bad_file("score file last record " + std::to_string(h.last_record) + " is below 1");
+  if (static_cast<std::size_t>(h.record_length) <
+          kHeaderFixedBytes + static_cast<std::size_t>(h.field_count) ||
       static_cast<std::size_t>(h.record_length) > b.size())
-    return bad_file("score file record length " + std::to_string(h.record_length) + " cannot hold its header");
+    return bad_file("score file record length " + std::to_string(h.record_length) +
+                    " cannot hold its header");
   int sum = 0;
   for (int i = 0; i < h.field_count; ++i) {
     auto w = static_cast<std::uint8_t>(b[kHeaderFixedBytes + static_cast<std::size_t>(i)]);
@@ -121,8 +127,14 @@ std::string format_score_record(const ScoreFileHeader& h, const ScoreRecord& rec
       case 1: out += right(std::to_string(rec.percent), w); break;
       case 2: out += right(std::to_string(rec.points), w); break;
       case 3: out += right(std::to_string(rec.score), w); break;
-      case 4: out += left(std::string_view(rec.date_text).substr(0, std::min<std::size_t>(5, rec.date_text.size())), w); break;
-      case 5: out += left(std::string_view(rec.time_text).substr(0, std::min<std::size_t>(5, rec.time_text.size())), w); break;
+      case 4:
+        out += left(std::string_view(rec.date_text).substr(0, std::min<std::size_t>(5, rec.date_text.size())),
+                    w);
+        break;
+      case 5:
+        out += left(std::string_view(rec.time_text).substr(0, std::min<std::size_t>(5, rec.time_text.size())),
+                    w);
+        break;
       case 6: out += right(platform::trim_blanks_view(rec.access_number), w); break;
       default: {
         std::size_t q = i - kScoreFixedFields;
@@ -163,7 +175,9 @@ Status append_score_record(RecordSource& file, const std::function<Result<ScoreF
 
   // The record is on the disk before the header counts it, so a cut-off
   // append never leaves the header naming a record that is not there.
-  if (Status s = file.write_at(record_offset(next, header.record_length), format_score_record(header, record)); !s)
+  if (Status s =
+          file.write_at(record_offset(next, header.record_length), format_score_record(header, record));
+      !s)
     return s;
   if (Status s = file.sync(); !s) return s;
   std::string last(2, '\0');
@@ -173,7 +187,8 @@ Status append_score_record(RecordSource& file, const std::function<Result<ScoreF
 }
 
 Status append_score_record(const platform::FileSystem& files, std::string_view path,
-                           const std::function<Result<ScoreFileHeader>()>& make_header, const ScoreRecord& record) {
+                           const std::function<Result<ScoreFileHeader>()>& make_header,
+                           const ScoreRecord& record) {
   auto file = files.open(path, platform::OpenMode::open_or_create);
   if (!file) return file.error();
   FileRecordSource source(std::move(*file));

@@ -27,9 +27,9 @@ inline constexpr int kChoiceAnswerWidth = 2;
 inline constexpr int kTypedAnswerWidth = 21;
 
 struct ScoreFileHeader {
-  std::int16_t record_length = 0;  // L = 2N + 19T + 48 = sum of the widths
-  std::int16_t field_count = 0;    // F = N + 7
-  std::int16_t last_record = 1;    // 1 = no score yet
+  std::int16_t record_length = 0;    // L = 2N + 19T + 48 = sum of the widths
+  std::int16_t field_count = 0;      // F = N + 7
+  std::int16_t last_record = 1;      // 1 = no score yet
   std::vector<std::uint8_t> widths;  // F widths
 };
 // The header of a new score file: typed[q-1] tells whether question q takes a
@@ -50,9 +50,9 @@ struct ScoreRecord {
   int percent = 0;
   int points = 0;
   int score = 0;
-  std::string date_text;      // the first 5 characters are stored (mm-dd)
-  std::string time_text;      // the first 5 characters are stored (hh:mm)
-  std::string access_number;  // as typed; "" when none was asked
+  std::string date_text;             // the first 5 characters are stored (mm-dd)
+  std::string time_text;             // the first 5 characters are stored (hh:mm)
+  std::string access_number;         // as typed; "" when none was asked
   std::vector<ScoreAnswer> answers;  // question q at [q-1]
 };
 

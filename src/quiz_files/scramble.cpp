@@ -51,9 +51,7 @@ bool password_accepted(std::string_view field16, std::string_view typed, const M
   return master && master(entry);
 }
 
-char decode_answer_code(std::string_view two_bytes) {
-  return static_cast<char>(two_bytes[1] ^ two_bytes[0]);
-}
+char decode_answer_code(std::string_view two_bytes) { return static_cast<char>(two_bytes[1] ^ two_bytes[0]); }
 
 std::string scramble_answer_code(char code, const KeySource& keys) {
   std::uint8_t key = keys();

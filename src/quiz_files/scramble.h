@@ -22,7 +22,7 @@ using platform::Result;
 using platform::Status;
 
 using KeySource = std::function<std::uint8_t()>;
-KeySource fixed_keys();  // always 0xA7
+KeySource fixed_keys();                           // always 0xA7
 KeySource random_keys(platform::Random& random);  // 1..255
 
 // No password: the field is 16 spaces or starts with byte 0.
@@ -37,8 +37,7 @@ Result<std::string> scramble_password(std::string_view password, const KeySource
 using MasterPasswordCheck = std::function<bool(std::string_view typed)>;
 // The typed entry, trimmed, against the unscrambled password upper-cased and
 // trimmed, or against the master password.
-bool password_accepted(std::string_view field16, std::string_view typed,
-                       const MasterPasswordCheck& master);
+bool password_accepted(std::string_view field16, std::string_view typed, const MasterPasswordCheck& master);
 
 char decode_answer_code(std::string_view two_bytes);  // byte 2 XOR byte 1
 std::string scramble_answer_code(char code, const KeySource& keys);

@@ -34,7 +34,8 @@ platform::Result<std::string> chosen_printer(std::string_view printer_option,
   const toml::node* node = table.get("printer");
   if (node == nullptr) return std::string(kDefaultPrinter);
   const auto* text = node->as_string();
-  if (text == nullptr) return Error{ErrorCode::bad_record, settings_file.string() + ": printer must be a text"};
+  if (text == nullptr)
+    return Error{ErrorCode::bad_record, settings_file.string() + ": printer must be a text"};
   return text->get();
 }
 

@@ -25,7 +25,7 @@ struct Options {
   bool mono = false;
   bool single_page = false;
   std::string printer;  // "" = the settings file's printer, else lp
-  std::string config;  // the settings file; "" = the usual place
+  std::string config;   // the settings file; "" = the usual place
   bool help = false;
   bool version = false;
   std::string command_line;

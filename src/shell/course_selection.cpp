@@ -2,8 +2,8 @@
 
 #include "platform/ascii.h"
 #include "shell/command_line.h"
-#include "state/error_recovery.h"
 #include "shell/start_screens.h"
+#include "state/error_recovery.h"
 #include "text/file_names.h"
 #include "ui/chooser.h"
 #include "ui/error_dialogs.h"
@@ -54,8 +54,7 @@ void view_current_directory(Program& program, ColourDisplay colour_display, cons
     std::string shown = text::display_name(entries[i].name);
     if (entries[i].is_dir) shown += '\\';
     shown = shown.substr(0, kWidth - 1);
-    con.print_at(1 + static_cast<int>(i) / kPerRow, 1 + kWidth * (static_cast<int>(i) % kPerRow),
-                 shown);
+    con.print_at(1 + static_cast<int>(i) / kPerRow, 1 + kWidth * (static_cast<int>(i) % kPerRow), shown);
   }
   con.print_at(25, 30, "PRESS ANY KEY");
   program.keys().wait_any_key();
@@ -68,9 +67,12 @@ bool confirm_make_directory(Program& program, ColourDisplay colour_display) {
   con.clear();
   ui::draw_framed_window(con, colour_display, 17, 8, 46, 9, 4);
   const char* const lines[] = {
-      "NOTE; If you already have questions on",   "this disk and make a TESTER directory,",
-      "this program will be unable to find your", "old files until you remove it!",
-      "",                                         "      A. Make TESTER directory.",
+      "NOTE; If you already have questions on",
+      "this disk and make a TESTER directory,",
+      "this program will be unable to find your",
+      "old files until you remove it!",
+      "",
+      "      A. Make TESTER directory.",
       "      B. Quit.",
   };
   for (int i = 0; i < 7; ++i) con.print_at(9 + i, 20, lines[i]);
@@ -110,12 +112,8 @@ void check_data_directory(Program& program, ColourDisplay colour_display, const 
         guarded(program, [&] { return files.change_directory(data_drive + "\\"); });
         done = true;
         break;
-      case 3:
-        done = true;
-        break;
-      default:
-        view_current_directory(program, colour_display, data_drive);
-        break;
+      case 3: done = true; break;
+      default: view_current_directory(program, colour_display, data_drive); break;
     }
   }
   if (!win95_mode) {

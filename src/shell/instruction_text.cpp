@@ -15,9 +15,7 @@ std::size_t find_no_case(std::string_view text, std::string_view marker) {
   return upper_case(text).find(marker);
 }
 
-bool holds_page_marker(std::string_view line) {
-  return find_no_case(line, "[PAGE]") != std::string::npos;
-}
+bool holds_page_marker(std::string_view line) { return find_no_case(line, "[PAGE]") != std::string::npos; }
 
 // Instruction files written on this system are UTF-8; old ones are code page
 // 437. A text is taken as UTF-8 when it holds at least one character beyond

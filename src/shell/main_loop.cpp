@@ -12,8 +12,7 @@ namespace {
 
 platform::Status select_second_page(platform::Console& con) {
   if (con.set_pages(1, 1)) return platform::ok_status();
-  return platform::Error{platform::ErrorCode::device_error,
-                         "the display has no second text page"};
+  return platform::Error{platform::ErrorCode::device_error, "the display has no second text page"};
 }
 
 // What the page probe shows when the display has no second text page: the
@@ -61,8 +60,8 @@ void discard_program_state(Program& program) {
     s.entry_mode = 1;
     for (;;) {
       s.fill_in_limit = 20;
-      take_quiz(program, s.colour_display, s.data_drive, s.course_name, s.quiz_name,
-                s.entry_mode, s.data_dir, s.fill_in_limit);
+      take_quiz(program, s.colour_display, s.data_drive, s.course_name, s.quiz_name, s.entry_mode, s.data_dir,
+                s.fill_in_limit);
       if (s.quiz_name.empty() || s.quiz_name == "KILL") {
         s.quiz_name.clear();
         s.course_name = "*";
@@ -70,18 +69,15 @@ void discard_program_state(Program& program) {
       }
       reset_between_quizzes(program);
       if (s.entry_mode == 5) continue;
-      s.menu_choice = static_cast<std::int16_t>(
-          next_quiz_menu(program.con(), program.keys(), s.colour_display));
+      s.menu_choice =
+          static_cast<std::int16_t>(next_quiz_menu(program.con(), program.keys(), s.colour_display));
       switch (s.menu_choice) {
-        case 1:
-          break;  // the same quiz for another student
+        case 1: break;  // the same quiz for another student
         case 2:
           s.quiz_name.clear();  // another quiz of this course
           break;
-        case 3:
-          throw RestartProgram{};
-        default:
-          say_goodbye(program);
+        case 3: throw RestartProgram{};
+        default: say_goodbye(program);
       }
     }
   }

@@ -16,9 +16,8 @@ namespace velmar::shell {
 // The quiz run as the main loop calls it (quiz::take_quiz in the program,
 // a stand-in in tests): colour_display, data_drive, course_name, quiz_name,
 // entry_mode, data_dir, fill_in_limit.
-using TakeQuizFn =
-    std::function<void(Program&, ColourDisplay&, std::string&, std::string&, std::string&,
-                       std::int16_t&, std::string&, std::int16_t&)>;
+using TakeQuizFn = std::function<void(Program&, ColourDisplay&, std::string&, std::string&, std::string&,
+                                      std::int16_t&, std::string&, std::int16_t&)>;
 
 struct ProgramEnd {
   int status = 0;

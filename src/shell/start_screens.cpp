@@ -18,8 +18,7 @@ void start_course_selection(Program& program) {
     s.course_name.clear();
   } else {
     for (;;) {
-      show_title_screen(con, s.colour_display, s.win95_mode, s.fill_in_limit,
-                        s.pages_unavailable);
+      show_title_screen(con, s.colour_display, s.win95_mode, s.fill_in_limit, s.pages_unavailable);
       text::read_start_settings(program, s.data_drive, s.data_dir);
       const std::string key = program.keys().wait_any_key();
       if (key == platform::extended_key(platform::scan::f1) && !s.pages_unavailable) {

@@ -31,8 +31,7 @@ WelcomeSource load_welcome_text(Program& program);
 
 // Draws the whole welcome screen, showing page current_page.
 void draw_welcome_screen(platform::Console& con, ColourDisplay colour_display, bool win95_mode,
-                         const WelcomeSource& source, const std::string& data_drive,
-                         int current_page);
+                         const WelcomeSource& source, const std::string& data_drive, int current_page);
 
 // The welcome screen: returns 13 ([ENTER]) or 27 ([ESC]). A letter changes
 // data_drive, [TAB] toggles colour_display, the arrow and page keys page.

@@ -22,11 +22,8 @@ const char* const kVelmarLetters[6][5] = {
 };
 // QUIZ in the same style, row by row.
 const char* const kQuizRows[5] = {
-    "▄▀▀▀▀▀▄  █     █  ▀▀█▀▀  ▀▀▀▀▀▀█",
-    "█     █  █     █    █        ▄▀ ",
-    "█     █  █     █    █      ▄▀",
-    "█   ▀▄▀  █     █    █    ▄▀ ",
-    " ▀▀▀▀ ▀  ▀▀▀▀▀▀▀  ▀▀▀▀▀  ▀▀▀▀▀▀▀",
+    "▄▀▀▀▀▀▄  █     █  ▀▀█▀▀  ▀▀▀▀▀▀█", "█     █  █     █    █        ▄▀ ", "█     █  █     █    █      ▄▀",
+    "█   ▀▄▀  █     █    █    ▄▀ ",     " ▀▀▀▀ ▀  ▀▀▀▀▀▀▀  ▀▀▀▀▀  ▀▀▀▀▀▀▀",
 };
 
 }  // namespace
@@ -56,8 +53,7 @@ void show_title_screen(Console& con, ColourDisplay colour_display, bool win95_mo
   con.print_at(25, 1, kTitleFooter);
   con.locate(1, 1);
   if (fill_in_limit > 20) {
-    con.print_at(1, 1,
-                 " This software has been modified to accept FITB answers of over 20 characters.");
+    con.print_at(1, 1, " This software has been modified to accept FITB answers of over 20 characters.");
     con.print_at(2, 17, " DO NOT have more than 350 questions per quiz.");
   }
   if (colour) {

@@ -27,8 +27,7 @@ void draw_bottom_window(Console& con, ColourDisplay colour_display, int col, int
 }
 
 std::string page_label(int page, int page_count) {
-  return "╡ Page"_cp + " " + std::to_string(page) + " of " + std::to_string(page_count) + " " +
-         "╞═"_cp;
+  return "╡ Page"_cp + " " + std::to_string(page) + " of " + std::to_string(page_count) + " " + "╞═"_cp;
 }
 
 // The page keys on row 3 and the page itself on rows 4 to 19.
@@ -60,8 +59,7 @@ WelcomeSource load_welcome_text(Program& program) {
   program.errors.start_error_flag = 0;
   install_handler(program, Handler::flag_start_error);
   guarded_value<std::string>(
-      program, [&] { return program.io.files.read_text(source.file_name, kInstructionBytes); },
-      bytes);
+      program, [&] { return program.io.files.read_text(source.file_name, kInstructionBytes); }, bytes);
   remove_handlers(program);
   if (program.errors.start_error_flag == 1) {
     source.cannot_find = true;
@@ -73,8 +71,7 @@ WelcomeSource load_welcome_text(Program& program) {
 }
 
 void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_mode,
-                         const WelcomeSource& source, const std::string& data_drive,
-                         int current_page) {
+                         const WelcomeSource& source, const std::string& data_drive, int current_page) {
   const bool colour = is_colour(colour_display);
   if (!win95_mode) con.set_pages(1, 0);
   con.reset_print_region();
@@ -147,8 +144,7 @@ int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::st
         redraw_drive = true;
       } else if (key == "\t") {
         colour_display = is_colour(colour_display) ? ColourDisplay::monochrome : ColourDisplay::colour;
-        draw_welcome_screen(con, colour_display, program.shell.win95_mode, source, data_drive,
-                            page);
+        draw_welcome_screen(con, colour_display, program.shell.win95_mode, source, data_drive, page);
         redraw_drive = true;
       } else if (key.size() == 2 && key[0] == '\0') {
         const int scan = static_cast<unsigned char>(key[1]);

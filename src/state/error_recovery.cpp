@@ -32,19 +32,14 @@ std::string unhandled_failure_message(const platform::Error& error) {
 Recovery handle_failure(Program& program, const platform::Error& error) {
   auto& errors = program.errors;
   switch (errors.installed) {
-    case Handler::none:
-      break;
+    case Handler::none: break;
     case Handler::switch_to_single_page:
       if (!program.on_single_page) break;
       program.shell.win95_mode = true;
       program.on_single_page(program);
       return Recovery::continue_after;
-    case Handler::mark_main_error:
-      errors.main_error_mark = "ERROR";
-      return Recovery::continue_after;
-    case Handler::flag_main_error:
-      errors.main_error_flag = true;
-      return Recovery::continue_after;
+    case Handler::mark_main_error: errors.main_error_mark = "ERROR"; return Recovery::continue_after;
+    case Handler::flag_main_error: errors.main_error_flag = true; return Recovery::continue_after;
     case Handler::printer_error_dialog:
       if (program.on_printing_failure) {
         const Recovery decided = program.on_printing_failure(program, error);
@@ -56,18 +51,10 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
     case Handler::disk_error_dialog:
       if (program.on_disk_failure) return after_disk_error_dialog(program);
       break;
-    case Handler::flag_start_error:
-      errors.start_error_flag = 1;
-      return Recovery::continue_after;
-    case Handler::flag_soft_error:
-      errors.soft_error_flag = true;
-      return Recovery::continue_after;
-    case Handler::mark_error_kill:
-      errors.error_mark = "KILL";
-      return Recovery::continue_after;
-    case Handler::flag_text_error:
-      errors.text_error_flag = true;
-      return Recovery::continue_after;
+    case Handler::flag_start_error: errors.start_error_flag = 1; return Recovery::continue_after;
+    case Handler::flag_soft_error: errors.soft_error_flag = true; return Recovery::continue_after;
+    case Handler::mark_error_kill: errors.error_mark = "KILL"; return Recovery::continue_after;
+    case Handler::flag_text_error: errors.text_error_flag = true; return Recovery::continue_after;
   }
   throw EndProgram{1, unhandled_failure_message(error)};
 }

@@ -50,8 +50,8 @@ enum class Handler {
   // The display has no second text page: sets win95_mode and shows the
   // single-page notice.
   switch_to_single_page,
-  mark_main_error,   // main_error_mark = "ERROR"
-  flag_main_error,   // main_error_flag = true
+  mark_main_error,  // main_error_mark = "ERROR"
+  flag_main_error,  // main_error_flag = true
   // Shows the printer error dialog: print the failed step again, or send the
   // rest of the printout to "NULL".
   printer_error_dialog,
@@ -105,7 +105,7 @@ struct Program {
       : io(io_), command_line(std::move(command_line_)) {}
 
   Io io;
-  std::string command_line;  // the DOS-style command line, as given
+  std::string command_line;   // the DOS-style command line, as given
   std::string settings_file;  // --config: the settings file; "" = the usual place
   ShellState shell;
   ErrorState errors;

@@ -73,8 +73,7 @@ std::vector<std::string> into_columns(const std::vector<std::string>& lines, Col
 
 }  // namespace
 
-void lay_out_choice_answers(std::vector<std::string> answers, char delimiter,
-                            FormattedQuestion& f) {
+void lay_out_choice_answers(std::vector<std::string> answers, char delimiter, FormattedQuestion& f) {
   std::vector<std::string> lines = std::move(answers);
   int n = widest(lines);
   if (n > kAnswerWidth) {

@@ -10,7 +10,6 @@ namespace velmar::text::detail {
 
 // Choice layout: wrapping of long answers, the too-many-lines message, the
 // indent, ")" labels for "}" lists and the column layout.
-void lay_out_choice_answers(std::vector<std::string> answers, char delimiter,
-                            FormattedQuestion& f);
+void lay_out_choice_answers(std::vector<std::string> answers, char delimiter, FormattedQuestion& f);
 
 }  // namespace velmar::text::detail

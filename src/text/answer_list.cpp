@@ -43,9 +43,9 @@ bool is_order_of(const AnswerOrderRow& row, int count) {
 
 }  // namespace
 
-std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count,
-                                         bool reuse_order, AnswerOrderRow& row,
-                                         platform::Random& random, std::vector<int>& order) {
+std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count, bool reuse_order,
+                                         AnswerOrderRow& row, platform::Random& random,
+                                         std::vector<int>& order) {
   const int n = static_cast<int>(answers.size());
   order.resize(n);
   for (int k = 0; k < n; ++k) order[k] = k + 1;

@@ -21,8 +21,8 @@ std::vector<std::string> split_answers(std::string_view list, char delimiter);
 // beyond `count` keep their places); `row` is read when reuse_order is set
 // and holds a valid order, and written otherwise. Returns the arranged
 // answers. `descriptions` (matching only) stay in written order.
-std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count,
-                                         bool reuse_order, AnswerOrderRow& row,
-                                         platform::Random& random, std::vector<int>& order);
+std::vector<std::string> shuffle_answers(const std::vector<std::string>& answers, int count, bool reuse_order,
+                                         AnswerOrderRow& row, platform::Random& random,
+                                         std::vector<int>& order);
 
 }  // namespace velmar::text::detail

@@ -9,8 +9,8 @@
 namespace velmar::text {
 
 struct DocumentLinks {
-  std::string document;   // e.g. "CHAP1.TXT"; empty without a well-formed document link
-  std::string graphic;    // e.g. "MAP.BMP"; empty without a well-formed graphic link
+  std::string document;  // e.g. "CHAP1.TXT"; empty without a well-formed document link
+  std::string graphic;   // e.g. "MAP.BMP"; empty without a well-formed graphic link
   // Positions (from 1) of the "." of ".TXT]"/".DOC]" and of ".BMP]"; 0 when
   // the extension does not occur, reported even when the name is malformed.
   int document_position = 0;

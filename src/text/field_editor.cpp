@@ -16,12 +16,11 @@ namespace scan = platform::scan;
 constexpr int kNoKey = 999;  // matches no key: switches a key role off
 
 // Inside keys: arrows move inside the field, Page Up / Page Down leave it.
-constexpr KeyAssignment kInsideKeys{scan::left, scan::right, scan::up,       scan::down,
-                                    scan::page_up, scan::page_down, scan::shift_f11,
-                                    scan::shift_f12};
+constexpr KeyAssignment kInsideKeys{scan::left,    scan::right,     scan::up,        scan::down,
+                                    scan::page_up, scan::page_down, scan::shift_f11, scan::shift_f12};
 // Bar keys: all four arrows leave the field with a result (the chooser's bar).
-constexpr KeyAssignment kBarKeys{scan::shift_f11, scan::shift_f12, scan::f11,   scan::f12,
-                                   scan::up,        scan::down,      scan::left, scan::right};
+constexpr KeyAssignment kBarKeys{scan::shift_f11, scan::shift_f12, scan::f11,  scan::f12,
+                                 scan::up,        scan::down,      scan::left, scan::right};
 // Form keys: a one-row form field; Up and Down go to the neighbouring field.
 constexpr KeyAssignment kFormKeys{scan::left, scan::right, kNoKey, kNoKey,
                                   scan::up,   scan::down,  kNoKey, kNoKey};
@@ -32,8 +31,7 @@ void select_colours(platform::Console& con, int foreground, int background) {
   con.set_colour(foreground + (background & 8 ? 16 : 0), background & 7);
 }
 
-void draw_field(platform::Console& con, int column, int row, const std::string& text,
-                FieldParams& p) {
+void draw_field(platform::Console& con, int column, int row, const std::string& text, FieldParams& p) {
   const int width = std::max(p.row_width, 1);
   for (int i = 0; i < p.rows; ++i) {
     const auto from = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
@@ -85,8 +83,8 @@ bool numeric_character(char c) {
   return c == ' ' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-void activate(platform::Console& con, int column, int row, platform::ColourDisplay colour_display, std::string& text,
-              FieldParams& p) {
+void activate(platform::Console& con, int column, int row, platform::ColourDisplay colour_display,
+              std::string& text, FieldParams& p) {
   const auto capacity = static_cast<std::size_t>(std::max(p.capacity, 0));
   // A text longer than the field is cut to it: the field never holds more
   // than it can show and edit.
@@ -128,9 +126,8 @@ int word_left(const std::string& text, int position) {
 
 // One edit step. Returns, with the text of the key that ended it, when a key
 // ends the step.
-std::string edit_step(platform::Console& con, platform::Keyboard& keys,
-                      const FieldOptions& options, std::string& text, int& key_code,
-                      FieldParams& p) {
+std::string edit_step(platform::Console& con, platform::Keyboard& keys, const FieldOptions& options,
+                      std::string& text, int& key_code, FieldParams& p) {
   const int column = options.column, row = options.row;
   if (!p.active) activate(con, column, row, options.colour_display, text, p);
   select_colours(con, p.edit_foreground, p.edit_background);
@@ -198,8 +195,7 @@ std::string edit_step(platform::Console& con, platform::Keyboard& keys,
         text.erase(static_cast<std::size_t>(pos - 1), 1);
         text.push_back(' ');
         changed = true;
-      } else if (sc == p.keys.left || sc == p.keys.right || sc == p.keys.up ||
-                 sc == p.keys.down) {
+      } else if (sc == p.keys.left || sc == p.keys.right || sc == p.keys.up || sc == p.keys.down) {
         int target = pos;
         if (sc == p.keys.left && pos > 1) target = pos - 1;
         if (sc == p.keys.right && pos < capacity) target = pos + 1;
@@ -278,8 +274,7 @@ double numeric_value(std::string_view text) {
   for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = value * 10 + (s[i] - '0');
   if (i < s.size() && s[i] == '.') {
     double scale = 0.1;
-    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
-      value += (s[i] - '0') * scale;
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10) value += (s[i] - '0') * scale;
   }
   return sign * value;
 }
@@ -293,20 +288,12 @@ std::string format_picture(double value, std::string_view picture) {
 }
 
 std::string edit_field(platform::Console& con, platform::Keyboard& keys, FieldAction action,
-                       const FieldOptions& options, std::string& text, int& key_code,
-                       FieldParams& params) {
+                       const FieldOptions& options, std::string& text, int& key_code, FieldParams& params) {
   switch (action) {
-    case FieldAction::edit:
-      return edit_step(con, keys, options, text, key_code, params);
-    case FieldAction::inside_keys:
-      params.keys = kInsideKeys;
-      break;
-    case FieldAction::bar_keys:
-      params.keys = kBarKeys;
-      break;
-    case FieldAction::form_keys:
-      params.keys = kFormKeys;
-      break;
+    case FieldAction::edit: return edit_step(con, keys, options, text, key_code, params);
+    case FieldAction::inside_keys: params.keys = kInsideKeys; break;
+    case FieldAction::bar_keys: params.keys = kBarKeys; break;
+    case FieldAction::form_keys: params.keys = kFormKeys; break;
     case FieldAction::end:
       leave_field(con, options.column, options.row, text, options.number_format, params);
       break;

@@ -78,7 +78,8 @@ enum class FieldAction {
 struct FieldOptions {
   int column = 1;
   int row = 1;
-  platform::ColourDisplay colour_display = platform::ColourDisplay::colour;  // monochrome: edited black on white
+  platform::ColourDisplay colour_display =
+      platform::ColourDisplay::colour;  // monochrome: edited black on white
   // A "#" picture for a number field; empty for a text field.
   std::string number_format{};
   // When set, the editor waits for keys in steps of at most 0.25 s and calls
@@ -94,8 +95,7 @@ struct FieldOptions {
 // Returns the text of the key that ended an edit step, empty for the other
 // actions.
 std::string edit_field(platform::Console& con, platform::Keyboard& keys, FieldAction action,
-                       const FieldOptions& options, std::string& text, int& key_code,
-                       FieldParams& params);
+                       const FieldOptions& options, std::string& text, int& key_code, FieldParams& params);
 
 // The numeric value of a field text: blanks are ignored, then an optional
 // sign, digits and a decimal point are read up to the first other

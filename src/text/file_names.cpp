@@ -14,8 +14,8 @@ std::string_view without_trailing_blanks(std::string_view text) {
 }
 }  // namespace
 
-std::string resolve_listed_name(const std::vector<std::string>& shown,
-                                const std::vector<std::string>& full, std::string_view chosen) {
+std::string resolve_listed_name(const std::vector<std::string>& shown, const std::vector<std::string>& full,
+                                std::string_view chosen) {
   const std::string_view wanted = without_trailing_blanks(chosen);
   for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i) {
     const std::string_view name = std::string_view(shown[i]).substr(0, 8);
@@ -24,9 +24,8 @@ std::string resolve_listed_name(const std::vector<std::string>& shown,
   return platform::trim_blanks(wanted);
 }
 
-void list_file_names(Program& program, std::vector<std::string>& names,
-                     const std::string& extension, const std::string& prefix, int& count,
-                     std::vector<std::string>* full_names) {
+void list_file_names(Program& program, std::vector<std::string>& names, const std::string& extension,
+                     const std::string& prefix, int& count, std::vector<std::string>* full_names) {
   count = 0;
   std::vector<platform::DirEntry> found;
   guarded_value<std::vector<platform::DirEntry>>(

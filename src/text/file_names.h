@@ -21,9 +21,8 @@ std::string display_name(std::string_view name);
 // name as the file system gave it, without its last extension, which opens
 // the file even when the shown name was cut. A failing search goes to the installed
 // error handler; count is then 0.
-void list_file_names(Program& program, std::vector<std::string>& names,
-                     const std::string& extension, const std::string& prefix, int& count,
-                     std::vector<std::string>* full_names = nullptr);
+void list_file_names(Program& program, std::vector<std::string>& names, const std::string& extension,
+                     const std::string& prefix, int& count, std::vector<std::string>* full_names = nullptr);
 
 // The full name behind a name picked in a list: chosen is the chooser's
 // result (padded, cut to 8 characters); shown and full are the list's shown
@@ -31,7 +30,7 @@ void list_file_names(Program& program, std::vector<std::string>& names,
 // sorted them. The full name comes back with its ASCII letters in capitals,
 // which still opens it (names are matched without regard to case); a name
 // not in the list comes back trimmed.
-std::string resolve_listed_name(const std::vector<std::string>& shown,
-                                const std::vector<std::string>& full, std::string_view chosen);
+std::string resolve_listed_name(const std::vector<std::string>& shown, const std::vector<std::string>& full,
+                                std::string_view chosen);
 
 }  // namespace velmar::text

@@ -41,7 +41,8 @@ void build_fill_in_answers(const std::vector<std::string>& split, std::string_vi
   }
   f.answer_lines[1] = accepted(trim_blanks(upper_case(key)), fill_in_limit);
 
-  std::string rest = trim_blanks(upper_case(fill_in_part.substr(std::min<std::size_t>(4, fill_in_part.size()))));
+  std::string rest =
+      trim_blanks(upper_case(fill_in_part.substr(std::min<std::size_t>(4, fill_in_part.size()))));
   int stored = 1;
   // An empty alternative ("**", a "*" at the end) would accept a blank
   // answer; it is skipped.

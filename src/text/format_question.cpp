@@ -57,9 +57,8 @@ int letter_position(char letter) { return static_cast<unsigned char>(letter) - 6
 
 }  // namespace
 
-void format_question(const QuestionToFormat& input, bool& reuse_order,
-                     AnswerOrderTable& order_table, FormattedQuestion& f,
-                     platform::Random& random, platform::Clock& clock) {
+void format_question(const QuestionToFormat& input, bool& reuse_order, AnswerOrderTable& order_table,
+                     FormattedQuestion& f, platform::Random& random, platform::Clock& clock) {
   std::string text = input.question_text;
   const std::string_view answer_code = input.answer_code;
   const int question_number = input.question_number;
@@ -118,11 +117,12 @@ void format_question(const QuestionToFormat& input, bool& reuse_order,
   if (const int p = letter_position(f.correct_letter); p >= 1 && p <= n) keyed = answers[p - 1];
 
   AnswerOrderRow scratch{};
-  const bool has_row = question_number >= 1 && static_cast<std::size_t>(question_number) <= order_table.size();
+  const bool has_row =
+      question_number >= 1 && static_cast<std::size_t>(question_number) <= order_table.size();
   AnswerOrderRow& row = has_row ? order_table[question_number - 1] : scratch;
   std::vector<int> order;
-  answers = shuffle_answers(answers, input.randomize || matching ? shuffle_count : 0,
-                            reuse_order, row, random, order);
+  answers = shuffle_answers(answers, input.randomize || matching ? shuffle_count : 0, reuse_order, row,
+                            random, order);
 
   // With equal texts the key names the last of them.
   if (keyed) {

@@ -81,17 +81,14 @@ struct QuestionToFormat {
 //   random, clock   the shared generator, reseeded from clock's time of day
 //                   before the answers of a choice or matching question are
 //                   shuffled.
-void format_question(const QuestionToFormat& input, bool& reuse_order,
-                     AnswerOrderTable& order_table, FormattedQuestion& formatted,
-                     platform::Random& random, platform::Clock& clock);
+void format_question(const QuestionToFormat& input, bool& reuse_order, AnswerOrderTable& order_table,
+                     FormattedQuestion& formatted, platform::Random& random, platform::Clock& clock);
 
 // The limit messages the formatter puts into the lines.
 inline constexpr std::string_view kTooManyQuestionLines =
     "TOO MANY LINES IN QUESTION (NOT COUNTING ANSWERS), MAXIMUM = 20!";
-inline constexpr std::string_view kTooManyAnswerLines =
-    "---TOO MANY ANSWER LINES, MAXIMUM = 20!!!!---";
-inline constexpr std::string_view kMatchingTooWide1 =
-    "ERROR! The longest description and longest answer";
+inline constexpr std::string_view kTooManyAnswerLines = "---TOO MANY ANSWER LINES, MAXIMUM = 20!!!!---";
+inline constexpr std::string_view kMatchingTooWide1 = "ERROR! The longest description and longest answer";
 inline constexpr std::string_view kMatchingTooWide2 = "add up to more than 68 characters!!!!";
 
 }  // namespace velmar::text

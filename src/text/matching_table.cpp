@@ -21,8 +21,7 @@ int widest(const std::vector<std::string>& v) {
 
 }  // namespace
 
-void build_matching_table(std::vector<std::string> answers,
-                          const std::vector<std::string>& descriptions,
+void build_matching_table(std::vector<std::string> answers, const std::vector<std::string>& descriptions,
                           const std::vector<int>& order, FormattedQuestion& f) {
   const int n = static_cast<int>(answers.size());
   std::vector<std::string> described(n);

@@ -25,7 +25,8 @@ void read_start_settings(Program& program, std::string& data_drive, std::string&
   if (code == 0) {
     std::string text;
     install_handler(program, Handler::flag_text_error);
-    guarded_value<std::string>(program, [&] { return files.read_text("PRINTER.DAT", 256); }, text);
+    guarded_value<std::string>(
+        program, [&] { return files.read_text("PRINTER.DAT", 256); }, text);
     remove_handlers(program);
     code = static_cast<std::int16_t>(parse_printer_code(text));
   }

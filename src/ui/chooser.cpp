@@ -23,12 +23,9 @@ constexpr int kColumns = 8;
 constexpr int kShownNames = kRowsPerColumn * kColumns;
 constexpr int kFirstRow = 8, kLastRow = 23, kFirstColumn = 3, kColumnStep = 9;
 
-const char* const kKindWords[] = {"course", "course", "file", ".TXT file", ".DOC file",
-                                  ".BMP file"};
+const char* const kKindWords[] = {"course", "course", "file", ".TXT file", ".DOC file", ".BMP file"};
 
-bool is_blank(const std::string& name) {
-  return name.find_first_not_of(' ') == std::string::npos;
-}
+bool is_blank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
 // Gap of the next pass: the rounded value of gap / 2 - 0.1.
 int next_gap(double gap) { return static_cast<int>(std::lround(gap / 2.0 - 0.1)); }
@@ -47,8 +44,10 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
       do {
         exchanged = false;
         for (int i = 0; i + gap < count; ++i) {
-          if (names[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)] < names[static_cast<std::size_t>(i)]) {
-            std::swap(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)]);
+          if (names[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)] <
+              names[static_cast<std::size_t>(i)]) {
+            std::swap(names[static_cast<std::size_t>(i)],
+                      names[static_cast<std::size_t>(i) + static_cast<std::size_t>(gap)]);
             exchanged = true;
           }
         }
@@ -61,9 +60,7 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
   // entries move down over them.
   const auto first = names.begin();
   const auto last = first + count;
-  const auto kept_end = std::stable_partition(first, last, [](const std::string& n) {
-    return !is_blank(n);
-  });
+  const auto kept_end = std::stable_partition(first, last, [](const std::string& n) { return !is_blank(n); });
   const int dropped = static_cast<int>(last - kept_end);
   if (dropped > 0) {
     std::rotate(kept_end, last, names.end());
@@ -73,7 +70,8 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
 }
 
 void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::string& result,
-                      platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count, int kind) {
+                      platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count,
+                      int kind) {
   sort_name_list(names, count);
   const int shown = std::min(count, kShownNames);
 
@@ -94,8 +92,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   for (int i = 0; i < shown; ++i) {
     auto& name = names[static_cast<std::size_t>(i)];
     if (name.size() > kNameWidth) name.resize(kNameWidth);
-    con.print_at(kFirstRow + i % kRowsPerColumn, kFirstColumn + kColumnStep * (i / kRowsPerColumn),
-                 name);
+    con.print_at(kFirstRow + i % kRowsPerColumn, kFirstColumn + kColumnStep * (i / kRowsPerColumn), name);
   }
 
   // The highlight bar is a read-only field whose four arrows all leave it.
@@ -112,8 +109,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
     const text::FieldOptions bar{.column = x, .row = y, .colour_display = colour_display};
     do {
       text::edit_field(con, keys, text::FieldAction::edit, bar, result, key, params);
-    } while (params.vertical_result == 0 && params.horizontal_result == 0 && key != 27 &&
-             key != 9);
+    } while (params.vertical_result == 0 && params.horizontal_result == 0 && key != 27 && key != 9);
     text::edit_field(con, keys, text::FieldAction::end, bar, result, key, params);
 
     if (key == 13 || key == 27) {

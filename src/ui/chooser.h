@@ -19,6 +19,7 @@ void sort_name_list(std::vector<std::string>& names, int& count);
 // those. With no names at all the bar stands on an empty cell and Enter
 // gives a blank result.
 void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::string& result,
-                      platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count, int kind);
+                      platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count,
+                      int kind);
 
 }  // namespace velmar::ui

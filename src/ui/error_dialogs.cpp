@@ -57,8 +57,7 @@ const char* const kPrinterCauses[] = {
     "8. Quick printer error trap is bad.",
 };
 
-const char* const kShortPrinter[] = {"PRINTER ERROR", "  1 = Fixed", "  2 = Quit", "  3 = Quick",
-                                     ""};
+const char* const kShortPrinter[] = {"PRINTER ERROR", "  1 = Fixed", "  2 = Quit", "  3 = Quick", ""};
 const char* const kShortDisk[] = {" DISK  ERROR", "1. Fixed", "2. End access", "3. Start prog",
                                   "4. Quit prog"};
 
@@ -171,9 +170,9 @@ void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_di
   con.print_at(19, 15, "                   Choose......");
   con.print_at(20, 15, "1. Problem is fixed, resume printing.");
   con.print_at(21, 15, "2. Problem unknown or insurmountable, end printing.");
-  con.print_at(22, 15, modules.quick_trap_off
-                           ? "3. Turn on quick printer error trap."
-                           : "3. Turn off quick printer error trap. (See page 59)");
+  con.print_at(22, 15,
+               modules.quick_trap_off ? "3. Turn on quick printer error trap."
+                                      : "3. Turn off quick printer error trap. (See page 59)");
 
   con.set_pages(kPrinterPage, kPrinterPage);
   beep_three_times(con);

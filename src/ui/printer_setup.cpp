@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "text/printed_numbers.h"
 #include "state/error_recovery.h"
 #include "text/field_editor.h"
+#include "text/printed_numbers.h"
 #include "text/start_settings.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
@@ -29,7 +29,6 @@ const char* const kStatusTexts[] = {
     "",
     "Default printer ready code.",
 };
-
 
 // A status code in its screen column: three places, then four blanks.
 std::string code_cell(int code) { return text::format_picture(code, "###") + "    "; }
@@ -85,8 +84,7 @@ void printer_ready_setup(Program& program) {
       if (choice == 2) {
         // No handler is installed here: a file that cannot be written ends
         // the program with a message naming the failure.
-        const platform::Status written =
-            program.io.files.write_text(kPrinterFile, printer_dat_text(status));
+        const platform::Status written = program.io.files.write_text(kPrinterFile, printer_dat_text(status));
         if (!written.ok()) handle_failure(program, written.error());
         program.shell.printer_ready_code = static_cast<std::int16_t>(status);
         return;
@@ -145,9 +143,10 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, Colour
   text::FieldParams params = text::one_row_field(2, 0, 3);
   const std::string format = "##";
   int key = 0;
-  text::edit_field(con, keys, text::FieldAction::form_keys,
-                   {.column = col + 4, .row = row + 1, .colour_display = colour_display, .number_format = format},
-                   values[1], key, params);
+  text::edit_field(
+      con, keys, text::FieldAction::form_keys,
+      {.column = col + 4, .row = row + 1, .colour_display = colour_display, .number_format = format},
+      values[1], key, params);
 
   int field = 1;
   for (;;) {

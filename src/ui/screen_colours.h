@@ -11,7 +11,8 @@ namespace velmar::ui {
 void set_screen_colours(platform::Console& con, platform::ColourDisplay colour_display, int fg, int bg);
 
 // Selects fg/bg on a colour display, mono_fg/mono_bg on a monochrome one.
-inline void set_colours(platform::Console& con, platform::ColourDisplay colour_display, int fg, int bg, int mono_fg, int mono_bg) {
+inline void set_colours(platform::Console& con, platform::ColourDisplay colour_display, int fg, int bg,
+                        int mono_fg, int mono_bg) {
   if (is_colour(colour_display)) {
     con.set_colour(fg, bg);
   } else {

@@ -25,8 +25,8 @@ void draw_double_box(platform::Console& con, int col, int row, int width, int he
   for (int r = row + 1; r <= row + height - 2; ++r) con.print_at(r, col + width - 1, "║"_cp);
 }
 
-void draw_shadow_window(platform::Console& con, int col, int row, int width, int height,
-                        int under_bg, int window_bg) {
+void draw_shadow_window(platform::Console& con, int col, int row, int width, int height, int under_bg,
+                        int window_bg) {
   con.reset_print_region();
   const std::string blanks(static_cast<std::size_t>(width), ' ');
 
@@ -53,8 +53,8 @@ void draw_shadow_window(platform::Console& con, int col, int row, int width, int
   con.locate(row, col);
 }
 
-void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row, int width,
-                        int height, int window_bg, int under_bg) {
+void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row,
+                        int width, int height, int window_bg, int under_bg) {
   if (is_colour(colour_display)) {
     draw_shadow_window(con, col, row, width, height, under_bg, window_bg);
     con.set_foreground(15);

@@ -11,14 +11,14 @@
 namespace velmar::ui {
 
 void draw_double_box(platform::Console& con, int col, int row, int width, int height);
-void draw_shadow_window(platform::Console& con, int col, int row, int width, int height,
-                        int under_bg, int window_bg);
+void draw_shadow_window(platform::Console& con, int col, int row, int width, int height, int under_bg,
+                        int window_bg);
 
 // The framed window most screens use: on colour, a shadow window in window_bg
 // with bright white text after it; in both modes a double box one column in
 // and two columns narrower.
-void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row, int width,
-                        int height, int window_bg, int under_bg = 7);
+void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row,
+                        int width, int height, int window_bg, int under_bg = 7);
 
 // Up to 8 characters, echoed as '*', upper case; returns on Enter only.
 std::string read_masked_entry(platform::Console& con, platform::Keyboard& keys,

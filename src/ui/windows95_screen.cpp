@@ -36,8 +36,8 @@ void show_mode(platform::Console& con, bool win95_mode) {
 
 }  // namespace
 
-void windows95_screen(platform::Console& con, platform::Keyboard& keys, platform::ColourDisplay colour_display,
-                      bool& win95_mode) {
+void windows95_screen(platform::Console& con, platform::Keyboard& keys,
+                      platform::ColourDisplay colour_display, bool& win95_mode) {
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
   draw_framed_window(con, colour_display, 7, 3, 67, 18, 1);

@@ -98,10 +98,10 @@ void scramble(Console& con, unsigned& seed) {
     const std::uint8_t attr = random_attr();
     const int kind = next_random(seed, 4);
     for (int c = col; c < col + length && c <= 80; ++c) {
-      if (kind == 0) con.put_cell(row, c, random_char(), attr);            // new text
-      if (kind == 1) con.put_cell(row, c, con.cell_char(row, c), attr);    // new colour
+      if (kind == 0) con.put_cell(row, c, random_char(), attr);          // new text
+      if (kind == 1) con.put_cell(row, c, con.cell_char(row, c), attr);  // new colour
       if (kind == 2 && (c - col) % 3 == 0) con.put_cell(row, c, random_char(), random_attr());
-      if (kind == 3) con.put_cell(row, c, ' ', attr);                      // cleared
+      if (kind == 3) con.put_cell(row, c, ' ', attr);  // cleared
     }
   }
   for (int c = 71 + next_random(seed, 10); c <= 80; ++c) con.put_cell(25, c, random_char(), random_attr());
@@ -145,7 +145,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--dump-file") == 0 && i + 1 < argc) {
       dump_file = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--dump-file FILE]\n");
+      std::fprintf(
+          stderr,
+          "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--dump-file FILE]\n");
       return 2;
     }
   }
@@ -161,9 +163,9 @@ int main(int argc, char** argv) {
 
   draw_screen(con, terminal->has_colour());
   con.set_colour(7, 0);
-  con.print_at(11, 3, "Terminal " + std::to_string(terminal->width()) + "x" +
-                          std::to_string(terminal->height()) +
-                          (terminal->has_colour() ? " colour" : " monochrome"));
+  con.print_at(11, 3,
+               "Terminal " + std::to_string(terminal->width()) + "x" + std::to_string(terminal->height()) +
+                   (terminal->has_colour() ? " colour" : " monochrome"));
   for (int i = 0; i < kNames; ++i) draw_name(con, i, i == 0);
   show_key(con, "NONE", 0);
   int count = 0;
@@ -176,9 +178,9 @@ int main(int argc, char** argv) {
       if (key == "\x11") break;  // Ctrl+Q
       ++count;
       if (status) show_key(con, describe(key), count);
-      const int step = key == velmar::platform::extended_key(velmar::platform::scan::right) ? 1
+      const int step = key == velmar::platform::extended_key(velmar::platform::scan::right)  ? 1
                        : key == velmar::platform::extended_key(velmar::platform::scan::left) ? kNames - 1
-                                                                                              : 0;
+                                                                                             : 0;
       if (step) {
         draw_name(con, bar, false);
         bar = (bar + step) % kNames;

@@ -75,8 +75,8 @@ TEST(ConsolePrint, LineFeedScrollsOnlyThePrintRegion) {
   con.locate(10, 3);
   con.print_line("k");
   EXPECT_EQ(con.cursor_row(), 10);
-  EXPECT_EQ(text_at(con, 4, 1, 1), "D");   // above: untouched
-  EXPECT_EQ(text_at(con, 5, 1, 1), "F");   // region moved up one row
+  EXPECT_EQ(text_at(con, 4, 1, 1), "D");  // above: untouched
+  EXPECT_EQ(text_at(con, 5, 1, 1), "F");  // region moved up one row
   EXPECT_EQ(text_at(con, 9, 1, 3), "J k");
   EXPECT_EQ(row_text(con, 10), std::string(80, ' '));
   EXPECT_EQ(attr_at(con, 10, 1), 0x17);    // new row in the current colours
@@ -87,7 +87,10 @@ TEST(ConsolePrint, CursorMoveCodesWriteNothingAndStopAtTheEdges) {
   Console con;
   con.print_at(2, 2, "ab");
   con.locate(2, 2);
-  con.print("\x1C" "X\x1F\x1D\x1D" "Y\x1E\x1E\x1E\x1D\x1D\x1D\x1D");
+  con.print(
+      "\x1C"
+      "X\x1F\x1D\x1D"
+      "Y\x1E\x1E\x1E\x1D\x1D\x1D\x1D");
   EXPECT_EQ(text_at(con, 2, 1, 4), " aX ");
   EXPECT_EQ(text_at(con, 3, 1, 4), " Y  ");
   EXPECT_EQ(con.cursor_row(), 1);
@@ -136,8 +139,8 @@ TEST(ConsolePages, DialogOnASparePageLeavesPageZeroUntouched) {
   ASSERT_TRUE(con.set_pages(2, 0));
   ASSERT_TRUE(con.copy_page(0, 2));
   con.print_at(1, 1, "DIALOG");
-  EXPECT_EQ(con.cell_char(1, 1), 'D');           // reads come from the active page
-  EXPECT_EQ(text_at(con, 1, 1, 6), "under ");   // the visible page is still page 0
+  EXPECT_EQ(con.cell_char(1, 1), 'D');         // reads come from the active page
+  EXPECT_EQ(text_at(con, 1, 1, 6), "under ");  // the visible page is still page 0
   ASSERT_TRUE(con.set_pages(2, 2));
   EXPECT_EQ(text_at(con, 1, 1, 6), "DIALOG");
   ASSERT_TRUE(con.set_pages(0, 0));
@@ -179,10 +182,14 @@ TEST(ConsoleGeneration, ChangesBumpItReadsDoNot) {
   (void)con.cursor_row();
   EXPECT_EQ(con.generation(), g);
   const std::function<void(Console&)> changes[] = {
-      [](Console& c) { c.print("a"); },         [](Console& c) { c.locate(2, 2); },
-      [](Console& c) { c.clear(); },            [](Console& c) { c.put_cell(1, 1, 'x', 7); },
-      [](Console& c) { c.show_cursor(false); }, [](Console& c) { c.set_cursor_shape(0, 7); },
-      [](Console& c) { c.set_pages(1, 1); },    [](Console& c) { c.copy_page(1, 0); },
+      [](Console& c) { c.print("a"); },
+      [](Console& c) { c.locate(2, 2); },
+      [](Console& c) { c.clear(); },
+      [](Console& c) { c.put_cell(1, 1, 'x', 7); },
+      [](Console& c) { c.show_cursor(false); },
+      [](Console& c) { c.set_cursor_shape(0, 7); },
+      [](Console& c) { c.set_pages(1, 1); },
+      [](Console& c) { c.copy_page(1, 0); },
   };
   for (const auto& change : changes) {
     g = con.generation();

@@ -11,10 +11,9 @@ TEST(Cp437, KnownGlyphs) {
     char32_t glyph;
   };
   const Case cases[] = {
-      {0x00, U' '}, {0x01, U'☺'}, {0x07, U'•'}, {0x10, U'►'}, {0x1F, U'▼'}, {0x20, U' '},
-      {0x41, U'A'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xBA, U'║'},
-      {0xC9, U'╔'}, {0xCD, U'═'}, {0xDB, U'█'}, {0xDC, U'▄'}, {0xDF, U'▀'}, {0xE1, U'ß'},
-      {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+      {0x00, U' '}, {0x01, U'☺'}, {0x07, U'•'}, {0x10, U'►'}, {0x1F, U'▼'}, {0x20, U' '}, {0x41, U'A'},
+      {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xBA, U'║'}, {0xC9, U'╔'}, {0xCD, U'═'},
+      {0xDB, U'█'}, {0xDC, U'▄'}, {0xDF, U'▀'}, {0xE1, U'ß'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const auto& c : cases) EXPECT_EQ(to_unicode(c.byte), c.glyph) << int(c.byte);
 }
@@ -54,7 +53,8 @@ TEST(Cp437, FromUtf8ReplacesWhatItCannotMap) {
 
 TEST(Cp437, StrictReportsFirstUnmappedCharacter) {
   Unmapped where{};
-  EXPECT_EQ(from_utf8_strict("é║x", &where), std::optional<std::string>("\x82\xBA" "x"));
+  EXPECT_EQ(from_utf8_strict("é║x", &where), std::optional<std::string>("\x82\xBA"
+                                                                        "x"));
   EXPECT_FALSE(from_utf8_strict("ab€c€", &where));
   EXPECT_EQ(where.index, 3u);
   EXPECT_EQ(where.code_point, U'€');

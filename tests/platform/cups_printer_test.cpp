@@ -66,11 +66,11 @@ class CupsServer {
     socket_ = root_ / "cups.sock";
     queue_ = "velmar_test_" + std::to_string(::getpid());
     std::ofstream(root_ / "etc/cupsd.conf") << "Listen " << socket_.string() << "\n"
-                                             << "LogLevel info\nBrowsing No\nWebInterface No\n"
-                                             << "DefaultAuthType None\nPreserveJobFiles Yes\n"
-                                             << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                             << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
-                                             << "    Allow all\n  </Limit>\n</Policy>\n";
+                                            << "LogLevel info\nBrowsing No\nWebInterface No\n"
+                                            << "DefaultAuthType None\nPreserveJobFiles Yes\n"
+                                            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                            << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
+                                            << "    Allow all\n  </Limit>\n</Policy>\n";
     std::ofstream(root_ / "etc/cups-files.conf")
         << "ServerRoot " << (root_ / "etc").string() << "\nRequestRoot " << (root_ / "spool").string()
         << "\nTempDir " << (root_ / "spool/tmp").string() << "\nCacheDir " << (root_ / "cache").string()
@@ -80,9 +80,9 @@ class CupsServer {
     // cups-pdf reads the settings of queue NAME (device cups-pdf:/NAME) from
     // its fixed folder; they send the PDFs into the scratch folder.
     pdf_conf_ = fs::path("/etc/cups") / ("cups-pdf-" + queue_ + ".conf");
-    std::ofstream(pdf_conf_) << "Out " << (root_ / "pdf").string() << "\nAnonDirName " << (root_ / "pdf").string()
-                             << "\nSpool " << (root_ / "spool/pdf").string() << "\nLog "
-                             << (root_ / "log").string() << "\nGrp root\nUserUMask 0022\n";
+    std::ofstream(pdf_conf_) << "Out " << (root_ / "pdf").string() << "\nAnonDirName "
+                             << (root_ / "pdf").string() << "\nSpool " << (root_ / "spool/pdf").string()
+                             << "\nLog " << (root_ / "log").string() << "\nGrp root\nUserUMask 0022\n";
 
     const Clock::time_point start = Clock::now();
     pid_ = ::fork();
@@ -166,8 +166,8 @@ std::pair<int, ipp_jstate_t> last_job(const std::string& queue) {
 // The output of a poppler tool run on a PDF ("pdftotext FILE -").
 std::string pdf_tool(const std::string& command, const fs::path& pdf, const char* after = "") {
   std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " '" + pdf.string() + "' " + after).c_str(), "r"),
-                                             ::pclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      ::popen((command + " '" + pdf.string() + "' " + after).c_str(), "r"), ::pclose);
   char buffer[4096];
   size_t n;
   while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
@@ -188,8 +188,10 @@ class CupsPrinterTest : public ::testing::Test {
   void SetUp() override {
     if (server_ == nullptr) {
       const char* ci = std::getenv("CI");
-      if (ci != nullptr && std::string(ci) == "true") FAIL() << kCupsd << " is not installed (scripts/setup.sh) or not run as root";
-      GTEST_SKIP() << "no print spooler to test against: " << kCupsd << " is not installed, or the tests do not run as root";
+      if (ci != nullptr && std::string(ci) == "true")
+        FAIL() << kCupsd << " is not installed (scripts/setup.sh) or not run as root";
+      GTEST_SKIP() << "no print spooler to test against: " << kCupsd
+                   << " is not installed, or the tests do not run as root";
     }
     ASSERT_TRUE(server_->ready()) << "the test's cupsd did not start:\n" << server_->log();
   }
@@ -223,7 +225,8 @@ TEST_F(CupsPrinterTest, APrintoutIsOneJobOfUtf8Text) {
   const fs::path pdf = server_->pdf_of(id, 0);
   ASSERT_FALSE(pdf.empty()) << "no PDF from cups-pdf:\n" << server_->log();
   const std::string info = pdf_tool("pdfinfo", pdf);
-  EXPECT_NE(info.find("Title:           (Velmar Quiz: CURIE, MARIE - BIOLOGY CELLS)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           (Velmar Quiz: CURIE, MARIE - BIOLOGY CELLS)"), std::string::npos)
+      << info;
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   // The text comes out of cups-pdf in glyph fonts that pdftotext cannot
   // read back as letters; it still finds the six lines of the slip.

@@ -185,7 +185,8 @@ TEST_F(FilesTest, LinksOutOfTheDriveAreRefused) {
 
   FileSystem files = make();
   std::string up_path = "\\TESTER\\UP\\" + outside.path().filename().string() + "\\SECRET.TXT";
-  for (std::string path : {"\\ABS\\SECRET.TXT", "\\REL\\SECRET.TXT", "\\ABSFILE", "\\RELFILE", up_path.c_str()}) {
+  for (std::string path :
+       {"\\ABS\\SECRET.TXT", "\\REL\\SECRET.TXT", "\\ABSFILE", "\\RELFILE", up_path.c_str()}) {
     EXPECT_EQ(files.open(path, OpenMode::read).error().code, ErrorCode::outside_drive) << path;
     EXPECT_EQ(files.open(path, OpenMode::read_write).error().code, ErrorCode::outside_drive) << path;
     EXPECT_EQ(files.write_text(path, "x").error().code, ErrorCode::outside_drive) << path;

@@ -21,7 +21,8 @@ TEST(HostError, NamesTheObjectAndMapsTheSystemError) {
     EXPECT_EQ(e.code, c.code) << c.err;
     EXPECT_EQ(e.message, std::string("/etc/x.toml: cannot write: ") + std::strerror(c.err));
   }
-  EXPECT_EQ(host_error("f", "cannot read", ENOENT, ErrorCode::path_not_found).code, ErrorCode::path_not_found);
+  EXPECT_EQ(host_error("f", "cannot read", ENOENT, ErrorCode::path_not_found).code,
+            ErrorCode::path_not_found);
 }
 
 }  // namespace

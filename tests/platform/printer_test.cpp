@@ -64,7 +64,10 @@ TEST(FilePrinterTest, WritesUtf8WithLfLineEnds) {
   auto out = tmp.path() / "printer.out";
   auto printer = make_printer("file:" + out.string(), nullptr);
   ASSERT_TRUE(printer->start("t").ok());
-  for (std::string_view piece : {std::string_view("M\x84" "DCHEN \x9c 5\r\n"), std::string_view("\x1b" "E\x07\tx\r"),
+  for (std::string_view piece : {std::string_view("M\x84"
+                                                  "DCHEN \x9c 5\r\n"),
+                                 std::string_view("\x1b"
+                                                  "E\x07\tx\r"),
                                  std::string_view("\n\xc9\xcd\xbb\x00\r\n\f", 8)}) {
     ASSERT_TRUE(printer->write(piece).ok());
   }

@@ -29,7 +29,10 @@ struct Shown {
 class Emulator {
  public:
   Emulator(int width, int height, bool pending_wrap, bool erases_in_colour)
-      : width_(width), height_(height), pending_wrap_(pending_wrap), bce_(erases_in_colour),
+      : width_(width),
+        height_(height),
+        pending_wrap_(pending_wrap),
+        bce_(erases_in_colour),
         grid_(static_cast<std::size_t>(height), std::vector<Shown>(static_cast<std::size_t>(width))) {}
 
   void play(const std::string& bytes) {
@@ -82,7 +85,10 @@ class Emulator {
     const int n = std::max(1, params[0]);
     if (final != 'm' && final != 'h' && final != 'l') wrap_next_ = false;
     switch (final) {
-      case 'H': row_ = std::max(1, params[0]) - 1; col_ = params.size() > 1 ? std::max(1, params[1]) - 1 : 0; break;
+      case 'H':
+        row_ = std::max(1, params[0]) - 1;
+        col_ = params.size() > 1 ? std::max(1, params[1]) - 1 : 0;
+        break;
       case 'G': col_ = n - 1; break;
       case 'd': row_ = n - 1; break;
       case 'A': row_ = std::max(0, row_ - n); break;
@@ -97,10 +103,14 @@ class Emulator {
         }
         break;
       }
-      case 'h': case 'l':
-        if (private_mode && params[0] == 7) autowrap_ = final == 'h';
-        else if (!private_mode && params[0] == 4) insert_ = final == 'h';
-        else ADD_FAILURE() << "mode " << params[0];
+      case 'h':
+      case 'l':
+        if (private_mode && params[0] == 7)
+          autowrap_ = final == 'h';
+        else if (!private_mode && params[0] == 4)
+          insert_ = final == 'h';
+        else
+          ADD_FAILURE() << "mode " << params[0];
         break;
       case 'm': sgr(params); break;
       case 'K': erase(row_, col_, width_); break;
@@ -117,18 +127,27 @@ class Emulator {
   void sgr(const std::vector<int>& p) {
     for (std::size_t k = 0; k < p.size(); ++k) {
       const int c = p[k];
-      if (c == 0) pen_ = Shown{};
-      else if (c == 1) pen_.bold = true;
-      else if (c == 5) pen_.blink = true;
-      else if (c == 7) pen_.reverse = true;
-      else if (c >= 30 && c <= 37) pen_.fg = c - 30;
-      else if (c >= 90 && c <= 97) pen_.fg = c - 90 + 8;
-      else if (c >= 40 && c <= 47) pen_.bg = c - 40;
-      else if (c >= 100 && c <= 107) pen_.bg = c - 100 + 8;
+      if (c == 0)
+        pen_ = Shown{};
+      else if (c == 1)
+        pen_.bold = true;
+      else if (c == 5)
+        pen_.blink = true;
+      else if (c == 7)
+        pen_.reverse = true;
+      else if (c >= 30 && c <= 37)
+        pen_.fg = c - 30;
+      else if (c >= 90 && c <= 97)
+        pen_.fg = c - 90 + 8;
+      else if (c >= 40 && c <= 47)
+        pen_.bg = c - 40;
+      else if (c >= 100 && c <= 107)
+        pen_.bg = c - 100 + 8;
       else if ((c == 38 || c == 48) && k + 2 < p.size() && p[k + 1] == 5) {
         (c == 38 ? pen_.fg : pen_.bg) = p[k + 2];
         k += 2;
-      } else ADD_FAILURE() << "SGR " << c;
+      } else
+        ADD_FAILURE() << "SGR " << c;
     }
   }
 
@@ -293,7 +312,9 @@ void change(Page& page, unsigned& seed) {
       for (int k = r * kCols + c; k < kRows * kCols; ++k) page[k / kCols][k % kCols] = Cell{' ', attr};
     }
   }
-  if (random(3) == 0) page[kRows - 1][kCols - 1] = Cell{static_cast<std::uint8_t>('A' + random(26)), static_cast<std::uint8_t>(random(256))};
+  if (random(3) == 0)
+    page[kRows - 1][kCols - 1] =
+        Cell{static_cast<std::uint8_t>('A' + random(26)), static_cast<std::uint8_t>(random(256))};
 }
 
 struct Terminal {

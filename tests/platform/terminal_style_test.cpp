@@ -20,7 +20,7 @@ TEST(ScreenDiff, OnlyChangedStretchesAreSent) {
   for (int c = 20; c < 28; ++c) after[4][c].attr = 0x70;
   after[24][79].ch = 'x';  // the bottom-right cell
   after[0][0].ch = 'a';
-  after[0][2].ch = 'b';    // one unchanged cell between: two stretches
+  after[0][2].ch = 'b';  // one unchanged cell between: two stretches
   const std::vector<CellRun> expected = {
       {1, 1, 1}, {1, 3, 1}, {5, 11, 8}, {5, 21, 8}, {25, 80, 1},
   };
@@ -38,8 +38,8 @@ TEST(TerminalStyle, PcColoursBecomeAnsiColours) {
 TEST(TerminalStyle, ColourModelFromWhatTheTerminalOffers) {
   EXPECT_EQ(colour_model(false, 256, 65536), ColourModel::none);
   EXPECT_EQ(colour_model(true, 2, 0), ColourModel::none);
-  EXPECT_EQ(colour_model(true, 8, 64), ColourModel::eight);      // the Linux console
-  EXPECT_EQ(colour_model(true, 16, 64), ColourModel::eight);     // not enough pairs
+  EXPECT_EQ(colour_model(true, 8, 64), ColourModel::eight);   // the Linux console
+  EXPECT_EQ(colour_model(true, 16, 64), ColourModel::eight);  // not enough pairs
   EXPECT_EQ(colour_model(true, 256, 32767), ColourModel::sixteen);
 }
 

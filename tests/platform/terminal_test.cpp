@@ -46,7 +46,9 @@ class Pty {
     ws.ws_row = static_cast<unsigned short>(height);
     ioctl(master_, TIOCSWINSZ, &ws);
   }
-  void type(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   // Everything the program has sent so far.
   std::string output() {
     std::string out;
@@ -171,17 +173,18 @@ TEST_F(TerminalTest, CursorVisibilityAndShapeFollowTheConsole) {
     const char* sent;  // part of what the terminal must receive
   };
   const Case cases[] = {
-      {true, 0, 7, "\x1b[1 q"},   // block (insert mode)
-      {true, 7, 7, "\x1b[3 q"},   // underline
-      {false, 8, 8, "\x1b[?25l"}, // hidden
-      {true, 7, 7, "\x1b[?25h"},  // shown again
+      {true, 0, 7, "\x1b[1 q"},    // block (insert mode)
+      {true, 7, 7, "\x1b[3 q"},    // underline
+      {false, 8, 8, "\x1b[?25l"},  // hidden
+      {true, 7, 7, "\x1b[?25h"},   // shown again
   };
   for (const auto& c : cases) {
     console.show_cursor(c.visible);
     console.set_cursor_shape(c.start, c.stop);
     term->present();
     const std::string out = pty.output();
-    EXPECT_NE(out.find(c.sent), std::string::npos) << c.start << "-" << c.stop << ": " << ::testing::PrintToString(out);
+    EXPECT_NE(out.find(c.sent), std::string::npos)
+        << c.start << "-" << c.stop << ": " << ::testing::PrintToString(out);
   }
 }
 
@@ -203,13 +206,15 @@ TEST_F(TerminalTest, KeysAreDecodedAndReadKeyNeverWaits) {
   auto term = open_terminal();
   ASSERT_TRUE(term);
   EXPECT_EQ(term->read_key(), "");
-  pty.type("\x1b[A" "é\r");
+  pty.type(
+      "\x1b[A"
+      "é\r");
   EXPECT_EQ(term->wait_key(1.0), extended_key(scan::up));
   EXPECT_EQ(term->wait_key(1.0), "\x82");
   EXPECT_EQ(term->read_key(), "\r");
   pty.type("\x1b");
   EXPECT_EQ(term->wait_key(2.0), "\x1b");  // decided by the short Esc timeout
-  EXPECT_EQ(term->wait_key(0.02), "");      // nothing typed: the time runs out
+  EXPECT_EQ(term->wait_key(0.02), "");     // nothing typed: the time runs out
 }
 
 TEST_F(TerminalTest, PauseLeavesKeysWaiting) {

@@ -141,7 +141,9 @@ std::map<std::string, char> displayed_letters(const platform::Page& page) {
 TEST(Review, PartlyRightMatchingIsReviewedAsTypedAndRecordedInOwnOrder) {
   QuizWorld w;
   QuizModel m = testing::quiz_of({testing::question(
-      'A', "Match each animal with its sound. A) Dog \\ Barks B) Cat \\ Meows C) Cow \\ Moos D) Duck \\ Quacks", 4)});
+      'A',
+      "Match each animal with its sound. A) Dog \\ Barks B) Cat \\ Meows C) Cow \\ Moos D) Duck \\ Quacks",
+      4)});
   m.questions[0].matching_flag = 'X';
   testing::set_option(m, 9, true);
   w.write_quiz(m);
@@ -215,7 +217,8 @@ TEST(GradedOrder, SelectedQuestionsOfTwentyAfterASurvey) {
 
 TEST(GradedOrder, QuestionsOfOneDocumentComeTogether) {
   QuizModel m = testing::choice_quiz(10);
-  for (int k : {2, 7, 9}) m.questions[static_cast<std::size_t>(k - 1)].text = "[CELL.TXT] Read it. A) yes B) no";
+  for (int k : {2, 7, 9})
+    m.questions[static_cast<std::size_t>(k - 1)].text = "[CELL.TXT] Read it. A) yes B) no";
   m.documents.push_back(Document{"CELL.TXT", {"The cell is the unit of life."}, '1', 0});
   QuizRun run = testing::run_of(m);
   platform::Random random(1);
@@ -228,7 +231,8 @@ TEST(GradedOrder, QuestionsOfOneDocumentComeTogether) {
 }
 
 TEST(GradedOrder, MatchingBonusOnlyWithTheQuizMark) {
-  QuizModel m = testing::quiz_of({testing::choice(1), testing::question('A', "Match. A) a \\ 1 B) b \\ 2 C) c \\ 3", 3)});
+  QuizModel m = testing::quiz_of(
+      {testing::choice(1), testing::question('A', "Match. A) a \\ 1 B) b \\ 2 C) c \\ 3", 3)});
   QuizRun unmarked = testing::run_of(m);
   platform::Random random(1);
   ASSERT_TRUE(prepare_graded_order(unmarked, random).ok());

@@ -10,15 +10,19 @@ namespace velmar::quiz {
 namespace {
 
 TEST(EvaluateChoice, ScoreFollowsChangedAnswersBothWays) {
-  struct Step { int chosen; bool correct; int score; int correctness; };
+  struct Step {
+    int chosen;
+    bool correct;
+    int score;
+    int correctness;
+  };
   // Correct letter "B": displayed answer 2.
   const Step steps[] = {
-      {2, true, 1, 1},   // right: one point
-      {2, true, 1, 1},   // the same again earns nothing more
-      {3, false, 0, 0},  // changed to wrong: the point goes back
-      {1, false, 0, 0},  // wrong to wrong: never below where it started
-      {2, true, 1, 1},
-      {0, false, 0, 0},  // unanswered again
+      {2, true, 1, 1},                     // right: one point
+      {2, true, 1, 1},                     // the same again earns nothing more
+      {3, false, 0, 0},                    // changed to wrong: the point goes back
+      {1, false, 0, 0},                    // wrong to wrong: never below where it started
+      {2, true, 1, 1},  {0, false, 0, 0},  // unanswered again
   };
   PositionAnswer answer;
   int score = 0;
@@ -40,8 +44,8 @@ TEST(EvaluateChoice, SurveyCodeIsNeverCorrect) {
 
 TEST(NormaliseAnswer, KeepsOnlyConsonantsDigitsAndSigns) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Colour", "CLR"}, {"color", "CLR"},       {"  a+b-1 ", "+B-1"},
-      {"Yay!", ""},      {"x y z", "XZ"},         {"Pacific Ocean", "PCFCCN"},
+      {"Colour", "CLR"}, {"color", "CLR"}, {"  a+b-1 ", "+B-1"},
+      {"Yay!", ""},      {"x y z", "XZ"},  {"Pacific Ocean", "PCFCCN"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(normalise_answer(text), expected) << text;
 }
@@ -92,13 +96,17 @@ TEST(FillIn, EvaluationStoresTheTextAndMovesTheScoreBothWays) {
 
 TEST(Matching, PointsPerRightMatchAndOnlyTheDifferenceOnReanswer) {
   const std::vector<std::string> key = {"BDAC", "EXACT"};
-  struct Step { const char* typed; bool correct; int score; int correctness; };
+  struct Step {
+    const char* typed;
+    bool correct;
+    int score;
+    int correctness;
+  };
   const Step steps[] = {
       {"BDAA", false, 10 + 3, -3},  // 3 of 4 right: 3 points, incorrect
       {"BDAC", true, 10 + 4, 4},    // all right: only one more point
-      {"bdac", true, 10 + 4, 4},
-      {"AAAA", false, 10 + 1, -1},
-      {"BD", false, 10 + 2, -2},    // a short answer counts what is there
+      {"bdac", true, 10 + 4, 4},   {"AAAA", false, 10 + 1, -1},
+      {"BD", false, 10 + 2, -2},  // a short answer counts what is there
       {".", false, 10, 0},
   };
   PositionAnswer answer;
@@ -124,12 +132,13 @@ TEST(TypedAnswer, SurveyOnlyStoresTheText) {
 }
 
 TEST(Percent, ScreenRoundsHalvesUpRecordAddsFourTenths) {
-  struct Case { int score, points, screen, record; };
+  struct Case {
+    int score, points, screen, record;
+  };
   const Case cases[] = {
-      {1, 8, 13, 12}, {2, 3, 67, 67}, {5, 9, 56, 55}, {7, 10, 70, 70}, {1, 3, 33, 33},
-      {10, 10, 100, 100}, {0, 5, 0, 0}, {0, 0, 0, 0}, {3, 0, 0, 0},
-      {4, 250, 2, 2},  // 1.6 + 0.4 is exactly 2
-      {1, 200, 1, 0},  // 0.5: up on screen, down on record
+      {1, 8, 13, 12}, {2, 3, 67, 67}, {5, 9, 56, 55}, {7, 10, 70, 70}, {1, 3, 33, 33}, {10, 10, 100, 100},
+      {0, 5, 0, 0},   {0, 0, 0, 0},   {3, 0, 0, 0},   {4, 250, 2, 2},  // 1.6 + 0.4 is exactly 2
+      {1, 200, 1, 0},                                                  // 0.5: up on screen, down on record
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.score << " of " << c.points);
@@ -231,14 +240,16 @@ TEST(FinishAttempt, ScoreRecordAnswersInQuestionOrder) {
   const AnswerOrderLookup lookup = [&](int q) { return std::span<const int>(rows[q]); };
 
   const std::vector<ScoreAnswer> fields = score_record_answers(attempt, lookup);
-  struct Expected { bool presented; char mark; const char* answer; };
+  struct Expected {
+    bool presented;
+    char mark;
+    const char* answer;
+  };
   const Expected expected[] = {
-      {true, ' ', "A"},       // survey: displayed 2 is the answer written first
-      {true, '-', "COLOUR"},  // typed, wrong, upper-cased
-      {false, ' ', ""},
-      {true, '+', "C"},       // displayed 1 is the answer written third
-      {false, ' ', ""},
-      {true, '-', ""},        // presented, never answered
+      {true, ' ', "A"},                         // survey: displayed 2 is the answer written first
+      {true, '-', "COLOUR"},                    // typed, wrong, upper-cased
+      {false, ' ', ""},      {true, '+', "C"},  // displayed 1 is the answer written third
+      {false, ' ', ""},      {true, '-', ""},   // presented, never answered
   };
   ASSERT_EQ(fields.size(), 6u);
   for (std::size_t q = 0; q < 6; ++q) {

@@ -35,7 +35,9 @@ TEST(GradedOrder, InQuestionOrderWithoutRandomOrder) {
 // Every graded question exactly once, for small quizzes (every position
 // drawn) and from 300 questions on (nine tenths drawn, the rest filled in).
 TEST(GradedOrder, RandomOrderPresentsEveryGradedQuestionOnce) {
-  struct Case { int n, s; };
+  struct Case {
+    int n, s;
+  };
   for (const Case c : {Case{20, 0}, Case{299, 0}, Case{320, 0}, Case{320, 20}, Case{350, 255}}) {
     SCOPED_TRACE(testing::Message() << "N=" << c.n << " S=" << c.s);
     Random random(12345);
@@ -64,9 +66,13 @@ TEST(GradedOrder, SameSeedSameOrder) {
 // n of G selected: n distinct graded questions; in question order they keep
 // their order.
 TEST(GradedOrder, SelectionKeepsNQuestions) {
-  struct Case { int n, s, selected; bool random_order; int expected_size; };
+  struct Case {
+    int n, s, selected;
+    bool random_order;
+    int expected_size;
+  };
   const Case cases[] = {
-      {20, 0, 5, false, 5},   {20, 0, 5, true, 5},   {20, 10, 5, false, 5}, {20, 10, 5, true, 5},
+      {20, 0, 5, false, 5},    {20, 0, 5, true, 5},    {20, 10, 5, false, 5}, {20, 10, 5, true, 5},
       {20, 10, 10, false, 10}, {20, 10, 12, true, 10}, {20, 0, 0, false, 20},
   };
   for (const Case& c : cases) {

@@ -218,7 +218,8 @@ TEST(Frame, MonochromeUsesBlackAndWhiteOnly) {
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const int a = w.attr(row, col);
-      EXPECT_TRUE((a & 0x7F) == 0x07 || (a & 0x7F) == 0x70) << "row " << row << " col " << col << " attr " << a;
+      EXPECT_TRUE((a & 0x7F) == 0x07 || (a & 0x7F) == 0x70)
+          << "row " << row << " col " << col << " attr " << a;
     }
   }
   EXPECT_EQ(w.text(21, 1, 12), "══════════╦═");

@@ -20,14 +20,17 @@ TEST(QuizClock, FrameLineShowsTheFullMinutes) {
 
 TEST(QuizClock, OneMinuteQuizCountsSecondsAfterThreeBeeps) {
   QuizClock clock = start_quiz_clock(1, 100.4);  // starts at 100
-  struct Step { double now; int remaining; int beeps; const char* unit; };
+  struct Step {
+    double now;
+    int remaining;
+    int beeps;
+    const char* unit;
+  };
   const Step steps[] = {
       {100.45, 60, 0, "  2 minutes"},  // a full minute left: less than 2
       {101.0, 59, 3, " 59 SECONDS"},   // into the last minute
-      {102.0, 58, 0, " 58 SECONDS"},
-      {150.6, 9, 0, "  9 SECONDS"},
-      {159.4, 1, 0, "  1 SECONDS"},
-      {159.6, 0, 0, "  0 SECONDS"},    // R < 1: the caller ends the section
+      {102.0, 58, 0, " 58 SECONDS"},  {150.6, 9, 0, "  9 SECONDS"},
+      {159.4, 1, 0, "  1 SECONDS"},   {159.6, 0, 0, "  0 SECONDS"},  // R < 1: the caller ends the section
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.now);
@@ -41,15 +44,16 @@ TEST(QuizClock, OneMinuteQuizCountsSecondsAfterThreeBeeps) {
 
 TEST(QuizClock, WarnsTwiceWhenFourWholeMinutesAreLeft) {
   QuizClock clock = start_quiz_clock(5, 1000.0);
-  struct Step { double now; int remaining; int beeps; const char* number; };
+  struct Step {
+    double now;
+    int remaining;
+    int beeps;
+    const char* number;
+  };
   const Step steps[] = {
-      {1000.0, 300, 0, "  6"},
-      {1001.0, 299, 2, "  5"},  // less than 5 minutes, two beeps
-      {1002.0, 298, 0, "  5"},
-      {1060.0, 240, 0, "  5"},
-      {1061.0, 239, 0, "  4"},
-      {1240.0, 60, 0, "  2"},
-      {1241.0, 59, 3, " 59"},
+      {1000.0, 300, 0, "  6"}, {1001.0, 299, 2, "  5"},  // less than 5 minutes, two beeps
+      {1002.0, 298, 0, "  5"}, {1060.0, 240, 0, "  5"}, {1061.0, 239, 0, "  4"},
+      {1240.0, 60, 0, "  2"},  {1241.0, 59, 3, " 59"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.now);
@@ -70,7 +74,10 @@ TEST(QuizClock, DarkBarGrowsFromTheLeft) {
 
 TEST(QuizClock, StartedAt2359WithTenMinutesEndsTenMinutesLater) {
   QuizClock clock = start_quiz_clock(10, kMidnight - 60);  // 23:59:00
-  struct Step { double now; int remaining; };
+  struct Step {
+    double now;
+    int remaining;
+  };
   const Step steps[] = {
       {kMidnight - 30, 570}, {kMidnight - 0.4, 540}, {0.4, 540}, {30.0, 510}, {539.4, 1}, {540.0, 0},
   };
@@ -80,7 +87,7 @@ TEST(QuizClock, StartedAt2359WithTenMinutesEndsTenMinutesLater) {
 // The time between the last update before midnight and midnight still
 // counts, e.g. while a document was being read.
 TEST(QuizClock, MidnightBetweenSparseUpdatesLosesNoTime) {
-  QuizClock clock = start_quiz_clock(10, kMidnight - 180);  // 23:57
+  QuizClock clock = start_quiz_clock(10, kMidnight - 180);              // 23:57
   EXPECT_EQ(update_quiz_clock(clock, kMidnight - 120).remaining, 540);  // 23:58
   EXPECT_EQ(update_quiz_clock(clock, 300.0).remaining, 120);            // 00:05
 }
@@ -106,7 +113,12 @@ TEST(QuestionClock, SetOnArrivalAtANewPositionOnly) {
 }
 
 TEST(QuestionClock, ExpiresBelowOneSecondAlsoAcrossMidnight) {
-  struct Case { double set_at; double now; int shown; bool expired; };
+  struct Case {
+    double set_at;
+    double now;
+    int shown;
+    bool expired;
+  };
   const Case cases[] = {
       {1000.0, 1028.9, 1, false},
       {1000.0, 1029.0, 1, false},
@@ -129,9 +141,9 @@ TEST(QuestionClock, ExpiresBelowOneSecondAlsoAcrossMidnight) {
 
 TEST(QuestionClock, ClockSetBackCarriesOn) {
   QuestionClock clock;
-  time_question(clock, 1, 3 * 3600.0 - 10, 30);                    // 02:59:50
+  time_question(clock, 1, 3 * 3600.0 - 10, 30);  // 02:59:50
   EXPECT_EQ(question_seconds_shown(clock, 3 * 3600.0 - 1), 21);
-  EXPECT_EQ(question_seconds_shown(clock, 2 * 3600.0), 21);        // now 02:00:00
+  EXPECT_EQ(question_seconds_shown(clock, 2 * 3600.0), 21);  // now 02:00:00
   EXPECT_EQ(question_seconds_shown(clock, 2 * 3600.0 + 20.5), 0);
   EXPECT_TRUE(question_expired(clock, 2 * 3600.0 + 20.5));
 }

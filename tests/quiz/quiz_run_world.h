@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "quiz/quiz_run.h"
+#include "quiz/take_quiz.h"
 #include "quiz_files/question_records.h"
+#include "quiz_files/quiz_file_fixture.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
-#include "quiz/quiz_run.h"
-#include "quiz/take_quiz.h"
-#include "quiz_files/quiz_file_fixture.h"
 #include "shell/shell_world.h"
 
 namespace velmar::quiz::testing {

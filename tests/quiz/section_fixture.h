@@ -65,7 +65,8 @@ struct SectionWorld {
 
   // questions: the whole quiz, the first `survey` of them the survey section.
   // The graded section presents the others in order.
-  explicit SectionWorld(std::vector<QuestionRecord> questions, int survey = 0, double time_of_day = 9 * 3600.0)
+  explicit SectionWorld(std::vector<QuestionRecord> questions, int survey = 0,
+                        double time_of_day = 9 * 3600.0)
       : clock(time_of_day) {
     program.shell.colour_display = ColourDisplay::colour;
     QuizModel model = fixture::quiz(0);
@@ -103,7 +104,9 @@ struct SectionWorld {
     }
   }
 
-  const PositionAnswer& answer(Section which, int position) const { return answer_at(run.attempt, which, position); }
+  const PositionAnswer& answer(Section which, int position) const {
+    return answer_at(run.attempt, which, position);
+  }
 
   std::string text(int row, int col, int length) const { return platform::text_at(con, row, col, length); }
   std::uint8_t attr(int row, int col) const { return platform::attr_at(con, row, col); }

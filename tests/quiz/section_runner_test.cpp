@@ -30,7 +30,8 @@ std::string choice_text(int n) {
   return text;
 }
 
-const char* const kPlanets = "Which planet is closest to the sun? A) Venus B) Mercury C) Mars :: It has no moon.";
+const char* const kPlanets =
+    "Which planet is closest to the sun? A) Venus B) Mercury C) Mars :: It has no moon.";
 const char* const kCapital = "The capital of France is ____. A) Paris FITB Paris*Paree";
 
 TEST(ChoiceAnswers, DigitKeysBelowTenAnswersLetterKeysFromTen) {

@@ -124,7 +124,8 @@ TEST(AccessNumberScreen, EntryModeZeroShowsTheNoteAndLocksNothing) {
   EXPECT_EQ(run.quiz->read_access_numbers()->entries[0], 1111);
   EXPECT_EQ(text_at(w.console, 23, 2, 71),
             "NOTE: When using VELMAR TEST access numbers will not be locked out when");
-  EXPECT_EQ(text_at(w.console, 24, 2, 65), "used. Access numbers will be locked out after use by VELMAR QUIZ.");
+  EXPECT_EQ(text_at(w.console, 24, 2, 65),
+            "used. Access numbers will be locked out after use by VELMAR QUIZ.");
   EXPECT_EQ(text_at(w.console, 25, 2, 43), "Restore numbers by using 'Quiz management'.");
   EXPECT_EQ(attr_at(w.console, 25, 2), make_attr(0, 7));
 }
@@ -152,8 +153,7 @@ TEST(OptionsScreen, Layout) {
   EXPECT_EQ(text_at(w.console, 3, 25, 30), "You may change any setting not");
   EXPECT_EQ(text_at(w.console, 9, 30, 20), "Press [F1] to begin.");
   EXPECT_EQ(text_at(w.console, 10, 30, 20), "Press [ESC] to quit.");
-  EXPECT_EQ(text_at(w.console, 11, 16, 48),
-            "╠══════════════════════════════════════════════╣");
+  EXPECT_EQ(text_at(w.console, 11, 16, 48), "╠══════════════════════════════════════════════╣");
   EXPECT_EQ(text_at(w.console, 12, 20, 27), "YES * Record score on disk.");
   EXPECT_EQ(text_at(w.console, 14, 20, 38), " NO - Print questions in random order.");
   EXPECT_EQ(text_at(w.console, 23, 20, 39), "  0 - Use n selected questions. 0 = All");
@@ -165,12 +165,12 @@ TEST(OptionsScreen, Layout) {
 TEST(OptionsScreen, TabTogglesOnlyChangeableOptionsAndArrowsWrap) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_open_options());
-  w.script.key("\t");                      // option 1 is fixed: no change
-  w.script.ext(scan::up);                  // 1 -> 12
-  w.script.type("5");                      // option 12 = 5
-  w.script.ext(scan::down);                // 12 -> 1
-  w.script.ext(scan::down).key("\r");       // -> 3 ([ENTER] moves on too)
-  w.script.key("\t");                      // option 3 -> YES
+  w.script.key("\t");                  // option 1 is fixed: no change
+  w.script.ext(scan::up);              // 1 -> 12
+  w.script.type("5");                  // option 12 = 5
+  w.script.ext(scan::down);            // 12 -> 1
+  w.script.ext(scan::down).key("\r");  // -> 3 ([ENTER] moves on too)
+  w.script.key("\t");                  // option 3 -> YES
   w.script.ext(scan::f1);
   EXPECT_EQ(run_options_screen(w.program, ColourDisplay::colour, run), SetupStep::go_on);
   EXPECT_EQ(run.options[0].value, "YES");
@@ -212,8 +212,8 @@ TEST(OptionsScreen, PageLayoutBoxWhenTheLayoutIsFixed) {
 TEST(NameScreen, EmptyNameIsRefusedAndTheNameIsUpperCase) {
   QuizWorld w;
   QuizRun run = testing::run_of(testing::choice_quiz(1));
-  w.script.key("\r");                          // empty
-  w.script.type("   ").key("\r");              // blank
+  w.script.key("\r");              // empty
+  w.script.type("   ").key("\r");  // blank
   w.script.type("  curie, marie").key("\r");
   EXPECT_EQ(ask_student_name(w.program, ColourDisplay::colour, run), SetupStep::go_on);
   EXPECT_EQ(run.student_name, "CURIE, MARIE");
@@ -306,11 +306,15 @@ TEST(SetupScreens, MonochromeUsesOnlyBlackAndWhite) {
   testing::set_option(m, 5, true);
   m.access_numbers = {5};
   const std::vector<std::pair<const char*, std::function<void(QuizWorld&, QuizRun&)>>> screens = {
-      {"password", [](QuizWorld& w, QuizRun& r) { ask_password(w.program, ColourDisplay::monochrome, r, {}); }},
-      {"access number", [](QuizWorld& w, QuizRun& r) { (void)ask_access_number(w.program, ColourDisplay::monochrome, r, 0); }},
-      {"options", [](QuizWorld& w, QuizRun& r) { run_options_screen(w.program, ColourDisplay::monochrome, r); }},
+      {"password",
+       [](QuizWorld& w, QuizRun& r) { ask_password(w.program, ColourDisplay::monochrome, r, {}); }},
+      {"access number",
+       [](QuizWorld& w, QuizRun& r) { (void)ask_access_number(w.program, ColourDisplay::monochrome, r, 0); }},
+      {"options",
+       [](QuizWorld& w, QuizRun& r) { run_options_screen(w.program, ColourDisplay::monochrome, r); }},
       {"name", [](QuizWorld& w, QuizRun& r) { ask_student_name(w.program, ColourDisplay::monochrome, r); }},
-      {"instructions", [](QuizWorld& w, QuizRun& r) {
+      {"instructions",
+       [](QuizWorld& w, QuizRun& r) {
          show_section_instructions(w.program, ColourDisplay::monochrome, r, Section::graded);
          w.program.keys().wait_any_key();
        }},

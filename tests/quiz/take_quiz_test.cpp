@@ -13,8 +13,8 @@
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
-#include "settings/master_password.h"
 #include "quiz_run_world.h"
+#include "settings/master_password.h"
 
 namespace velmar::quiz {
 namespace {
@@ -53,8 +53,8 @@ TEST(TakeQuiz, WholeAttemptWithPasswordAndAccessNumberIsRecorded) {
 
   const ScoreFile scores = w.scores();
   ASSERT_EQ(scores.records.size(), 1u);
-  const std::vector<std::string> expected = {"CURIE, MARIE        ", " 67", "  3", "  2", "12-22", "09:00",
-                                             "      777", "+A", "+B", "-A"};
+  const std::vector<std::string> expected = {
+      "CURIE, MARIE        ", " 67", "  3", "  2", "12-22", "09:00", "      777", "+A", "+B", "-A"};
   EXPECT_EQ(scores.records[0], expected);
 
   // 777 is locked out in the quiz file; 555 is not.
@@ -69,7 +69,8 @@ TEST(TakeQuiz, GradesOnScreenAndInTheRecord) {
     const char* screen;
     const char* recorded;
   };
-  const Case cases[] = {{3, 2, " 67", " 67"}, {9, 5, " 56", " 55"}, {8, 1, " 13", " 12"}, {4, 4, "100", "100"}};
+  const Case cases[] = {
+      {3, 2, " 67", " 67"}, {9, 5, " 56", " 55"}, {8, 1, " 13", " 12"}, {4, 4, "100", "100"}};
   for (const Case& c : cases) {
     QuizWorld w;
     w.write_quiz(testing::choice_quiz(c.questions));
@@ -166,9 +167,8 @@ TEST(TakeQuiz, SurveyOnlyQuizHasNoResultsScreenAndRecordsTheSurveyCount) {
 
 TEST(TakeQuiz, SurveyThenGradedSectionWithInstructions) {
   QuizWorld w;
-  QuizModel m = testing::quiz_of({testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2),
-                                  testing::choice(3)},
-                                 1);
+  QuizModel m = testing::quiz_of(
+      {testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2), testing::choice(3)}, 1);
   testing::set_option(m, 1, false);
   testing::set_option(m, 5, true);
   w.write_quiz(m);
@@ -192,7 +192,7 @@ TEST(TakeQuiz, ScoreSlipAsksForThePageLayoutAndTheName) {
   testing::set_option(m, 2, true);  // print out score slip
   m.header.page_layout = 9;         // 0-60-0
   w.write_quiz(m);
-  w.script.type("3").key("\t");    // top margin 3, then confirm
+  w.script.type("3").key("\t");  // top margin 3, then confirm
   give_name(w);
   w.answer_all("1");
   w.script.type("3");
@@ -216,7 +216,8 @@ TEST(TakeQuiz, ScoreSlipIsPrinted) {
     SCOPED_TRACE(is_colour(colour));
     QuizWorld w;
     w.program.shell.colour_display = colour;
-    QuizModel m = testing::quiz_of({testing::choice(1, 'A'), testing::choice(2, 'B'), testing::choice(3, 'C')});
+    QuizModel m =
+        testing::quiz_of({testing::choice(1, 'A'), testing::choice(2, 'B'), testing::choice(3, 'C')});
     testing::set_option(m, 2, true);
     m.header.settings.page_layout_fixed = true;
     m.header.page_layout = 249;  // 3-60-3
@@ -245,7 +246,8 @@ TEST(TakeQuiz, ScoreSlipIsPrinted) {
 
 TEST(TakeQuiz, ImproperAnswerCodeStopsAtItsMessage) {
   QuizWorld w;
-  QuizModel m = testing::quiz_of({testing::choice(1), testing::question('@', "Broken question? A) yes B) no")});
+  QuizModel m =
+      testing::quiz_of({testing::choice(1), testing::question('@', "Broken question? A) yes B) no")});
   w.write_quiz(m);
   give_name(w);
   w.script.type("1").ext(scan::page_down);
@@ -332,7 +334,8 @@ TEST(TakeQuiz, ScoreFileThatCannotBeWrittenIsReportedInOneLine) {
   w.script.type("3");
   ASSERT_TRUE(w.take());
   EXPECT_EQ(w.quiz_name, "CELLS");
-  EXPECT_EQ(platform::row_text(w.console, 22).find("Your score could not be recorded. Please tell your instructor."),
+  EXPECT_EQ(platform::row_text(w.console, 22)
+                .find("Your score could not be recorded. Please tell your instructor."),
             9u);
   EXPECT_EQ(attr_at(w.console, 22, 10), make_attr(15, 4));
   EXPECT_EQ(text_at(w.console, 16, 20, 41), "1. Review questions answered incorrectly.");
@@ -352,7 +355,8 @@ TEST(TakeQuiz, FailedAppendKeepsTheRecordsAlreadyInTheScoreFile) {
 
   struct rlimit old_limit {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  struct sigaction ignore {}, old_action {};
+  struct sigaction ignore {
+  }, old_action{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_action);
   struct rlimit limit = old_limit;
@@ -377,9 +381,9 @@ TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
   testing::set_option(m, 1, false);
   m.header.time_limit = 1;
   w.write_quiz(m);
-  w.script.ext(scan::f6);            // the STOP screen
-  w.script.type("1");                // selected, not yet committed
-  w.script.after(90).type("3");      // long after the minute: the menu's key
+  w.script.ext(scan::f6);        // the STOP screen
+  w.script.type("1");            // selected, not yet committed
+  w.script.after(90).type("3");  // long after the minute: the menu's key
   ASSERT_TRUE(w.take());
   EXPECT_TRUE(w.seen("To begin quiz, press [F6]."));
   EXPECT_EQ(text_at(w.console, 7, 15, 49), "You have correctly answered 1 out of 2 questions.");
@@ -393,20 +397,21 @@ TEST(TakeQuiz, QuizTimeLimitEndsTheGradedSectionWithTheSelectionCommitted) {
 TEST(TakeQuiz, MonochromeAttemptUsesOnlyBlackAndWhite) {
   QuizWorld w;
   w.program.shell.colour_display = ColourDisplay::monochrome;
-  QuizModel m = testing::quiz_of({testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2),
-                                  testing::question('A', "The capital of France is ____. A) Paris FITB Paris")},
-                                 1);
+  QuizModel m =
+      testing::quiz_of({testing::question('Z', "Age? A) under 20 B) 20 or more"), testing::choice(2),
+                        testing::question('A', "The capital of France is ____. A) Paris FITB Paris")},
+                       1);
   for (int k : {5, 7, 9}) testing::set_option(m, k, true);
   m.header.settings.question_seconds = 30;
   m.header.time_limit = 5;
   w.write_quiz(m);
   std::filesystem::create_directory(w.course_path() / "CELLS.SCR");  // the score cannot be recorded
   give_name(w);
-  w.script.key(" ").type("1").key("\x1b").type("Y");      // the survey
-  w.script.key(" ").ext(scan::f6);                         // instructions, time limit
-  w.script.type("2").after(3).ext(scan::page_down);        // a wrong answer
+  w.script.key(" ").type("1").key("\x1b").type("Y");  // the survey
+  w.script.key(" ").ext(scan::f6);                    // instructions, time limit
+  w.script.type("2").after(3).ext(scan::page_down);   // a wrong answer
   w.script.type("lyon").key("\r").key("\x1b").type("Y");
-  w.script.type("1").ext(scan::page_down).key("\x1b");    // the review
+  w.script.type("1").ext(scan::page_down).key("\x1b");  // the review
   w.script.type("3");
   ASSERT_TRUE(w.take());
   for (const char* text : {"Press any key to begin.", "To begin quiz, press [F6].", " INCORRECT ", "seconds",

@@ -1,11 +1,11 @@
 // Looking up an access number and locking it out.
 #include <gtest/gtest.h>
 
+#include "quiz_file_fixture.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
-#include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
 namespace {
@@ -21,17 +21,15 @@ QuizModel numbered_quiz() {
   return m;
 }
 
-const std::string& file_bytes(QuizFile& f) {
-  return static_cast<MemoryRecordSource&>(f.source()).bytes();
-}
+const std::string& file_bytes(QuizFile& f) { return static_cast<MemoryRecordSource&>(f.source()).bytes(); }
 
 TEST(AccessNumbers, TypedTextBecomesAPositiveFourByteNumber) {
   struct Case {
     const char* typed;
     std::optional<std::int32_t> number;
-  } cases[] = {{"1001", 1001},       {"  1001 ", 1001},       {"0001001", 1001}, {"2147483647", 2147483647},
-               {"2147483648", {}},   {"0", {}},               {"000", {}},       {"-1001", {}},
-               {"", {}},             {"12 34", {}},           {"1,001", {}},     {"99999999999", {}}};
+  } cases[] = {{"1001", 1001},     {"  1001 ", 1001}, {"0001001", 1001}, {"2147483647", 2147483647},
+               {"2147483648", {}}, {"0", {}},         {"000", {}},       {"-1001", {}},
+               {"", {}},           {"12 34", {}},     {"1,001", {}},     {"99999999999", {}}};
   for (const Case& c : cases) EXPECT_EQ(parse_access_number(c.typed), c.number) << c.typed;
 }
 

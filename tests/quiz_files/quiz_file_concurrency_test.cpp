@@ -5,15 +5,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 
+#include "quiz_file_fixture.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
-#include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
 namespace {

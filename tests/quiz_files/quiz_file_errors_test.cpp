@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "quiz_file_fixture.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
-#include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
 namespace {
@@ -34,9 +34,7 @@ Status load(const std::string& bytes) {
   return platform::ok_status();
 }
 
-TEST(QuizFileErrors, SoundFileLoads) {
-  ASSERT_TRUE(load(sound_file()).ok());
-}
+TEST(QuizFileErrors, SoundFileLoads) { ASSERT_TRUE(load(sound_file()).ok()); }
 
 TEST(QuizFileErrors, EachDamageIsReportedAsAnError) {
   struct Case {
@@ -53,18 +51,24 @@ TEST(QuizFileErrors, EachDamageIsReportedAsAnError) {
       {"large flag with a negative count", [](std::string& b) { set16(b, 0, 1600); }, "question count"},
       {"more questions than records", [](std::string& b) { set16(b, 0, 300); }, "whole records"},
       {"survey count above N", [](std::string& b) { b[393] = 3; }, "survey count"},
-      {"access count not a number", [](std::string& b) { b.replace(at_record(4), 3, "1X0"); }, "not a number"},
+      {"access count not a number", [](std::string& b) { b.replace(at_record(4), 3, "1X0"); },
+       "not a number"},
       {"negative access count", [](std::string& b) { b.replace(at_record(4), 3, "-10"); }, "not a number"},
-      {"access count past the file", [](std::string& b) {
+      {"access count past the file",
+       [](std::string& b) {
          b.replace(at_record(4), 3, "999");  // D = 14
          b.resize(at_record(11));
-       }, "outside"},
+       },
+       "outside"},
       {"document before record 1", [](std::string& b) { set16(b, at_record(6) + 14, 0); }, "document 1"},
       {"document past the file", [](std::string& b) { set16(b, at_record(6) + 14, 200); }, "document 1"},
-      {"document lines past the file", [](std::string& b) { set16(b, at_record(6) + 18, 30000); }, "document 1"},
+      {"document lines past the file", [](std::string& b) { set16(b, at_record(6) + 18, 30000); },
+       "document 1"},
       {"negative line count", [](std::string& b) { set16(b, at_record(6) + 18, -1); }, "negative line count"},
-      {"graphics directory past the file", [](std::string& b) { set16(b, at_record(6) + 413, 500); }, "graphics directory"},
-      {"graphics directory at 0", [](std::string& b) { set16(b, at_record(6) + 413, 0); }, "graphics directory"},
+      {"graphics directory past the file", [](std::string& b) { set16(b, at_record(6) + 413, 500); },
+       "graphics directory"},
+      {"graphics directory at 0", [](std::string& b) { set16(b, at_record(6) + 413, 0); },
+       "graphics directory"},
       {"41 graphics", [](std::string& b) { set16(b, at_record(8) + 8, 41); }, "at most 40"},
       {"negative graphic count", [](std::string& b) { set16(b, at_record(8) + 8, -1); }, "at most 40"},
   };
@@ -97,8 +101,13 @@ TEST(QuizFileErrors, ANonDigitFirstByteIsADirectoryNotAnAccessCount) {
   struct Case {
     std::string text;
     int count;
-  } cases[] = {{"  5", 5}, {"100", 100}, {"7  ", 7}, {"   ", 0}, {std::string("\x03\x00R", 3), 0},
-               {std::string("\0\0\0", 3), 0}, {"\xFF\xFF\xFF", 0}};
+  } cases[] = {{"  5", 5},
+               {"100", 100},
+               {"7  ", 7},
+               {"   ", 0},
+               {std::string("\x03\x00R", 3), 0},
+               {std::string("\0\0\0", 3), 0},
+               {"\xFF\xFF\xFF", 0}};
   for (const Case& c : cases) {
     auto got = decode_access_count(c.text + std::string(412, ' '));
     ASSERT_TRUE(got.ok()) << c.text;

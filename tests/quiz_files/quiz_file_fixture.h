@@ -53,7 +53,8 @@ inline QuizFile open_or_throw(std::string bytes) {
 inline QuizFile open_model(const QuizModel& m) { return open_or_throw(bytes_of(m)); }
 
 inline std::int16_t le16(const std::string& s, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint8_t>(s[at]) | (static_cast<std::uint8_t>(s[at + 1]) << 8));
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(s[at]) |
+                                   (static_cast<std::uint8_t>(s[at + 1]) << 8));
 }
 inline std::int32_t le32(const std::string& s, std::size_t at) {
   std::uint32_t v = 0;

@@ -1,12 +1,12 @@
 // The record map of a written quiz file and reading it back record by record.
 #include <gtest/gtest.h>
 
+#include "quiz_file_fixture.h"
 #include "quiz_files/documents.h"
 #include "quiz_files/graphics.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/scramble.h"
-#include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
 namespace {
@@ -15,7 +15,8 @@ using namespace fixture;
 
 std::string picture(std::size_t size, int seed) {
   std::string p(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) p[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(seed) * 31) & 0xFF);
+  for (std::size_t i = 0; i < size; ++i)
+    p[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(seed) * 31) & 0xFF);
   return p;
 }
 
@@ -63,7 +64,7 @@ TEST(QuizFileLayout, WriterPutsEveryRecordWhereTheMapSays) {
   EXPECT_EQ(b[d + 20], '1');
   EXPECT_EQ(b.substr(d + 21, 12), "SHORT.DOC   ");
   EXPECT_EQ(le16(b, d + 33), 10);
-  EXPECT_EQ(le16(b, d + 35), 7);  // reserved, as given
+  EXPECT_EQ(le16(b, d + 35), 7);    // reserved, as given
   EXPECT_EQ(le16(b, d + 413), 11);  // G at record length - 2
   // Document lines: line 8 is slot 0 of the second record.
   EXPECT_EQ(b.substr(at_record(8), 7), "LINE 8 ");
@@ -122,8 +123,10 @@ TEST(QuizFileLayout, ReadsBackWhatWasWrittenInBothFormats) {
     const int g = t->documents.graphics_record;
     EXPECT_EQ(f.image_first_record(g, 2), g + 1 + (large ? 39 : 84));
     for (int k : {1, 2}) {
-      EXPECT_EQ(*f.read_image(g, k, ImageSize::full), m.graphics[static_cast<std::size_t>(k - 1)].full_image) << k;
-      EXPECT_EQ(*f.read_image(g, k, ImageSize::half), m.graphics[static_cast<std::size_t>(k - 1)].half_image) << k;
+      EXPECT_EQ(*f.read_image(g, k, ImageSize::full), m.graphics[static_cast<std::size_t>(k - 1)].full_image)
+          << k;
+      EXPECT_EQ(*f.read_image(g, k, ImageSize::half), m.graphics[static_cast<std::size_t>(k - 1)].half_image)
+          << k;
     }
     EXPECT_FALSE(f.read_image(g, 3, ImageSize::full).ok());  // past the end of the file
   }

@@ -1,9 +1,9 @@
 // The header record and its settings block.
 #include <gtest/gtest.h>
 
+#include "quiz_file_fixture.h"
 #include "quiz_files/quiz_header.h"
 #include "quiz_files/quiz_layout.h"
-#include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
 namespace {
@@ -35,7 +35,8 @@ TEST(QuizFirstValue, RefusesNegativeAndTooManyQuestions) {
   for (const Case& c : cases) {
     auto got = decode_first_value(static_cast<std::int16_t>(c.v));
     ASSERT_FALSE(got.ok()) << c.v;
-    EXPECT_NE(got.error().message.find(std::string("count of ") + c.count), std::string::npos) << got.error().message;
+    EXPECT_NE(got.error().message.find(std::string("count of ") + c.count), std::string::npos)
+        << got.error().message;
   }
 }
 
@@ -83,8 +84,8 @@ TEST(QuizSettings, EachBitSetsItsOption) {
     int byte, bit, option;
     bool value;
   } cases[] = {
-      {0, 0, 1, true},   {0, 7, 8, true},   {1, 0, 1, false},  {1, 7, 8, false},  {2, 3, 9, true},
-      {2, 0, 9, false},  {2, 1, 10, false}, {2, 4, 11, false}, {2, 2, 12, false},
+      {0, 0, 1, true},  {0, 7, 8, true},   {1, 0, 1, false},  {1, 7, 8, false},  {2, 3, 9, true},
+      {2, 0, 9, false}, {2, 1, 10, false}, {2, 4, 11, false}, {2, 2, 12, false},
   };
   for (const Case& c : cases) {
     std::string b(7, '\0');
@@ -106,7 +107,7 @@ TEST(QuizSettings, EachBitSetsItsOption) {
 
 TEST(QuizSettings, EncodeIsTheInverseOfDecode) {
   for (const std::string& b : {std::string(7, '\0'), std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF"),
-                        std::string("\x5A\xA5\x20\x10\x27\xFF\x7F", 7)})
+                               std::string("\x5A\xA5\x20\x10\x27\xFF\x7F", 7)})
     EXPECT_EQ(encode_settings(decode_settings(b)), b);
 }
 

@@ -1,9 +1,9 @@
 // The score file: header, record layout, appending and reading back.
 #include <gtest/gtest.h>
 
+#include "quiz_file_fixture.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
-#include "quiz_file_fixture.h"
 
 namespace velmar::quiz {
 namespace {
@@ -26,8 +26,9 @@ ScoreRecord sample() {
   return r;
 }
 
-const std::string kSampleRecord = std::string("SMITH, ANN") + std::string(10, ' ') + " 67" + "  3" + "  2" + "12-22" +
-                                  "09:05" + "     4711" + "+B" + "-COLOUR" + std::string(14, ' ') + "  ";
+const std::string kSampleRecord = std::string("SMITH, ANN") + std::string(10, ' ') + " 67" + "  3" + "  2" +
+                                  "12-22" + "09:05" + "     4711" + "+B" + "-COLOUR" + std::string(14, ' ') +
+                                  "  ";
 
 TEST(ScoreFile, HeaderHoldsLengthFieldCountLastAndWidths) {
   ScoreFileHeader h = three_questions();
@@ -54,7 +55,7 @@ TEST(ScoreFile, RecordIsPackedInTableOrder) {
 TEST(ScoreFile, FieldsThatDoNotFitAreCutOrStarred) {
   ScoreRecord r = sample();
   r.student_name = "Abcdefghijklmnopqrstuvwxyz";
-  r.points = 1234;              // a number is never cut into another number
+  r.points = 1234;  // a number is never cut into another number
   r.access_number = "1234567890";
   r.answers = {{true, ' ', "C"}, {true, '-', std::string(30, 'x')}, {true, '-', ""}};
   std::string f = format_score_record(three_questions(), r);
@@ -69,8 +70,10 @@ TEST(ScoreFile, FieldsThatDoNotFitAreCutOrStarred) {
 TEST(ScoreFile, PercentRoundsDownAfterAddingFourTenths) {
   struct Case {
     int score, points, percent;
-  } cases[] = {{2, 3, 67}, {5, 9, 55}, {1, 8, 12}, {0, 0, 0}, {3, 0, 0}, {3, 3, 100}, {0, 5, 0}, {59, 100, 59}, {1, 6, 17}};
-  for (const Case& c : cases) EXPECT_EQ(score_percent(c.score, c.points), c.percent) << c.score << "/" << c.points;
+  } cases[] = {{2, 3, 67},  {5, 9, 55}, {1, 8, 12},    {0, 0, 0}, {3, 0, 0},
+               {3, 3, 100}, {0, 5, 0},  {59, 100, 59}, {1, 6, 17}};
+  for (const Case& c : cases)
+    EXPECT_EQ(score_percent(c.score, c.points), c.percent) << c.score << "/" << c.points;
 }
 
 TEST(ScoreFile, FirstAppendCreatesTheFileAndLaterOnesAddRecords) {

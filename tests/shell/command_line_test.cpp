@@ -17,7 +17,7 @@ TEST(SwitchValue, TakesTwentyCapitalsAfterTheFirstSwitchTrimmedAndCutAtSlash) {
       {"T:INFO.TXT/F:BIOLOGY", "T:", "INFO.TXT"},
       {"T:INFO.TXT/F:BIOLOGY", "F:", "BIOLOGY"},
       {"F:BIO/T:X.TXT", "F:", "BIO"},
-      {"xT:A.TXT T:B.TXT", "T:", "A.TXT T:B.TXT"},          // the first "T:" wherever it stands
+      {"xT:A.TXT T:B.TXT", "T:", "A.TXT T:B.TXT"},                     // the first "T:" wherever it stands
       {"F:ABCDEFGHIJKLMNOPQRSTUVWXYZ", "F:", "ABCDEFGHIJKLMNOPQRST"},  // 20 characters
       {"F:", "F:", ""},
       {"T:INFO.TXT", "F:", ""},
@@ -30,8 +30,9 @@ TEST(SwitchValue, TakesTwentyCapitalsAfterTheFirstSwitchTrimmedAndCutAtSlash) {
 }
 
 TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
-  auto parsed = parse_options({"--drive", "c=/srv/quiz", "--drive=D=/mnt/d", "--mono", "T:INFO.TXT",
-                               "--single-page", "--printer", "device:/dev/lp0", "--config", "/etc/q.toml", "F:BIO"});
+  auto parsed =
+      parse_options({"--drive", "c=/srv/quiz", "--drive=D=/mnt/d", "--mono", "T:INFO.TXT", "--single-page",
+                     "--printer", "device:/dev/lp0", "--config", "/etc/q.toml", "F:BIO"});
   ASSERT_TRUE(parsed.ok()) << parsed.error().message;
   const Options& o = *parsed;
   ASSERT_EQ(o.drives.size(), 2u);
@@ -60,9 +61,10 @@ TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
 
 TEST(ParseOptions, RefusesBadOptionsWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--colour"}, {"--drive"}, {"--drive", "CC=/x"}, {"--drive", "1=/x"}, {"--drive", "C="},
-      {"--drive", "C=/a", "--drive", "c=/b"}, {"--printer"}, {"--mono=yes"},
-      {"--config"}, {"--config="},
+      {"--colour"},        {"--drive"},       {"--drive", "CC=/x"},
+      {"--drive", "1=/x"}, {"--drive", "C="}, {"--drive", "C=/a", "--drive", "c=/b"},
+      {"--printer"},       {"--mono=yes"},    {"--config"},
+      {"--config="},
   };
   for (const auto& args : bad) {
     auto parsed = parse_options(args);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "state/error_recovery.h"
 #include "shell/main_loop.h"
 #include "shell_world.h"
+#include "state/error_recovery.h"
 
 namespace velmar::shell {
 namespace {
@@ -104,10 +104,12 @@ TEST(DataDirectory, MenuPathsWhenTesterIsMissing) {
     bool tester_made;
   };
   const Case cases[] = {
-      {"2", "\\", false},            // the root
-      {"3", "\\SUB", false},         // the current directory
-      {"1b1\x1b" "1a", "\\TESTER", true},  // B and [ESC] go back to the menu; A makes it
-      {"4 3", "\\SUB", false},       // view, any key, then current
+      {"2", "\\", false},     // the root
+      {"3", "\\SUB", false},  // the current directory
+      {"1b1\x1b"
+       "1a",
+       "\\TESTER", true},       // B and [ESC] go back to the menu; A makes it
+      {"4 3", "\\SUB", false},  // view, any key, then current
   };
   for (const auto& c : cases) {
     ShellWorld world;
@@ -178,7 +180,8 @@ TEST(DataDirectory, UnmappedDriveLeadsToTheDiskErrorDialog) {
     const auto dialogs = world.screens_with("DISK ERROR");
     ASSERT_EQ(static_cast<int>(dialogs.size()), c.dialogs) << c.answers;
     EXPECT_EQ(page_text(*dialogs[0], 5, 29, 26), "1. No such disk drive (D:)");
-    EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), c.restarted ? 2u : 1u) << c.answers;
+    EXPECT_EQ(world.screens_with("If not there, insert system disk").size(), c.restarted ? 2u : 1u)
+        << c.answers;
     EXPECT_EQ(world.screens_with("Goodbye.").size(), c.restarted ? 1u : 0u) << c.answers;
   }
 }

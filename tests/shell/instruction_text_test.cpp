@@ -15,7 +15,8 @@ std::string numbered_lines(int count, const char* end = "\r\n") {
 
 // The slots of a page, from 1, as rows 4 to 19 would show them.
 std::vector<std::string> page_rows(const WelcomeText& text, int page) {
-  return {text.slots.begin() + std::ptrdiff_t{16} * (page - 1) + 1, text.slots.begin() + std::ptrdiff_t{16} * page + 1};
+  return {text.slots.begin() + std::ptrdiff_t{16} * (page - 1) + 1,
+          text.slots.begin() + std::ptrdiff_t{16} * page + 1};
 }
 
 TEST(InstructionMarkers, FindTheTextOrReportNone) {
@@ -25,14 +26,16 @@ TEST(InstructionMarkers, FindTheTextOrReportNone) {
   };
   const Case cases[] = {
       {"junk\r\n[START]\r\nHello\r\n[END]\r\nmore", "Hello"},
-      {"[start]\nHello\n[end]", "Hello"},                 // any case, line feeds alone
-      {"[START]XHello[END]", "Hello"},                    // the character after the marker is lost
+      {"[start]\nHello\n[end]", "Hello"},                  // any case, line feeds alone
+      {"[START]XHello[END]", "Hello"},                     // the character after the marker is lost
       {"[START]\r\n\r\nHi   \r\n\r\n[END]", "\r\nHi   "},  // blanks first, then the line ends
-      {"[START]\r\nNo end marker\r\n", "No end marker"},  // everything after [START]
+      {"[START]\r\nNo end marker\r\n", "No end marker"},   // everything after [START]
       {"no markers at all", std::nullopt},
       {"", std::nullopt},
-      {"[START]\r\n  \r\n\r\n[END]", std::nullopt},       // nothing to show
-      {std::string("[START]\r\nA\tB\x01" "C\x1d\xac\x82[END]"), std::string("A B C \xac\x82")},
+      {"[START]\r\n  \r\n\r\n[END]", std::nullopt},  // nothing to show
+      {std::string("[START]\r\nA\tB\x01"
+                   "C\x1d\xac\x82[END]"),
+       std::string("A B C \xac\x82")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(instruction_text_between_markers(c.file), c.text) << c.file;
@@ -52,8 +55,8 @@ TEST(InstructionMarkers, Utf8FilesAreShownInCodePage437) {
   const Case cases[] = {
       // U+2013 (en dash) is not in the code page: '?'.
       {"[START]\r\nCaf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve \xE2\x95\x94\r\n[END]", "Caf\x82 ? na\x8Bve \xC9"},
-      {"[START]\r\nCaf\x82 \xC9\xCD[END]", "Caf\x82 \xC9\xCD"},      // code page 437 as it is
-      {"[START]\r\n\xC3\xA9 \x82[END]", "\xC3\xA9 \x82"},              // not all UTF-8: bytes as they are
+      {"[START]\r\nCaf\x82 \xC9\xCD[END]", "Caf\x82 \xC9\xCD"},  // code page 437 as it is
+      {"[START]\r\n\xC3\xA9 \x82[END]", "\xC3\xA9 \x82"},        // not all UTF-8: bytes as they are
       {cut_file, "\x82" + std::string(7988, 'x')},
   };
   for (const auto& c : cases) EXPECT_EQ(instruction_text_between_markers(c.file), c.text) << c.file;

@@ -48,8 +48,9 @@ TEST(MainLoopWithQuizzes, RepeatsAndHandsTheQuizToAnotherStudent) {
 
   const ScoreFile scores = w.scores();
   ASSERT_EQ(scores.records.size(), 3u);
-  const std::pair<const char*, const char*> expected[] = {
-      {"FIRST               ", "      555"}, {"FIRST               ", "         "}, {"SECOND              ", "      777"}};
+  const std::pair<const char*, const char*> expected[] = {{"FIRST               ", "      555"},
+                                                          {"FIRST               ", "         "},
+                                                          {"SECOND              ", "      777"}};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(scores.records[i][0], expected[i].first) << i;
     EXPECT_EQ(scores.records[i][6], expected[i].second) << i;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "state/error_recovery.h"
 #include "shell_world.h"
+#include "state/error_recovery.h"
 
 namespace velmar::shell {
 namespace {
@@ -29,9 +29,9 @@ struct QuizStandIn {
   std::vector<QuizCall> calls;
 
   TakeQuizFn fn() {
-    return [this](Program& p, ColourDisplay& /*colour*/, std::string& /*drive*/,
-                  std::string& course, std::string& quiz, std::int16_t& entry_mode,
-                  std::string& /*dir*/, std::int16_t& fill_in_limit) {
+    return [this](Program& p, ColourDisplay& /*colour*/, std::string& /*drive*/, std::string& course,
+                  std::string& quiz, std::int16_t& entry_mode, std::string& /*dir*/,
+                  std::int16_t& fill_in_limit) {
       calls.push_back({course, quiz, entry_mode, fill_in_limit, p.shell, p.errors, p.modules});
       if (calls.size() > steps.size()) {
         quiz.clear();

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "state/error_recovery.h"
 #include "shell_world.h"
+#include "state/error_recovery.h"
 
 namespace velmar::ui {
 namespace {

@@ -2,18 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
-#include "state/error_recovery.h"
 #include "shell/next_quiz_menu.h"
 #include "shell/start_screens.h"
 #include "shell_world.h"
+#include "state/error_recovery.h"
 #include "ui/quiz_lists.h"
 
 namespace velmar::shell {
 namespace {
 
+using platform::attr_at;
 using platform::make_attr;
 using platform::text_at;
-using platform::attr_at;
 using test::page_attr;
 using test::page_text;
 using test::ShellWorld;
@@ -87,7 +87,7 @@ TEST(WelcomeScreen, ColourLayoutWithTheBuiltInText) {
   EXPECT_EQ(page_text(s, 20, 60, 14), "╡Version 5.11╞");
   EXPECT_EQ(page_text(s, 5, 5, 49), "                     YOU ARE ABOUT TO TAKE A QUIZ");
   EXPECT_EQ(page_attr(s, 5, 5), make_attr(11, 1));
-  EXPECT_EQ(page_text(s, 3, 11, 9), std::string(9, ' '));   // no [PAGE UP]
+  EXPECT_EQ(page_text(s, 3, 11, 9), std::string(9, ' '));    // no [PAGE UP]
   EXPECT_EQ(page_text(s, 3, 61, 11), std::string(11, ' '));  // no [PAGE DOWN]
   EXPECT_EQ(page_text(s, 22, 4, 46), "   If you wish to switch from the program disk");
   EXPECT_EQ(page_text(s, 23, 4, 46), "to a data disk do so now. Do not switch later!");

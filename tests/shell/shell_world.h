@@ -52,7 +52,9 @@ class WatchingKeyboard : public platform::Keyboard {
 inline std::string page_text(const platform::Page& page, int row, int col, int length) {
   return platform::text_at(page, row, col, length);
 }
-inline std::uint8_t page_attr(const platform::Page& page, int row, int col) { return platform::attr_at(page, row, col); }
+inline std::uint8_t page_attr(const platform::Page& page, int row, int col) {
+  return platform::attr_at(page, row, col);
+}
 inline bool page_shows(const platform::Page& page, std::string_view text) {
   for (int row = 1; row <= platform::kRows; ++row) {
     if (page_text(page, row, 1, platform::kCols).find(text) != std::string::npos) return true;

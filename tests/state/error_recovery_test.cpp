@@ -38,7 +38,7 @@ TEST(ErrorRecovery, RecordingHandlersSetTheirMarkAndContinue) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(c.marked(program.errors)) << static_cast<int>(c.handler);
     EXPECT_EQ(program.errors.installed, c.handler);  // stays installed until replaced
-    EXPECT_TRUE(world.keys.seen.empty());             // recording handlers show nothing
+    EXPECT_TRUE(world.keys.seen.empty());            // recording handlers show nothing
   }
 }
 

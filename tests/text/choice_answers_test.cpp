@@ -31,14 +31,14 @@ TEST(ChoiceAnswersTest, PlanetsAsWritten) {
   fm.reuse = true;
   fm.run(kPlanets, {.key = 'B', .shuffle_limit = 'D'});
   EXPECT_EQ(fm.question_lines(), std::vector<std::string>{"Which planet is closest to the sun?"});
-  EXPECT_EQ(fm.answer_lines(), (std::vector<std::string>{"1) Venus ", "2) Mercury ", "3) Mars ",
-                                                         "4) Earth ", "5) None of these "}));
+  EXPECT_EQ(fm.answer_lines(), (std::vector<std::string>{"1) Venus ", "2) Mercury ", "3) Mars ", "4) Earth ",
+                                                         "5) None of these "}));
   EXPECT_EQ(fm.f.answer_count, 5);
   EXPECT_EQ(fm.f.answer_columns, 1);
   EXPECT_EQ(fm.f.answer_indent, 28);  // (72 - 17) / 2 = 27.5, to even
   EXPECT_EQ(fm.f.correct_letter, 'B');
   EXPECT_EQ(fm.f.typed_answer, 0);
-  EXPECT_FALSE(fm.reuse);  // cleared by the choice layout
+  EXPECT_FALSE(fm.reuse);        // cleared by the choice layout
   EXPECT_EQ(fm.table[0][0], 0);  // nothing shuffled, nothing stored
 }
 
@@ -72,14 +72,14 @@ TEST(ChoiceAnswersTest, DigitLabelsBelowTenAnswersLettersFromTen) {
 
 TEST(ChoiceAnswersTest, TwelveShortAnswersMakeFourColumnsOfThreeRows) {
   Formatter fm;
-  fm.run("Pick one. A) aaa B) bbb C) ccc D) ddd E) eee F) fff G) ggg H) hhh I) iii J) jjj "
-         "K) kkk L) lll");
+  fm.run(
+      "Pick one. A) aaa B) bbb C) ccc D) ddd E) eee F) fff G) ggg H) hhh I) iii J) jjj "
+      "K) kkk L) lll");
   EXPECT_EQ(fm.f.answer_columns, 4);
   EXPECT_EQ(fm.answer_lines(),
-            (std::vector<std::string>{
-                pad("A) aaa", 18) + pad("D) ddd", 18) + pad("G) ggg", 18) + "J) jjj",
-                pad("B) bbb", 18) + pad("E) eee", 18) + pad("H) hhh", 18) + "K) kkk",
-                pad("C) ccc", 18) + pad("F) fff", 18) + pad("I) iii", 18) + "L) lll"}));
+            (std::vector<std::string>{pad("A) aaa", 18) + pad("D) ddd", 18) + pad("G) ggg", 18) + "J) jjj",
+                                      pad("B) bbb", 18) + pad("E) eee", 18) + pad("H) hhh", 18) + "K) kkk",
+                                      pad("C) ccc", 18) + pad("F) fff", 18) + pad("I) iii", 18) + "L) lll"}));
   EXPECT_EQ(fm.f.answer_indent, 6);
   EXPECT_EQ(fm.f.answer_count, 12);
 }
@@ -176,8 +176,7 @@ std::vector<std::string> shown(const Formatter& fm) {
   return texts;
 }
 
-const std::vector<std::string> kPlanetTexts = {"Venus ", "Mercury ", "Mars ", "Earth ",
-                                               "None of these "};
+const std::vector<std::string> kPlanetTexts = {"Venus ", "Mercury ", "Mars ", "Earth ", "None of these "};
 
 TEST(ChoiceAnswersTest, LimitBelowTwoMovesNothing) {
   for (char limit : {'A', '@', ' ', '\x01'}) {

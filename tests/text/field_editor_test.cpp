@@ -88,12 +88,15 @@ TEST(FieldEditorStep, TextFieldKeys) {
       {"end after the last non-blank", "ab  ", 4, {end, "c", "\t"}, "abc ", 4, 9},
       {"end on a full text stays at capacity", "abcd", 4, {end, "z", "\t"}, "abcz", 4, 9},
       {"end on blanks goes to position 1", "    ", 4, {end, "z", "\t"}, "z   ", 2, 9},
-      {"ctrl+right to the next words", "one two three  ", 15, {cr, cr, "*", "\t"},
-       "one two *hree  ", 10, 9},
-      {"ctrl+right stays at the last word", "one two three  ", 15, {cr, cr, cr, "*", "\t"},
-       "one two *hree  ", 10, 9},
-      {"ctrl+left to the word start", "one two three", 13, {end, cl, "*", "\t"}, "one two *hree",
-       10, 9},
+      {"ctrl+right to the next words", "one two three  ", 15, {cr, cr, "*", "\t"}, "one two *hree  ", 10, 9},
+      {"ctrl+right stays at the last word",
+       "one two three  ",
+       15,
+       {cr, cr, cr, "*", "\t"},
+       "one two *hree  ",
+       10,
+       9},
+      {"ctrl+left to the word start", "one two three", 13, {end, cl, "*", "\t"}, "one two *hree", 10, 9},
       {"ctrl+left over blanks", "one   two", 9, {cr, cl, "*", "\t"}, "*ne   two", 2, 9},
       {"enter", "ab", 2, {"\r"}, "ab", 1, 13, 1},
       {"function key", "ab", 2, ext({scan::f1}), "ab", 1, 314},
@@ -168,8 +171,7 @@ TEST(FieldEditorStep, UpperCaseOption) {
 
 TEST(FieldEditorStep, CursorShapeAndVisibility) {
   Field f("abc", 3);
-  f.script.ext(scan::insert).type("x").ext(scan::insert).type("y").ext(scan::insert)
-      .ext(scan::del).key("\t");
+  f.script.ext(scan::insert).type("x").ext(scan::insert).type("y").ext(scan::insert).ext(scan::del).key("\t");
   f.step();
   // Waits: underline, block after Insert, underline after Insert again,
   // block, underline again after Delete.
@@ -209,8 +211,7 @@ TEST(FieldEditorStep, ReadOnlyFieldIsAHighlightBar) {
 
 TEST(FieldEditorStep, MultiRowFieldMovesByRows) {
   Field f("", 10, 5, 2);
-  f.script.ext(scan::right).ext(scan::up).ext(scan::down).type("X").ext(scan::down).type("Y")
-      .key("\t");
+  f.script.ext(scan::right).ext(scan::up).ext(scan::down).type("X").ext(scan::down).type("Y").key("\t");
   f.step();
   EXPECT_EQ(f.text, "      XY  ");
   EXPECT_EQ(text_at(f.con, 5, 10, 5), "     ");
@@ -229,11 +230,16 @@ TEST(FieldEditorKeys, AssignmentsAndTheirResults) {
   constexpr auto form = FieldAction::form_keys, bar = FieldAction::bar_keys,
                  inside = FieldAction::inside_keys;
   const Case cases[] = {
-      {"form", form, scan::up, 327, -1, 0},           {"form", form, scan::down, 335, 1, 0},
-      {"form", form, scan::page_up, 328, 0, 0},       {"form", form, scan::page_down, 336, 0, 0},
-      {"bar", bar, scan::up, 327, -1, 0},             {"bar", bar, scan::down, 335, 1, 0},
-      {"bar", bar, scan::left, 330, 0, -1},           {"bar", bar, scan::right, 332, 0, 1},
-      {"inside", inside, scan::shift_f11, 390, 0, -1}, {"inside", inside, scan::shift_f12, 391, 0, 1},
+      {"form", form, scan::up, 327, -1, 0},
+      {"form", form, scan::down, 335, 1, 0},
+      {"form", form, scan::page_up, 328, 0, 0},
+      {"form", form, scan::page_down, 336, 0, 0},
+      {"bar", bar, scan::up, 327, -1, 0},
+      {"bar", bar, scan::down, 335, 1, 0},
+      {"bar", bar, scan::left, 330, 0, -1},
+      {"bar", bar, scan::right, 332, 0, 1},
+      {"inside", inside, scan::shift_f11, 390, 0, -1},
+      {"inside", inside, scan::shift_f12, 391, 0, 1},
       {"inside", inside, scan::page_up, 328, -1, 0},
       {"default", std::nullopt, scan::page_down, 336, 1, 0},  // the inside keys
   };
@@ -287,9 +293,9 @@ TEST(FieldEditorNumeric, EndFormatsTheValue) {
     std::string text, format, shown;
   };
   const Case cases[] = {
-      {" 5", "##", " 5"},   {"5 ", "##", " 5"},  {"-3", "##", "-3"}, {"  ", "##", " 0"},
-      {"2.5", "###", "  3"}, {"1 2", "###", " 12"}, {"+4", "##", " 4"}, {".", "##", " 0"},
-      {"123456789", "#########", "123456789"},
+      {" 5", "##", " 5"}, {"5 ", "##", " 5"},    {"-3", "##", "-3"},
+      {"  ", "##", " 0"}, {"2.5", "###", "  3"}, {"1 2", "###", " 12"},
+      {"+4", "##", " 4"}, {".", "##", " 0"},     {"123456789", "#########", "123456789"},
   };
   for (const auto& c : cases) {
     Field f(c.text, static_cast<int>(c.format.size()));

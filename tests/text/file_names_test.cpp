@@ -17,7 +17,8 @@ TEST(ListedName, FullNameOfThePickOrThePickTrimmed) {
   const std::pair<const char*, const char*> cases[] = {
       {"chemistr", "CHEMISTRY2"}, {"bio     ", "BIO"}, {"  zoo   ", "zoo"}, {"        ", ""}, {"", ""},
   };
-  for (const auto& [chosen, name] : cases) EXPECT_EQ(resolve_listed_name(shown, full, chosen), name) << chosen;
+  for (const auto& [chosen, name] : cases)
+    EXPECT_EQ(resolve_listed_name(shown, full, chosen), name) << chosen;
 }
 
 TEST(FileNames, ListsTheNamesWithOneExtension) {
@@ -38,7 +39,7 @@ TEST(FileNames, ListsTheNamesWithOneExtension) {
   world.write("chem.unit1.qiz", "x");
   list_file_names(world.program, names, "QIZ", "C:", count, &full);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(names[1], "CHEM");        // up to the first "."
+  EXPECT_EQ(names[1], "CHEM");       // up to the first "."
   EXPECT_EQ(full[1], "chem.unit1");  // up to the last
 
   std::vector<std::string> untouched = {"KEEP"};

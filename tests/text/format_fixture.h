@@ -50,9 +50,7 @@ struct Formatter {
     return {f.answer_lines.begin() + 1, f.answer_lines.begin() + 1 + f.answer_line_count};
   }
   // The written number of the answer shown at each position of question q.
-  std::vector<int> row(int q, int n) const {
-    return {table[q - 1].begin(), table[q - 1].begin() + n};
-  }
+  std::vector<int> row(int q, int n) const { return {table[q - 1].begin(), table[q - 1].begin() + n}; }
 };
 
 inline std::string repeat(char c, std::size_t n) { return std::string(n, c); }

@@ -12,9 +12,9 @@ namespace velmar::text::testing {
 namespace {
 
 // Pieces that the formatter reacts to, mixed with words and odd bytes.
-const char* const kPieces[] = {"A)", "B)", "C)", "A}", "D}", ")", "}", "@",  "@@", "\\",
-                               "FITB", "fitb", "*", "::", "[", "]", "[X.TXT]", " ", "   ",
-                               "word", "longerword", "EXACT", "x(y)"};
+const char* const kPieces[] = {"A)",      "B)", "C)",   "A}",   "D}",         ")",     "}",   "@",
+                               "@@",      "\\", "FITB", "fitb", "*",          "::",    "[",   "]",
+                               "[X.TXT]", " ",  "   ",  "word", "longerword", "EXACT", "x(y)"};
 
 std::string random_text(std::mt19937& gen) {
   std::uniform_int_distribution<int> length(0, 880), piece(0, std::size(kPieces) + 3), byte(0, 255);
@@ -83,7 +83,9 @@ TEST(FormatQuestionPropertyTest, AnyTextStaysWithinTheLimits) {
       for (int& v : fm.table[0]) v = static_cast<int>(gen() % 22);
     }
     const AnswerOrderTable before = fm.table;
-    fm.run(text, {.key = key, .shuffle_limit = limit, .randomize = gen() % 2 == 1,
+    fm.run(text, {.key = key,
+                  .shuffle_limit = limit,
+                  .randomize = gen() % 2 == 1,
                   .fill_in_limit = static_cast<int>(gen() % 3 == 0 ? gen() % 30 : 20)});
     expect_sound(fm, text);
     expect_rows_written_in_range(before, fm.table);

@@ -99,8 +99,7 @@ TEST(MatchingTest, LongQuestionIsReplacedByTheTable) {
   EXPECT_EQ(fm.f.question_lines[2], std::string(29, ' ') + "b) x2  B) y2 ");
 
   // With a table too wide to leave four blanks, no text is lost.
-  fm.run(question_of(18) + " A) " + repeat('d', 30) + " \\ " + repeat('m', 32) + " B) x \\ y",
-         {.key = 'Z'});
+  fm.run(question_of(18) + " A) " + repeat('d', 30) + " \\ " + repeat('m', 32) + " B) x \\ y", {.key = 'Z'});
   EXPECT_EQ(fm.f.question_lines[1].substr(0, 3), "a) ");
 }
 

@@ -19,11 +19,11 @@ TEST(QuestionLinesTest, BreaksAtBlanksAndAtMarks) {
   const LineCase cases[] = {
       {"66 characters fit line 1", line66, {line66}},
       {"one more word moves to line 2", line66 + " zz", {line66, "zz"}},
-      {"later lines hold 71", repeat('x', 66) + " " + repeat('y', 71) + " z",
+      {"later lines hold 71",
+       repeat('x', 66) + " " + repeat('y', 71) + " z",
        {repeat('x', 66), repeat('y', 71), "z"}},
       {"@ at 71 ends line 1 at 70", repeat('x', 70) + "@next", {repeat('x', 70), "     next"}},
-      {"@ at 72 is out of reach", x30 + " " + repeat('y', 40) + "@z",
-       {x30, repeat('y', 40), "     z"}},
+      {"@ at 72 is out of reach", x30 + " " + repeat('y', 40) + "@z", {x30, repeat('y', 40), "     z"}},
       {"@ first gives an empty line", "@Read this", {"", "     Read this"}},
       {"@@ gives a line of five blanks", "a@@b", {"a", "     ", "     b"}},
       {"instructions text",
@@ -33,8 +33,7 @@ TEST(QuestionLinesTest, BreaksAtBlanksAndAtMarks) {
         "     Ask your instructor if anything is unclear."}},
       {"a word longer than the line is cut", repeat('x', 100), {repeat('x', 66), repeat('x', 34)}},
       {"outer blanks trimmed, inner kept", "   two  blanks   ", {"two  blanks"}},
-      {"links removed, unmatched [ kept", "See [READ1.TXT]the [MAP.BMP]map [open",
-       {"See the map [open"}},
+      {"links removed, unmatched [ kept", "See [READ1.TXT]the [MAP.BMP]map [open", {"See the map [open"}},
       {"blank text gives no lines", "      ", {}},
   };
   for (const LineCase& c : cases) {

@@ -12,8 +12,10 @@ using test::ShellWorld;
 
 TEST(PrinterCode, FirstNumberOfTheFileWhenItIsAStatusByte) {
   const std::pair<const char*, int> cases[] = {
-      {" 223 \r\n", 223}, {"210", 210}, {"  210\r\n999", 210}, {"+5,7", 5}, {"\t17x", 17},
-      {"", 0},           {"abc", 0},   {"-5", 0},           {"256", 0},  {"99999999999", 0},
+      {" 223 \r\n", 223}, {"210", 210},  {"  210\r\n999", 210},
+      {"+5,7", 5},        {"\t17x", 17}, {"", 0},
+      {"abc", 0},         {"-5", 0},     {"256", 0},
+      {"99999999999", 0},
   };
   for (const auto& [text, code] : cases) EXPECT_EQ(parse_printer_code(text), code) << text;
 }

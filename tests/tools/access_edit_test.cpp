@@ -56,7 +56,8 @@ quiz::QuizModel model(const std::vector<std::int32_t>& numbers, const Shape& sha
   // A document has at most 32,767 lines: 4,681 small records.
   for (int left = shape.long_records, k = 1; left > 0; left -= 4681, ++k) {
     const auto lines = static_cast<std::size_t>(7 * std::min(left, 4681));
-    m.documents.push_back({"LONG" + std::to_string(k) + ".TXT", std::vector<std::string>(lines, "x"), '1', 0});
+    m.documents.push_back(
+        {"LONG" + std::to_string(k) + ".TXT", std::vector<std::string>(lines, "x"), '1', 0});
   }
   if (shape.graphic) {
     quiz::Graphic g;
@@ -121,7 +122,8 @@ Outcome run(const std::vector<std::string>& args) {
 quiz::QuizFile open_as_quiz_program(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + path.string());
-  auto file = quiz::QuizFile::open(std::make_unique<quiz::FileRecordSource>(platform::File(fd, path.string())));
+  auto file =
+      quiz::QuizFile::open(std::make_unique<quiz::FileRecordSource>(platform::File(fd, path.string())));
   if (!file) throw std::runtime_error(file.error().message);
   return std::move(*file);
 }
@@ -157,7 +159,8 @@ TEST(AccessEdit, AnInterruptedAddLeavesTheOldQuizOrTheNewOne) {
     const std::string after = written(model(joined(c.start, c.added), c.shape));
     // Only growing a quiz that already has access records passes through a
     // step the quiz program refuses.
-    const bool may_refuse = !c.start.empty() && (c.start.size() + c.added.size() + 99) / 100 > (c.start.size() + 99) / 100;
+    const bool may_refuse =
+        !c.start.empty() && (c.start.size() + c.added.size() + 99) / 100 > (c.start.size() + 99) / 100;
     int refused = 0;
     for (int stop = 0;; ++stop) {
       TempFolder dir;
@@ -207,7 +210,8 @@ TEST(AccessEdit, MovedRecordsKeepTheirBytes) {
   // change.
   const auto pokes = [](std::string b, int moved_by) {
     const std::size_t l = quiz::kSmallRecordLength;
-    const auto d = static_cast<std::size_t>(5) + static_cast<std::size_t>(moved_by);  // after the header, 2 questions, the access records
+    const auto d = static_cast<std::size_t>(5) +
+                   static_cast<std::size_t>(moved_by);  // after the header, 2 questions, the access records
     b.replace((d - 1) * l + 402, 3, "dir");
     b.replace(d * l + std::size_t{7} * 59, 2, "tx");
     const std::size_t g = d + 1 + 2 + 1;  // the documents take 2 + 0 + 1 records
@@ -296,11 +300,12 @@ TEST(AccessEdit, RefusedGrowthLeavesTheFileAlone) {
   g_before[(d - 1) * l + l - 2] = 3;  // the graphics directory at question 2
   g_before[(d - 1) * l + l - 1] = 0;
   // The graphics directory at record 32,767: there is no record after it.
-  const std::string full = written(model(span(1, 100), {.documents = false, .graphic = false,
-                                                        .long_records = 32767 - 6}));
+  const std::string full =
+      written(model(span(1, 100), {.documents = false, .graphic = false, .long_records = 32767 - 6}));
   const std::vector<Case> cases = {
       {"a document before the directory", doc_before, "document A.TXT starts before the document directory"},
-      {"graphics before the directory", g_before, "the graphics directory lies before the document directory"},
+      {"graphics before the directory", g_before,
+       "the graphics directory lies before the document directory"},
       {"no record numbers left", full, "its records would go past number 32,767"},
   };
   for (const auto& c : cases) {

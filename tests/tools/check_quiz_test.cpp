@@ -30,7 +30,8 @@ name = "DOC.TXT"
 text = "Nothing linked here. [PIC.BMP]"
 [[graphic]]
 name = "PIC"
-image = ')" + std::string(std::size_t{2} * 23040, '0') + R"('
+image = ')" + std::string(std::size_t{2} * 23040, '0') +
+                                R"('
 )";
 
 quiz::QuizModel base() {
@@ -53,7 +54,9 @@ TEST(CheckQuiz, SoundQuizzesHaveNoProblems) {
 }
 
 TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
-  auto q = [](quiz::QuizModel& m, int k) -> quiz::QuestionRecord& { return m.questions[static_cast<std::size_t>(k - 1)]; };
+  auto q = [](quiz::QuizModel& m, int k) -> quiz::QuestionRecord& {
+    return m.questions[static_cast<std::size_t>(k - 1)];
+  };
   std::string many_lines;
   for (int i = 0; i < 21; ++i) many_lines += "line@";
   std::string long_answers = "Q?";
@@ -64,12 +67,18 @@ TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
     const char* message;
   } cases[] = {
       {"improper code", [&](auto& m) { set_code(q(m, 2), '@'); }, "question 2: improper answer code '@'"},
-      {"code U-Y", [&](auto& m) { set_code(q(m, 2), 'W'); }, "question 2: answer code 'W' is not a letter from A to T or Z"},
-      {"key beyond answers", [&](auto& m) { set_code(q(m, 2), 'C'); }, "question 2: key 'C' names no answer; the text has 2 answers"},
+      {"code U-Y", [&](auto& m) { set_code(q(m, 2), 'W'); },
+       "question 2: answer code 'W' is not a letter from A to T or Z"},
+      {"key beyond answers", [&](auto& m) { set_code(q(m, 2), 'C'); },
+       "question 2: key 'C' names no answer; the text has 2 answers"},
       {"question lines", [&](auto& m) { q(m, 2).text = many_lines + " A) a B) b"; },
        "question 2: the question takes more than 20 lines"},
-      {"answer lines", [&](auto& m) { q(m, 2).text = long_answers; }, "question 2: the answers take more than 20 lines"},
-      {"matching width", [&](auto& m) { q(m, 3).text = "Match. A) " + std::string(40, 'd') + " \\ " + std::string(30, 'a') + " B) x \\ y"; },
+      {"answer lines", [&](auto& m) { q(m, 2).text = long_answers; },
+       "question 2: the answers take more than 20 lines"},
+      {"matching width",
+       [&](auto& m) {
+         q(m, 3).text = "Match. A) " + std::string(40, 'd') + " \\ " + std::string(30, 'a') + " B) x \\ y";
+       },
        "question 3: the longest description and the longest answer add up to more than 68 columns"},
       {"missing document", [&](auto& m) { q(m, 2).text = "See [NOPE.TXT] A) one B) two"; },
        "question 2: the link [NOPE.TXT] names no document of this quiz"},
@@ -77,22 +86,32 @@ TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
        "question 2: the link [NOPE.BMP] names no graphic of this quiz"},
       {"malformed link", [&](auto& m) { q(m, 2).text = "See [.TXT] A) one B) two"; },
        "question 2: a document link ending in .TXT] or .DOC] has no name"},
-      {"document line link", [&](auto& m) { m.documents[0].lines.push_back("then [PIC.BMP] and [GONE.DOC]"); },
+      {"document line link",
+       [&](auto& m) { m.documents[0].lines.push_back("then [PIC.BMP] and [GONE.DOC]"); },
        "document DOC.TXT line 2: the link [GONE.DOC] names no document of this quiz"},
       {"survey count too high", [&](auto& m) { m.header.survey_count = 2; },
        "question 2 is in the survey section (the survey count is 2) but its key is 'B', not Z"},
       {"Z in graded section", [&](auto& m) { m.header.survey_count = 0; },
        "question 1 has the survey key Z but lies in the graded section"},
-      {"survey beyond the quiz", [&](auto& m) { m.header.survey_count = 4; set_code(q(m, 2), 'Z'); set_code(q(m, 3), 'Z'); },
+      {"survey beyond the quiz",
+       [&](auto& m) {
+         m.header.survey_count = 4;
+         set_code(q(m, 2), 'Z');
+         set_code(q(m, 3), 'Z');
+       },
        "the survey count is 4 but the quiz has only 3 questions"},
       {"matching count", [&](auto& m) { q(m, 3).matching_count = 3; },
        "question 3: the matching question has 2 items, but the record says 3"},
       {"matching mark on a choice question", [&](auto& m) { q(m, 2).matching_count = 2; },
        "question 2: the record says matching with 2 items, but the text is not a matching question"},
-      {"missing X", [&](auto& m) { q(m, 1).matching_flag = ' '; }, "question 3 is a matching question, but the first question record lacks the 'X' mark"},
+      {"missing X", [&](auto& m) { q(m, 1).matching_flag = ' '; },
+       "question 3 is a matching question, but the first question record lacks the 'X' mark"},
       {"instructions", [&](auto& m) { m.header.graded_instructions = "1@2@3@4@5@6@7"; },
        "the instructions take 7 lines; the instructions screen shows 6"},
-      {"access numbers used up", [&](auto& m) { m.access_numbers = {-1, -2}; },
+      {"access numbers used up",
+       [&](auto& m) {
+         m.access_numbers = {-1, -2};
+       },
        "every access number has been used"},
   };
   for (const auto& c : cases) {

@@ -3,12 +3,12 @@
 
 #include <sstream>
 
-#include "settings/master_password.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_source.h"
+#include "settings/master_password.h"
 #include "tools/source_fixture.h"
 
 namespace velmar::tools {
@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 Outcome run(const std::vector<std::string>& args, const std::string& input = "",
-        std::vector<std::string> secrets = {}) {
+            std::vector<std::string> secrets = {}) {
   std::istringstream in(input);
   std::ostringstream out, err;
   std::size_t next = 0;
@@ -61,11 +61,13 @@ TEST(Commands, BuildCheckAndShowAQuiz) {
 
 TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
   TempFolder dir;
-  auto source = dir.write("dangling.toml", "title = 'T'\ncourse = 'C'\n[[question]]\nkey = 'A'\ntext = 'See [GONE.TXT] A) a'\n");
+  auto source = dir.write(
+      "dangling.toml", "title = 'T'\ncourse = 'C'\n[[question]]\nkey = 'A'\ntext = 'See [GONE.TXT] A) a'\n");
   const std::string qiz = (dir / "D.QIZ").string();
   Outcome built = run({"build", source.string(), "-o", qiz});
   EXPECT_EQ(built.code, kExitOk);
-  EXPECT_TRUE(contains(built.err, "warning: " + source.string() + ": question 1: the link [GONE.TXT] names no document"))
+  EXPECT_TRUE(contains(built.err,
+                       "warning: " + source.string() + ": question 1: the link [GONE.TXT] names no document"))
       << built.err;
   Outcome checked = run({"check", qiz});
   EXPECT_EQ(checked.code, kExitFailure);
@@ -76,7 +78,8 @@ TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
   TempFolder dir;
   const std::string missing = (dir / "NONE.QIZ").string();
   auto junk = dir.write("JUNK.QIZ", "not a quiz");
-  auto bad_source = dir.write("bad.toml", "title = 'T'\ncourse = 'C'\nwhat = 1\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n");
+  auto bad_source = dir.write(
+      "bad.toml", "title = 'T'\ncourse = 'C'\nwhat = 1\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -85,7 +88,9 @@ TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
       {{"show", missing}, kExitFailure, missing + ": cannot open the file"},
       {{"check", junk.string()}, kExitFailure, junk.string() + ": not a readable quiz file"},
       {{"scores", junk.string()}, kExitFailure, junk.string() + ": not a readable score file"},
-      {{"build", bad_source.string(), "-o", (dir / "B.QIZ").string()}, kExitFailure, bad_source.string() + ":3: unknown key what"},
+      {{"build", bad_source.string(), "-o", (dir / "B.QIZ").string()},
+       kExitFailure,
+       bad_source.string() + ":3: unknown key what"},
       {{"access", missing, "--list"}, kExitFailure, missing},
       {{"frobnicate"}, kExitUsage, "unknown command frobnicate"},
       {{"show", missing, "--fast"}, kExitUsage, "unknown option --fast"},
@@ -155,7 +160,7 @@ TEST(Commands, AccessListsRestoresAndAdds) {
   // A refused change leaves the file as it was.
   const std::string before = TempFolder::read(qiz);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"access", qiz, "--restore", "9"},
-                                        std::vector<std::string>{"access", qiz, "--add", "4", "3"}}) {
+                                               std::vector<std::string>{"access", qiz, "--add", "4", "3"}}) {
     Outcome r = run(args);
     EXPECT_EQ(r.code, kExitFailure) << ::testing::PrintToString(args);
     EXPECT_TRUE(contains(r.err, qiz + ": ")) << r.err;
@@ -210,10 +215,8 @@ TEST(Commands, MasterPasswordFromStandardInputOrTheTerminal) {
     std::vector<std::string> secrets;
     std::string err;
   } refused[] = {
-      {"", {"osprey", "ospray"}, "the two entries differ"},
-      {"", {}, "no password on the standard input"},
-      {"ninechars\n", {}, "more than 8 characters"},
-      {"   \n", {}, "the password is empty"},
+      {"", {"osprey", "ospray"}, "the two entries differ"}, {"", {}, "no password on the standard input"},
+      {"ninechars\n", {}, "more than 8 characters"},        {"   \n", {}, "the password is empty"},
       {"\xE2\x82\xAC\n", {}, "not in code page 437"},
   };
   for (const auto& c : refused) {

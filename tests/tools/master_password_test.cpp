@@ -49,8 +49,8 @@ TEST(MasterPassword, SetStoresOnlyAHashAndMatchesTheNormalizedEntry) {
     const char* typed;
     bool matches;
   } cases[] = {
-      {"KESTREL", true}, {"kestrel", true}, {"  KeStReL  ", true},
-      {"KESTRE", false}, {"KESTRELS", false}, {"", false}, {"K ESTREL", false},
+      {"KESTREL", true},   {"kestrel", true}, {"  KeStReL  ", true}, {"KESTRE", false},
+      {"KESTRELS", false}, {"", false},       {"K ESTREL", false},
   };
   for (const auto& c : cases) EXPECT_EQ(mp->matches(c.typed), c.matches) << "'" << c.typed << "'";
 }
@@ -107,7 +107,10 @@ TEST(MasterPassword, SettingsPathPrefersTheOptionThenTheEnvironment) {
   ::setenv("VELMAR_CONFIG", "/tmp/v.toml", 1);
   EXPECT_EQ(settings_path(), "/tmp/v.toml");
   EXPECT_EQ(settings_path("/x/given.toml"), "/x/given.toml");
-  if (saved) ::setenv("VELMAR_CONFIG", saved_value.c_str(), 1); else ::unsetenv("VELMAR_CONFIG");
+  if (saved)
+    ::setenv("VELMAR_CONFIG", saved_value.c_str(), 1);
+  else
+    ::unsetenv("VELMAR_CONFIG");
 }
 
 }  // namespace

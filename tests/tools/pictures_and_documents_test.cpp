@@ -65,7 +65,8 @@ TEST(DocumentLines, WrapsAtTheLastBlankThatFitsAndCutsLongWords) {
   }
   auto unmapped = document_lines("ok\nfine\nno \xE2\x82\xAC here\n", true, "d.txt");
   ASSERT_FALSE(unmapped.ok());
-  EXPECT_NE(unmapped.error().message.find("d.txt:3: the character"), std::string::npos) << unmapped.error().message;
+  EXPECT_NE(unmapped.error().message.find("d.txt:3: the character"), std::string::npos)
+      << unmapped.error().message;
   auto too_long = document_lines("ok\n" + words59 + "x\n", false, "d.txt");
   ASSERT_FALSE(too_long.ok());
   EXPECT_NE(too_long.error().message.find("d.txt:2: the line has 60 characters"), std::string::npos);

@@ -15,9 +15,16 @@ quiz::ScoreFile two_attempts() {
   const std::vector<bool> typed = {false, false, true, false};
   quiz::MemoryRecordSource file("");
   auto header = [&]() -> platform::Result<quiz::ScoreFileHeader> { return quiz::make_score_header(typed); };
-  quiz::ScoreRecord first{"Caf\x82, \"Al\"", 67, 3, 2, "03-14-2026", "09:30:15", "1001",
+  quiz::ScoreRecord first{"Caf\x82, \"Al\"",
+                          67,
+                          3,
+                          2,
+                          "03-14-2026",
+                          "09:30:15",
+                          "1001",
                           {answer(' ', "B"), answer('+', "A"), answer('-', "=sum(a1)"), {}}};
-  quiz::ScoreRecord second{"=HYPERLINK(X)", 0, 1, 0, "03-15-2026", "10:00:00", "", {{}, answer('-', ""), {}, {}}};
+  quiz::ScoreRecord second{"=HYPERLINK(X)", 0,          1,  0,
+                           "03-15-2026",    "10:00:00", "", {{}, answer('-', ""), {}, {}}};
   EXPECT_TRUE(quiz::append_score_record(file, header, first).ok());
   EXPECT_TRUE(quiz::append_score_record(file, header, second).ok());
   auto scores = quiz::read_score_file(file);
@@ -34,16 +41,19 @@ TEST(ScoreReport, CsvHasAHeaderRowAndEscapesTexts) {
 }
 
 TEST(ScoreReport, JsonGivesNumbersAndNullForQuestionsNotPresented) {
-  EXPECT_EQ(score_report(two_attempts(), ScoreFormat::json),
-            "[\n"
-            " {\"name\": \"CAF\xC3\xA9, \\\"AL\\\"\", \"percent\": 67, \"points\": 3, \"score\": 2, \"date\": \"03-14\", "
-            "\"time\": \"09:30\", \"access_number\": \"1001\", \"answers\": [{\"question\": 1, \"mark\": \"\", "
-            "\"answer\": \"B\"}, {\"question\": 2, \"mark\": \"+\", \"answer\": \"A\"}, {\"question\": 3, \"mark\": "
-            "\"-\", \"answer\": \"=SUM(A1)\"}, null]},\n"
-            " {\"name\": \"=HYPERLINK(X)\", \"percent\": 0, \"points\": 1, \"score\": 0, \"date\": \"03-15\", "
-            "\"time\": \"10:00\", \"access_number\": null, \"answers\": [null, {\"question\": 2, \"mark\": \"-\", "
-            "\"answer\": \"\"}, null, null]}\n"
-            "]\n");
+  EXPECT_EQ(
+      score_report(two_attempts(), ScoreFormat::json),
+      "[\n"
+      " {\"name\": \"CAF\xC3\xA9, \\\"AL\\\"\", \"percent\": 67, \"points\": 3, \"score\": 2, \"date\": "
+      "\"03-14\", "
+      "\"time\": \"09:30\", \"access_number\": \"1001\", \"answers\": [{\"question\": 1, \"mark\": \"\", "
+      "\"answer\": \"B\"}, {\"question\": 2, \"mark\": \"+\", \"answer\": \"A\"}, {\"question\": 3, "
+      "\"mark\": "
+      "\"-\", \"answer\": \"=SUM(A1)\"}, null]},\n"
+      " {\"name\": \"=HYPERLINK(X)\", \"percent\": 0, \"points\": 1, \"score\": 0, \"date\": \"03-15\", "
+      "\"time\": \"10:00\", \"access_number\": null, \"answers\": [null, {\"question\": 2, \"mark\": \"-\", "
+      "\"answer\": \"\"}, null, null]}\n"
+      "]\n");
   quiz::ScoreFile empty;
   empty.header = quiz::make_score_header({false});
   EXPECT_EQ(score_report(empty, ScoreFormat::json), "[]\n");

@@ -47,10 +47,10 @@ TEST(ShowRoundTrip, BuildShowBuildGivesTheSameBytes) {
 // Scrambling keys differ between files; everything else must come back.
 std::string with_fixed_keys(quiz::QuizModel m) {
   for (auto& q : m.questions) q.code_field = quiz::scramble_answer_code(q.answer_code, quiz::fixed_keys());
-  m.header.password_field = quiz::password_is_blank(m.header.password_field)
-                                ? std::string(16, ' ')
-                                : *quiz::scramble_password(quiz::unscramble_password(m.header.password_field),
-                                                           quiz::fixed_keys());
+  m.header.password_field =
+      quiz::password_is_blank(m.header.password_field)
+          ? std::string(16, ' ')
+          : *quiz::scramble_password(quiz::unscramble_password(m.header.password_field), quiz::fixed_keys());
   return written(m);
 }
 
@@ -70,8 +70,8 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   h.title = "  Odd 'quiz'";
   h.course_title = "Course \"Q\"";
   h.password_field = *quiz::scramble_password("Se cret", quiz::random_keys(random));
-  h.graded_instructions = "Two  blanks@and \\ a backslash, ''' three quotes and a long line " + std::string(40, '-') +
-                          " that wraps around somewhere near the end.";
+  h.graded_instructions = "Two  blanks@and \\ a backslash, ''' three quotes and a long line " +
+                          std::string(40, '-') + " that wraps around somewhere near the end.";
   h.survey_instructions = "Survey text";
   h.survey_count = 32;  // a blank count: question 1 is not a survey question
   h.time_limit = 45;
@@ -80,7 +80,8 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   h.settings.fixed = {false, true, false, true, false, true, false, true, false, true, false, true};
   h.settings.question_seconds = 999;
   h.settings.graded_limit = 3;
-  m.questions.push_back(question('A', std::string("Glyphs \x01\xB0\xDB and a NUL ") + '\0' + " here A) one B) two", random));
+  m.questions.push_back(
+      question('A', std::string("Glyphs \x01\xB0\xDB and a NUL ") + '\0' + " here A) one B) two", random));
   m.questions.push_back(question('Z', "   Leading blanks, " + std::string(500, 'y') + " A) a", random));
   auto q3 = question('B', "Not matching A) a B) b", random);
   q3.matching_count = 5;  // disagrees with the text; kept as stored

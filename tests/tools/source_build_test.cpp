@@ -58,7 +58,8 @@ TEST(SourceBuild, EveryFeatureReadsBackThroughTheQuizFileReader) {
   }
 
   ASSERT_EQ(file.question_count(), 4);
-  auto q1 = file.read_question(1), q2 = file.read_question(2), q3 = file.read_question(3), q4 = file.read_question(4);
+  auto q1 = file.read_question(1), q2 = file.read_question(2), q3 = file.read_question(3),
+       q4 = file.read_question(4);
   EXPECT_EQ(q1->answer_code, 'Z');
   EXPECT_EQ(q1->matching_flag, 'X');  // the quiz holds a matching question
   EXPECT_EQ(q1->shuffle_limit, 'T');  // default: every answer may move
@@ -97,7 +98,10 @@ TEST(SourceBuild, EveryFeatureReadsBackThroughTheQuizFileReader) {
   auto half = file.read_image(tables->documents.graphics_record, 1, quiz::ImageSize::half);
   ASSERT_TRUE(full.ok() && half.ok());
   // The 16 x 4 picture is centred: rows 190-193, bytes 29-30 of each 60-byte row.
-  auto at = [](const std::string& img, int row, int col) { return static_cast<unsigned char>(img[static_cast<std::size_t>(row) * 60 + static_cast<std::size_t>(col)]); };
+  auto at = [](const std::string& img, int row, int col) {
+    return static_cast<unsigned char>(
+        img[static_cast<std::size_t>(row) * 60 + static_cast<std::size_t>(col)]);
+  };
   EXPECT_EQ(at(*full, 190, 29), 0xF0);
   EXPECT_EQ(at(*full, 191, 30), 0x01);
   EXPECT_EQ(at(*full, 192, 29), 0xAA);
@@ -118,8 +122,8 @@ TEST(SourceBuild, SameSourceGivesTheSameBytes) {
 }
 
 std::string minimal(const std::string& extra_top, const std::string& question_text) {
-  return "title = \"T\"\ncourse = \"C\"\n" + extra_top + "\n[[question]]\nkey = \"A\"\ntext = '''" + question_text +
-         "'''\n";
+  return "title = \"T\"\ncourse = \"C\"\n" + extra_top + "\n[[question]]\nkey = \"A\"\ntext = '''" +
+         question_text + "'''\n";
 }
 
 TEST(SourceBuild, RecordFormatFollowsTheTexts) {
@@ -155,22 +159,30 @@ TEST(SourceBuild, BadSourcesNameTheLineAndTheProblem) {
     std::string source;
     std::string message;  // part of the error
   } cases[] = {
-      {head + "colour = true\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n", "q.toml:3: unknown key colour in the quiz"},
-      {head + "[[question]]\nkey = 'A'\ntext = 'Q A) a'\nanswer = 'A'\n", "q.toml:6: unknown key answer in question 1"},
-      {head + "[options]\nrecord = true\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n", "q.toml:4: unknown key record in [options]"},
+      {head + "colour = true\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n",
+       "q.toml:3: unknown key colour in the quiz"},
+      {head + "[[question]]\nkey = 'A'\ntext = 'Q A) a'\nanswer = 'A'\n",
+       "q.toml:6: unknown key answer in question 1"},
+      {head + "[options]\nrecord = true\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n",
+       "q.toml:4: unknown key record in [options]"},
       {"course = \"C\"\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n", "needs the key title"},
       {head + "[[question]]\nkey = 'A'\n", "q.toml:3: question 1 needs the key text"},
       {head + "[[question]]\ntext = 'Q A) a'\n", "question 1 needs the key"},
       {head + "[[question]]\nkey = 'A'\ntext = '''\nfirst line\nWhich \u20ac? A) a'''\n",
        "q.toml:7: the character '\u20ac' (U+20AC) is not in code page 437"},
-      {head + "[[question]]\nkey = 'C'\ntext = 'Q? A) a B) b'\n", "q.toml:4: question 1: key C names no answer; the text has 2 answers"},
-      {head + "[[question]]\nkey = 'B'\ntext = 'No answers here'\n", "key B names no answer; the text has no answer list"},
+      {head + "[[question]]\nkey = 'C'\ntext = 'Q? A) a B) b'\n",
+       "q.toml:4: question 1: key C names no answer; the text has 2 answers"},
+      {head + "[[question]]\nkey = 'B'\ntext = 'No answers here'\n",
+       "key B names no answer; the text has no answer list"},
       {head + "[[question]]\nkey = 'U'\ntext = 'Q? A) a'\n", "key must be one letter from A to T, or Z"},
       {head, "the quiz has no [[question]]"},
       {head + "title = \"again\"\n", "q.toml:3: not valid TOML"},
-      {head + "password = \"TOOLONGPW\"\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n", "q.toml:3: password has 9 characters; at most 8 fit"},
-      {head + "access_numbers = [5, 6, 5]\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n", "the access number 5 is listed twice"},
-      {head + "[[question]]\nkey = 'A'\ntext = 'Q A) a'\n[[document]]\nname = 'W.TXT'\nfile = 'wide.txt'\nwrap = false\n",
+      {head + "password = \"TOOLONGPW\"\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n",
+       "q.toml:3: password has 9 characters; at most 8 fit"},
+      {head + "access_numbers = [5, 6, 5]\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n",
+       "the access number 5 is listed twice"},
+      {head + "[[question]]\nkey = 'A'\ntext = 'Q A) a'\n[[document]]\nname = 'W.TXT'\nfile = "
+              "'wide.txt'\nwrap = false\n",
        "wide.txt:1: the line has 60 characters"},
       {head + "[[question]]\nkey = 'A'\ntext = 'Q A) a'\n[[document]]\nname = 'NOTES.RTF'\ntext = 'x'\n",
        "a document name is 1 to 8 characters"},
@@ -192,12 +204,9 @@ TEST(SourceBuild, LineBreaksInTextsJoinIntoOneBlank) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"one\ntwo", "one two"},
-      {"one   \n\t  two", "one two"},
-      {"one\n\n\ntwo", "one two"},
-      {"a  b", "a  b"},  // blanks inside a line are kept
-      {"tab\there", "tab here"},
-      {"@\n@", "@ @"},
+      {"one\ntwo", "one two"},     {"one   \n\t  two", "one two"},
+      {"one\n\n\ntwo", "one two"}, {"a  b", "a  b"},  // blanks inside a line are kept
+      {"tab\there", "tab here"},   {"@\n@", "@ @"},
   };
   for (const auto& c : cases) EXPECT_EQ(join_source_lines(c.in), c.out) << c.in;
 }

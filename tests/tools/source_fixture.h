@@ -86,7 +86,8 @@ inline std::string heart_pbm() {
 }
 
 // Writes the source and its side files; returns the source path.
-inline std::filesystem::path write_full_source(const platform::testing::TempFolder& dir, const std::string& source = kFullSource) {
+inline std::filesystem::path write_full_source(const platform::testing::TempFolder& dir,
+                                               const std::string& source = kFullSource) {
   dir.write("cell.txt", kFullDocumentFile);
   dir.write("heart.pbm", heart_pbm());
   return dir.write("cells.toml", source);

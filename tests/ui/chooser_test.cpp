@@ -235,7 +235,8 @@ TEST(SortNameList, OrderAndBlanks) {
       {"one name", {"B"}, {"B"}},
       {"none", {}, {}},
       {"only blanks", {" ", ""}, {}},
-      {"prefix first, bytewise, case differs", {"abc", "AB", "ABC", "Z", "\x82X", "A B"},
+      {"prefix first, bytewise, case differs",
+       {"abc", "AB", "ABC", "Z", "\x82X", "A B"},
        {"A B", "AB", "ABC", "Z", "abc", "\x82X"}},
       {"leading blank is not blank", {"B", " A"}, {" A", "B"}},
   };

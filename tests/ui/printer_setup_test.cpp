@@ -38,8 +38,7 @@ TEST(PrinterReadySetup, ScreenShowsStatusStoredAndDefault) {
   EXPECT_EQ(text_at(f.con, 9, 19, 20), "ready and press [1].");
   EXPECT_EQ(text_at(f.con, 11, 12, 40), "144    Velmar Test's printer ready code.");
   EXPECT_EQ(text_at(f.con, 13, 12, 34), "223    Default printer ready code.");
-  EXPECT_EQ(text_at(f.con, 15, 12, 56),
-            "════════════════════════ CHOOSE ════════════════════════");
+  EXPECT_EQ(text_at(f.con, 15, 12, 56), "════════════════════════ CHOOSE ════════════════════════");
   EXPECT_EQ(text_at(f.con, 18, 12, 55), "  2. Set actual printer code as new printer ready code.");
   EXPECT_EQ(text_at(f.con, 20, 12, 12), "ESC. Cancel.");
   EXPECT_EQ(attr_at(f.con, 5, 26), make_attr(15, 1));  // the caller's colours
@@ -102,8 +101,8 @@ TEST(UnpackPageLayout, Fields) {
   struct Case {
     int layout, top, lines, bottom;
   };
-  for (const Case& c : {Case{249, 3, 60, 3}, Case{9, 0, 60, 0}, Case{0, 0, 51, 0},
-                        Case{255, 3, 66, 3}, Case{0x5A, 1, 61, 1}}) {
+  for (const Case& c : {Case{249, 3, 60, 3}, Case{9, 0, 60, 0}, Case{0, 0, 51, 0}, Case{255, 3, 66, 3},
+                        Case{0x5A, 1, 61, 1}}) {
     int top = -1, lines = -1, bottom = -1;
     unpack_page_layout(c.layout, top, lines, bottom);
     EXPECT_EQ(top, c.top) << c.layout;
@@ -128,8 +127,7 @@ TEST(PrinterPageSetup, ScreenAndValuesShown) {
     int layout;
     const char *top, *lines, *bottom;
   };
-  for (const Case& c : {Case{249, " 3", "60", " 3"}, Case{9, " 0", "60", " 0"},
-                        Case{0, " 0", "51", " 0"}}) {
+  for (const Case& c : {Case{249, " 3", "60", " 3"}, Case{9, " 0", "60", " 0"}, Case{0, " 0", "51", " 0"}}) {
     PageSetup s;
     s.layout = c.layout;
     s.script.key("\x1b");
@@ -182,18 +180,20 @@ TEST(PrinterPageSetup, Editing) {
       {"66 lines and margins 3 and 3", 0, true, {"3", enter, "66", enter, "3", tab}, 255, false},
       {"tab keeps what is shown", 249, true, {tab}, 249, false},
       {"escape leaves the layout alone", 249, true, {"0", enter, "51", esc}, 249, false},
-      {"enter on the bottom field wraps to the top", 9, true, {enter, enter, enter, "2", tab}, 41,
-       false},
+      {"enter on the bottom field wraps to the top", 9, true, {enter, enter, enter, "2", tab}, 41, false},
       {"up on the top field goes to the bottom", 9, true, {up, "1", tab}, 73, false},
       {"down moves on", 9, true, {down, "55", tab}, 4, false},
       {"escape not allowed does nothing", 9, false, {esc, "3", tab}, 57, false},
       {"67 lines: invalid, focus on lines", 9, true, {down, "67", tab, "66", tab}, 15, true},
       {"margin 4: invalid, focus on it", 9, true, {up, "4", tab, "2", tab}, 137, true},
       // Fixed from the bottom up: bottom 1, lines 61, top 2.
-      {"highest invalid field first", 9, true,
-       {"9", down, "99", down, "9", tab, "1", tab, "61", tab, "2", tab}, 106, true},
-      {"after an invalid tab escape no longer leaves", 9, true, {down, "70", tab, esc, "52", tab}, 1,
+      {"highest invalid field first",
+       9,
+       true,
+       {"9", down, "99", down, "9", tab, "1", tab, "61", tab, "2", tab},
+       106,
        true},
+      {"after an invalid tab escape no longer leaves", 9, true, {down, "70", tab, esc, "52", tab}, 1, true},
       {"50 lines is below the range", 9, true, {down, "50", tab, "51", tab}, 0, true},
       {"letters are refused", 9, true, {"x", "2", tab}, 41, false},
   };

@@ -95,7 +95,7 @@ TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
   Console colour;
   colour.set_colour(0, 7);
   colour.clear();
-  const std::string top = "╔════════════════╗";  // 18 wide
+  const std::string top = "╔════════════════╗";                        // 18 wide
   draw_framed_window(colour, ColourDisplay::colour, 10, 5, 20, 4, 1);  // window columns 10-29, rows 5-8
   EXPECT_EQ(text_at(colour, 5, 10, 21), " " + top + " ▄");
   EXPECT_EQ(attr_at(colour, 5, 11), make_attr(15, 1));
@@ -127,13 +127,16 @@ TEST(MaskedEntry, KeysAndWhatTheyLeave) {
   const std::string esc = "\x1b", tab = "\t", f1 = platform::extended_key(platform::scan::f1);
   const MaskedCase cases[] = {
       {"upper-cased, echoed as stars", {"x", "y", "z"}, "XYZ", "***     "},
-      {"ninth character ignored", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, "ABCDEFGH",
-       "********"},
+      {"ninth character ignored", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, "ABCDEFGH", "********"},
       {"empty", {}, "", "        "},
       {"Esc, Tab and function keys ignored", {esc, "a", tab, f1}, "A", "*       "},
       {"backspace and left arrow rub out", {"a", "b", "c", "\b", left, "d"}, "AD", "**      "},
       {"backspace on an empty field", {"\b", left, "q"}, "Q", "*       "},
-      {"code page 437 letters kept", {"\x82", "1"}, "\x82" "1", "**      "},
+      {"code page 437 letters kept",
+       {"\x82", "1"},
+       "\x82"
+       "1",
+       "**      "},
   };
   for (const auto& c : cases) {
     Console con;

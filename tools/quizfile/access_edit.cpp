@@ -107,13 +107,15 @@ Status write_count(EditedFile& file, const Layout& at, std::size_t count) {
 
 // Entries from..to (1-based) where they lie in the access records, one write
 // per record.
-Status write_entries(EditedFile& file, const Layout& at, const std::vector<std::int32_t>& entries, int from, int to) {
+Status write_entries(EditedFile& file, const Layout& at, const std::vector<std::int32_t>& entries, int from,
+                     int to) {
   for (int i = from; i <= to;) {
     const quiz::EntryPlace place = quiz::access_entry_place(at.first_access_record, i);
     std::string run;
     for (; i <= to && quiz::access_entry_place(at.first_access_record, i).record == place.record; ++i)
       run += quiz::bytes::le32(entries[static_cast<std::size_t>(i - 1)]);
-    if (Status s = file.write(at.offset(place.record, static_cast<std::size_t>(place.offset)), run); !s) return s;
+    if (Status s = file.write(at.offset(place.record, static_cast<std::size_t>(place.offset)), run); !s)
+      return s;
   }
   return platform::ok_status();
 }
@@ -141,14 +143,16 @@ platform::Result<std::vector<std::size_t>> moving_record_numbers(const Layout& a
     if (e.first_record > at.directory_record) {
       places.push_back(kDirectoryEntriesAt + kDirectoryEntrySize * i + kEntryFirstRecordAt);
     } else if (e.line_count > 0) {
-      return Error{ErrorCode::bad_record, "document " + std::string(platform::trim_blanks_view(e.name)) +
-                                              " starts before the document directory; the access numbers cannot "
-                                              "grow (build the quiz again from its source)"};
+      return Error{ErrorCode::bad_record,
+                   "document " + std::string(platform::trim_blanks_view(e.name)) +
+                       " starts before the document directory; the access numbers cannot "
+                       "grow (build the quiz again from its source)"};
     }
   }
   if (at.decoded.graphics_record <= at.directory_record)
-    return Error{ErrorCode::bad_record, "the graphics directory lies before the document directory; the access "
-                                        "numbers cannot grow (build the quiz again from its source)"};
+    return Error{ErrorCode::bad_record,
+                 "the graphics directory lies before the document directory; the access "
+                 "numbers cannot grow (build the quiz again from its source)"};
   places.push_back(at.directory.size() - 2);
   return places;
 }
@@ -212,8 +216,9 @@ Status write_added_records(EditedFile& file, const Layout& at, const std::vector
   if (!places) return places.error();
   auto final_directory = raised(at, *places, shift);
   if (!final_directory)
-    return Error{ErrorCode::bad_record, "the quiz file has no room for more access records: its records would "
-                                        "go past number 32,767"};
+    return Error{ErrorCode::bad_record,
+                 "the quiz file has no room for more access records: its records would "
+                 "go past number 32,767"};
   const auto records = static_cast<std::int64_t>((end + length - 1) / length);
   const std::int64_t spare_shift = records + shift - at.directory_record;
   auto spare_directory = raised(at, *places, spare_shift);
@@ -228,7 +233,8 @@ Status write_added_records(EditedFile& file, const Layout& at, const std::vector
   if (Status s = move_up(file, tail, end, static_cast<std::uint64_t>(shift) * length); !s) return s;
   if (Status s = file.write(at.offset(at.directory_record + shift), *final_directory); !s) return s;
   for (int k = old_records + 1; k < new_records; ++k) {
-    if (Status s = file.write(at.offset(at.first_access_record + k), access_record(entries, k, at)); !s) return s;
+    if (Status s = file.write(at.offset(at.first_access_record + k), access_record(entries, k, at)); !s)
+      return s;
   }
   const int old_room = old_records * quiz::kAccessNumbersPerRecord;
   if (old_count < old_room) {
@@ -257,12 +263,14 @@ Status write_added_records(EditedFile& file, const Layout& at, const std::vector
   return platform::ok_status();
 }
 
-Status write_added(EditedFile& file, const Layout& at, const std::vector<std::int32_t>& entries, int old_count) {
+Status write_added(EditedFile& file, const Layout& at, const std::vector<std::int32_t>& entries,
+                   int old_count) {
   if (records_for(entries.size()) > records_for(static_cast<std::size_t>(old_count)))
     return write_added_records(file, at, entries, old_count);
   // The new entries lie in slots the quiz does not read until the count
   // takes them in.
-  if (Status s = write_entries(file, at, entries, old_count + 1, static_cast<int>(entries.size())); !s) return s;
+  if (Status s = write_entries(file, at, entries, old_count + 1, static_cast<int>(entries.size())); !s)
+    return s;
   if (Status s = file.sync(); !s) return s;
   return write_count(file, at, entries.size());
 }
@@ -289,8 +297,8 @@ std::string list_access_numbers(const quiz::QuizModel& model) {
   if (total == 0) {
     out << "The quiz uses no access numbers.\n";
   } else {
-    out << total << " access number" << (total == 1 ? "" : "s") << ": " << (total - used) << " unused, " << used
-        << " used\n";
+    out << total << " access number" << (total == 1 ? "" : "s") << ": " << (total - used) << " unused, "
+        << used << " used\n";
   }
   return out.str();
 }
@@ -337,12 +345,13 @@ platform::Result<std::vector<std::string>> add_access_numbers(std::vector<std::i
       return Error{ErrorCode::bad_name, std::to_string(n) + " is not an access number (1 to 999999999)"};
     }
     if (!present.insert(n).second) {
-      return Error{ErrorCode::already_exists, "the access number " + std::to_string(n) + " is already in the quiz"};
+      return Error{ErrorCode::already_exists,
+                   "the access number " + std::to_string(n) + " is already in the quiz"};
     }
   }
   if (present.size() > static_cast<std::size_t>(quiz::kMaxAccessNumbers)) {
-    return Error{ErrorCode::bad_record, "a quiz holds at most 999 access numbers; it would have " +
-                                            std::to_string(present.size())};
+    return Error{ErrorCode::bad_record,
+                 "a quiz holds at most 999 access numbers; it would have " + std::to_string(present.size())};
   }
   for (auto n : numbers) entries.push_back(n);
   return std::vector<std::string>{count_of(numbers.size(), "access number") + " added"};
@@ -361,13 +370,16 @@ platform::Result<std::vector<std::string>> change_access_numbers(const std::stri
   // lock too.
   if (Status s = source.lock_exclusive(); !s) return s.error();
   auto quiz = quiz::QuizFile::open(std::move(owned));
-  if (!quiz) return in_file(path, Error{quiz.error().code, "not a readable quiz file: " + quiz.error().message});
+  if (!quiz)
+    return in_file(path, Error{quiz.error().code, "not a readable quiz file: " + quiz.error().message});
   auto model = read_quiz_model(*quiz);
-  if (!model) return in_file(path, Error{model.error().code, "not a readable quiz file: " + model.error().message});
+  if (!model)
+    return in_file(path, Error{model.error().code, "not a readable quiz file: " + model.error().message});
 
   const std::vector<std::int32_t>& before = model->access_numbers;
   std::vector<std::int32_t> after = before;
-  auto notes = change == AccessChange::add ? add_access_numbers(after, numbers) : restore_access_numbers(after, numbers);
+  auto notes = change == AccessChange::add ? add_access_numbers(after, numbers)
+                                           : restore_access_numbers(after, numbers);
   if (!notes) return in_file(path, notes.error());
 
   Layout at;

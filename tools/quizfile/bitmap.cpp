@@ -9,7 +9,9 @@ namespace {
 using platform::Error;
 using platform::ErrorCode;
 
-Error bad(const std::string& what) { return Error{ErrorCode::bad_record, "not a usable PBM picture: " + what}; }
+Error bad(const std::string& what) {
+  return Error{ErrorCode::bad_record, "not a usable PBM picture: " + what};
+}
 
 // Reads the header fields of a PBM file: blanks and "#" comments between them.
 struct Reader {
@@ -60,8 +62,10 @@ platform::Result<Bitmap> read_pbm(std::string_view bytes) {
         r.skip_blanks_and_comments();
         if (r.at >= bytes.size()) return bad("the pixel data ends early");
         char c = bytes[r.at++];
-        if (c == '1') b.set(x, y);
-        else if (c != '0') return bad(std::string("unexpected character '") + c + "' in the pixels");
+        if (c == '1')
+          b.set(x, y);
+        else if (c != '0')
+          return bad(std::string("unexpected character '") + c + "' in the pixels");
       }
     }
   } else {
@@ -75,7 +79,8 @@ platform::Result<Bitmap> read_pbm(std::string_view bytes) {
     // Bits beyond the width in the last byte of a row are padding.
     if (int extra = b.width % 8; extra != 0) {
       auto keep = static_cast<std::uint8_t>(0xFF << (8 - extra));
-      for (int y = 0; y < b.height; ++y) b.bits[static_cast<std::size_t>((y + 1) * b.row_bytes() - 1)] &= keep;
+      for (int y = 0; y < b.height; ++y)
+        b.bits[static_cast<std::size_t>((y + 1) * b.row_bytes() - 1)] &= keep;
     }
   }
   return b;

@@ -20,15 +20,21 @@ struct Bitmap {
 
   int row_bytes() const { return (width + 7) / 8; }
   bool pixel(int x, int y) const {
-    return (bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes()) + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+    return (bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes()) +
+                 static_cast<std::size_t>(x / 8)] >>
+            (7 - x % 8)) &
+           1;
   }
-  void set(int x, int y) { bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes()) + static_cast<std::size_t>(x / 8)] |= std::uint8_t(0x80 >> (x % 8)); }
+  void set(int x, int y) {
+    bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes()) +
+         static_cast<std::size_t>(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+  }
 };
 
 inline constexpr int kGraphicWidth = 480;
 inline constexpr int kGraphicHeight = 384;
-inline constexpr std::size_t kGraphicBytes = std::size_t{kGraphicWidth / 8} * kGraphicHeight;        // 23,040
-inline constexpr std::size_t kHalfGraphicBytes = kGraphicWidth / 8 * kGraphicHeight / 2;  // 11,520
+inline constexpr std::size_t kGraphicBytes = std::size_t{kGraphicWidth / 8} * kGraphicHeight;  // 23,040
+inline constexpr std::size_t kHalfGraphicBytes = kGraphicWidth / 8 * kGraphicHeight / 2;       // 11,520
 
 // A PBM file, plain (P1) or raw (P4). The error message says what is wrong.
 platform::Result<Bitmap> read_pbm(std::string_view bytes);

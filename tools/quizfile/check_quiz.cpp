@@ -32,7 +32,6 @@ struct Names {
   std::set<std::string> graphics;   // upper case, without extension
 };
 
-
 // Checks the links of one text; `all` scans every link (document lines),
 // otherwise only the first of each kind counts (question texts).
 void check_links(std::string_view text, bool all, const std::string& where, const Names& names,
@@ -46,19 +45,24 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
     // Document lines are read link by link from the left, as the viewer
     // numbers them; a question's text has one link of each kind.
     if (all && document && graphic) {
-      if (links.document_position < links.graphic_position) graphic = false;
-      else document = false;
+      if (links.document_position < links.graphic_position)
+        graphic = false;
+      else
+        document = false;
     }
     if (document) {
       if (links.document.empty()) {
-        problems.push_back(where + ": a document link ending in .TXT] or .DOC] has no name of 1 to 8 characters in brackets");
+        problems.push_back(
+            where +
+            ": a document link ending in .TXT] or .DOC] has no name of 1 to 8 characters in brackets");
       } else if (!names.documents.contains(links.document)) {
         problems.push_back(where + ": the link [" + links.document + "] names no document of this quiz");
       }
     }
     if (graphic) {
       if (links.graphic.empty()) {
-        problems.push_back(where + ": a graphic link ending in .BMP] has no name of 1 to 8 characters in brackets");
+        problems.push_back(where +
+                           ": a graphic link ending in .BMP] has no name of 1 to 8 characters in brackets");
       } else if (!names.graphics.contains(links.graphic.substr(0, links.graphic.size() - 4))) {
         problems.push_back(where + ": the link [" + links.graphic + "] names no graphic of this quiz");
       }
@@ -111,7 +115,8 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
                          ") but its key is " + code_text(code) + ", not Z");
     }
     if (k > survey && code == 'Z') {
-      problems.push_back(where + " has the survey key Z but lies in the graded section (the survey count is " +
+      problems.push_back(where +
+                         " has the survey key Z but lies in the graded section (the survey count is " +
                          std::to_string(survey) + ")");
     }
 
@@ -120,9 +125,11 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
     if (has_line(f, text::kTooManyQuestionLines)) {
       problems.push_back(where + ": the question takes more than 20 lines (not counting answers)");
     }
-    if (has_line(f, text::kTooManyAnswerLines)) problems.push_back(where + ": the answers take more than 20 lines");
+    if (has_line(f, text::kTooManyAnswerLines))
+      problems.push_back(where + ": the answers take more than 20 lines");
     if (has_line(f, text::kMatchingTooWide1)) {
-      problems.push_back(where + ": the longest description and the longest answer add up to more than 68 columns");
+      problems.push_back(where +
+                         ": the longest description and the longest answer add up to more than 68 columns");
     }
     if (code >= 'A' && code <= 'T' && !facts.matching && code - 'A' + 1 > facts.answer_count) {
       problems.push_back(where + ": key " + code_text(code) + " names no answer; the text has " +
@@ -139,7 +146,9 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
       }
     }
     if (q.is_matching() && model.questions[0].matching_flag != 'X') {
-      problems.push_back(where + " is a matching question, but the first question record lacks the 'X' mark, so its matches score no extra points");
+      problems.push_back(where +
+                         " is a matching question, but the first question record lacks the 'X' mark, so its "
+                         "matches score no extra points");
     }
     check_links(q.text, false, where, names, problems);
   }
@@ -149,7 +158,8 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
 
   for (const auto& d : model.documents) {
     for (std::size_t j = 0; j < d.lines.size(); ++j) {
-      check_links(d.lines[j], true, "document " + std::string(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1),
+      check_links(d.lines[j], true,
+                  "document " + std::string(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1),
                   names, problems);
     }
   }
@@ -157,7 +167,8 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
   if (!model.access_numbers.empty()) {
     bool any_unused = false;
     for (auto a : model.access_numbers) any_unused = any_unused || a > 0;
-    if (!any_unused) problems.emplace_back("every access number has been used; no student can start the quiz");
+    if (!any_unused)
+      problems.emplace_back("every access number has been used; no student can start the quiz");
   }
   return problems;
 }

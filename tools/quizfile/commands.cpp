@@ -12,14 +12,14 @@
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
-#include "settings/master_password.h"
-#include "settings/settings.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/score_report.h"
 #include "quizfile/show_source.h"
+#include "settings/master_password.h"
+#include "settings/settings.h"
 
 namespace velmar::tools {
 
@@ -116,14 +116,13 @@ struct Args {
 
 // Splits the arguments of one command; -o and --config (when the command
 // knows them) take the next argument. Unknown options are an error.
-bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known,
-                Args& parsed, CommandIo& io, const std::string& command) {
+bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known, Args& parsed,
+                CommandIo& io, const std::string& command) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       parsed.help = true;
-    } else if ((a == "-o" || a == "--config") &&
-               std::find(known.begin(), known.end(), a) != known.end()) {
+    } else if ((a == "-o" || a == "--config") && std::find(known.begin(), known.end(), a) != known.end()) {
       if (i + 1 >= args.size()) {
         io.err << "velmar-quizfile " << command << ": " << a << " needs a file name\n";
         return false;
@@ -167,7 +166,8 @@ platform::Result<quiz::QuizModel> load_quiz(const std::string& path) {
   auto bytes = read_host_file(path);
   if (!bytes) return bytes.error();
   auto model = read_quiz_model(*bytes);
-  if (!model) return platform::Error{model.error().code, path + ": not a readable quiz file: " + model.error().message};
+  if (!model)
+    return platform::Error{model.error().code, path + ": not a readable quiz file: " + model.error().message};
   return model;
 }
 
@@ -192,7 +192,8 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   if (!model) return fail(io, model.error().message);
   auto bytes = quiz::write_quiz_file(*model);
   if (!bytes) return fail(io, source + ": " + bytes.error().message);
-  for (const auto& p : check_quiz(*model)) io.err << "velmar-quizfile: warning: " << source << ": " << p << "\n";
+  for (const auto& p : check_quiz(*model))
+    io.err << "velmar-quizfile: warning: " << source << ": " << p << "\n";
   if (auto s = replace_host_file(output, *bytes); !s) return fail(io, s.error().message);
   io.out << output << ": " << model->questions.size() << " questions, " << (model->large ? "large" : "small")
          << " record format, " << bytes->size() << " bytes\n";
@@ -251,8 +252,9 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   quiz::MemoryRecordSource source(*bytes);
   auto scores = quiz::read_score_file(source);
   if (!scores) return fail(io, path + ": not a readable score file: " + scores.error().message);
-  ScoreFormat format = has_flag(a, "--csv") ? ScoreFormat::csv : has_flag(a, "--json") ? ScoreFormat::json
-                                                                                      : ScoreFormat::table;
+  ScoreFormat format = has_flag(a, "--csv")    ? ScoreFormat::csv
+                       : has_flag(a, "--json") ? ScoreFormat::json
+                                               : ScoreFormat::table;
   io.out << score_report(*scores, format);
   return kExitOk;
 }
@@ -280,7 +282,8 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
 
-  auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers);
+  auto notes =
+      change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers);
   if (!notes) return fail(io, notes.error().message);
   for (const auto& n : *notes) io.out << path << ": " << n << "\n";
   return kExitOk;

@@ -26,9 +26,9 @@ QuestionFacts question_facts(std::string_view question_text, char code, std::uin
   facts.fill_in = platform::upper_case(question_text).find("FITB") != std::string::npos;
   // The formatter reports a matching question by its key line and "EXACT",
   // or by the too-wide message when the table does not fit.
-  facts.matching = !facts.fill_in && f.answer_count > 0 &&
-                   ((f.typed_answer == 1 && f.answer_lines[2] == "EXACT") ||
-                    f.answer_lines[1] == text::kMatchingTooWide1);
+  facts.matching =
+      !facts.fill_in && f.answer_count > 0 &&
+      ((f.typed_answer == 1 && f.answer_lines[2] == "EXACT") || f.answer_lines[1] == text::kMatchingTooWide1);
   return facts;
 }
 

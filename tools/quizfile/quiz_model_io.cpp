@@ -1,6 +1,5 @@
 #include "quizfile/quiz_model_io.h"
 
-
 #include <cerrno>
 #include <fstream>
 #include <sstream>

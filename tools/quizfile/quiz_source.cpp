@@ -158,7 +158,8 @@ class Reader {
     const toml::node* n = root.get(key);
     if (n == nullptr) return out;
     const auto* arr = n->as_array();
-    if (arr == nullptr) fail(*n, std::string(key) + " must be written as [[" + std::string(key) + "]] tables");
+    if (arr == nullptr)
+      fail(*n, std::string(key) + " must be written as [[" + std::string(key) + "]] tables");
     for (const auto& item : *arr) {
       const auto* t = item.as_table();
       if (t == nullptr) fail(item, "every " + std::string(key) + " must be a table");
@@ -193,7 +194,6 @@ class Reader {
     }
     return line;
   }
-
 
  private:
   void read_options(const toml::table& root, quiz::QuizModel& model);
@@ -396,8 +396,8 @@ void Reader::read_questions(const toml::table& root, quiz::QuizModel& model) {
     if (key != 'Z' && !facts.matching) {
       int position = key - 'A' + 1;
       if (facts.answer_count == 0) {
-        fail(key_node ? *key_node : *list[i],
-             what + ": key " + std::string(1, key) + " names no answer; the text has no answer list (A) ...)");
+        fail(key_node ? *key_node : *list[i], what + ": key " + std::string(1, key) +
+                                                  " names no answer; the text has no answer list (A) ...)");
       }
       if (position > facts.answer_count) {
         fail(*key_node, what + ": key " + std::string(1, key) + " names no answer; the text has " +
@@ -437,7 +437,8 @@ void Reader::read_access_numbers(const toml::table& root, quiz::QuizModel& model
     // A used number is written negative, as the file stores it.
     std::int64_t v = integer(item, "an access number", -999999999, 999999999);
     if (v == 0) fail(item, "0 is not an access number (they are 1 to 999999999)");
-    if (!seen.insert(v < 0 ? -v : v).second) fail(item, "the access number " + std::to_string(v < 0 ? -v : v) + " is listed twice");
+    if (!seen.insert(v < 0 ? -v : v).second)
+      fail(item, "the access number " + std::to_string(v < 0 ? -v : v) + " is listed twice");
     model.access_numbers.push_back(static_cast<std::int32_t>(v));
   }
 }
@@ -449,11 +450,16 @@ std::string Reader::hex_image(const toml::node& n, std::string_view key, std::si
   int pending = -1;
   for (char c : text) {
     int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    else fail(n, std::string(key) + " holds a character that is not a hex digit");
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+      continue;
+    else
+      fail(n, std::string(key) + " holds a character that is not a hex digit");
     if (pending < 0) {
       pending = v;
     } else {
@@ -469,7 +475,8 @@ std::string Reader::hex_image(const toml::node& n, std::string_view key, std::si
 
 void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
   auto list = tables(root, "document");
-  if (list.size() > quiz::kMaxDocuments) fail(*list[quiz::kMaxDocuments], "a quiz holds at most 19 documents");
+  if (list.size() > quiz::kMaxDocuments)
+    fail(*list[quiz::kMaxDocuments], "a quiz holds at most 19 documents");
   std::set<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Fields f(*this, *list[i], "document " + std::to_string(i + 1));
@@ -481,8 +488,8 @@ void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
     std::size_t dot = d.name.rfind('.');
     if (dot == std::string::npos || dot < 1 || dot > 8 ||
         (d.name.substr(dot) != ".TXT" && d.name.substr(dot) != ".DOC")) {
-      fail(name_node, "a document name is 1 to 8 characters and .TXT or .DOC (as in [NAME.TXT]), not " +
-                          d.name);
+      fail(name_node,
+           "a document name is 1 to 8 characters and .TXT or .DOC (as in [NAME.TXT]), not " + d.name);
     }
     if (!names.insert(d.name).second) fail(name_node, "the document " + d.name + " is listed twice");
 
@@ -525,7 +532,8 @@ void Reader::read_graphics(const toml::table& root, quiz::QuizModel& model) {
     std::string name = upper_case(line_text(f, "name", 12, true));
     if (name.size() > 4 && name.ends_with(".BMP")) name.resize(name.size() - 4);
     if (name.empty() || name.size() > 8 || name.find_first_of(" .") != std::string::npos) {
-      fail(name_node, "a graphic name is 1 to 8 characters without blanks or extension (linked as [NAME.BMP])");
+      fail(name_node,
+           "a graphic name is 1 to 8 characters without blanks or extension (linked as [NAME.BMP])");
     }
     if (!names.insert(name).second) fail(name_node, "the graphic " + name + " is listed twice");
     g.name = name;
@@ -566,8 +574,8 @@ std::string join_source_lines(std::string_view text) {
     char c = text[i];
     if (c == '\n' || c == '\r') {
       while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-      while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t' || text[i + 1] == '\n' ||
-                                     text[i + 1] == '\r')) {
+      while (i + 1 < text.size() &&
+             (text[i + 1] == ' ' || text[i + 1] == '\t' || text[i + 1] == '\n' || text[i + 1] == '\r')) {
         ++i;
       }
       out += ' ';

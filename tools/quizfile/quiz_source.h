@@ -32,8 +32,8 @@ platform::Result<quiz::QuizModel> parse_quiz_source(std::string_view toml_text, 
 
 // The option keys, in option order (1..12).
 inline constexpr const char* kOptionKeys[12] = {
-    "record_score",        "print_score_slip",     "random_question_order", "random_answer_order",
-    "print_instructions",  "review_answers",       "show_correct_answers",  "repeat_quiz",
+    "record_score",         "print_score_slip",    "random_question_order", "random_answer_order",
+    "print_instructions",   "review_answers",      "show_correct_answers",  "repeat_quiz",
     "review_wrong_answers", "question_time_limit", "quiz_time_limit",       "selected_questions",
 };
 

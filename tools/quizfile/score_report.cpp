@@ -4,8 +4,8 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/cp437.h"
 #include "platform/ascii.h"
+#include "platform/cp437.h"
 
 namespace velmar::tools {
 
@@ -28,7 +28,9 @@ std::string utf8(std::string_view cp437) { return platform::cp437::to_utf8(cp437
 
 Attempt attempt_of(const std::vector<std::string>& fields) {
   Attempt a;
-  auto field = [&](std::size_t i) { return i < fields.size() ? utf8(trim_blanks_view(fields[i])) : std::string(); };
+  auto field = [&](std::size_t i) {
+    return i < fields.size() ? utf8(trim_blanks_view(fields[i])) : std::string();
+  };
   a.name = field(0);
   a.percent = field(1);
   a.points = field(2);
@@ -133,10 +135,12 @@ std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format) {
     out << "[";
     for (std::size_t i = 0; i < attempts.size(); ++i) {
       const auto& a = attempts[i];
-      out << (i ? ",\n " : "\n ") << "{\"name\": " << json_string(a.name) << ", \"percent\": " << json_number(a.percent)
-          << ", \"points\": " << json_number(a.points) << ", \"score\": " << json_number(a.score)
-          << ", \"date\": " << json_string(a.date) << ", \"time\": " << json_string(a.time)
-          << ", \"access_number\": " << (a.access.empty() ? "null" : json_string(a.access)) << ", \"answers\": [";
+      out << (i ? ",\n " : "\n ") << "{\"name\": " << json_string(a.name)
+          << ", \"percent\": " << json_number(a.percent) << ", \"points\": " << json_number(a.points)
+          << ", \"score\": " << json_number(a.score) << ", \"date\": " << json_string(a.date)
+          << ", \"time\": " << json_string(a.time)
+          << ", \"access_number\": " << (a.access.empty() ? "null" : json_string(a.access))
+          << ", \"answers\": [";
       for (std::size_t q = 0; q < a.answers.size(); ++q) {
         const auto& ans = a.answers[q];
         if (q) out << ", ";
@@ -155,9 +159,9 @@ std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format) {
 
   out << pad("NAME", 20, false) << "  PCT  PTS  SCORE  DATE   TIME   ACCESS\n";
   for (const auto& a : attempts) {
-    std::string row = pad(a.name, 20, false) + "  " + pad(a.percent, 3, true) + "  " + pad(a.points, 3, true) +
-                      "  " + pad(a.score, 5, true) + "  " + pad(a.date, 5, false) + "  " + pad(a.time, 5, false) +
-                      "  " + a.access;
+    std::string row = pad(a.name, 20, false) + "  " + pad(a.percent, 3, true) + "  " +
+                      pad(a.points, 3, true) + "  " + pad(a.score, 5, true) + "  " + pad(a.date, 5, false) +
+                      "  " + pad(a.time, 5, false) + "  " + a.access;
     while (!row.empty() && row.back() == ' ') row.pop_back();
     out << row << "\n";
     // The answers of the questions presented: mark and answer, a survey
@@ -166,7 +170,8 @@ std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format) {
     for (std::size_t q = 0; q < a.answers.size(); ++q) {
       const auto& ans = a.answers[q];
       if (!ans.presented) continue;
-      std::string item = std::to_string(q + 1) + " " + (ans.mark.empty() ? "(" + ans.answer + ")" : ans.mark + ans.answer);
+      std::string item =
+          std::to_string(q + 1) + " " + (ans.mark.empty() ? "(" + ans.answer + ")" : ans.mark + ans.answer);
       if (!line.empty() && 4 + line.size() + 2 + item.size() > 78) {
         out << "    " << line << "\n";
         line.clear();

@@ -24,8 +24,10 @@ std::string rtrim(std::string_view s) {
 std::string utf8_text(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
-    if (c == '\0') out += '\0';
-    else out += platform::cp437::to_utf8(std::string_view(&c, 1));
+    if (c == '\0')
+      out += '\0';
+    else
+      out += platform::cp437::to_utf8(std::string_view(&c, 1));
   }
   return out;
 }
@@ -45,9 +47,7 @@ std::string basic_string(std::string_view s, bool multiline) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
-      case '\n':
-        out += multiline ? "\n" : "\\n";
-        break;
+      case '\n': out += multiline ? "\n" : "\\n"; break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char buf[8];
@@ -73,7 +73,8 @@ std::string line_string(std::string_view utf8) {
 std::string markup_string(std::string_view cp437) {
   std::string text = rtrim(cp437);
   std::string utf8 = utf8_text(text);
-  if (text.size() <= 60 || has_control(utf8) || utf8.find("'''") != std::string::npos || utf8.ends_with("'")) {
+  if (text.size() <= 60 || has_control(utf8) || utf8.find("'''") != std::string::npos ||
+      utf8.ends_with("'")) {
     return line_string(utf8);
   }
   std::string out = "'''\n";
@@ -85,7 +86,8 @@ std::string markup_string(std::string_view cp437) {
     line_start = end + 1;  // the blank at end becomes the line break
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    bool single_blank = text[i] == ' ' && i > 0 && text[i - 1] != ' ' && i + 1 < text.size() && text[i + 1] != ' ';
+    bool single_blank =
+        text[i] == ' ' && i > 0 && text[i - 1] != ' ' && i + 1 < text.size() && text[i + 1] != ' ';
     if (single_blank) last_break = i;
     if (i - line_start >= 72 && last_break != std::string::npos && last_break >= line_start) {
       flush_to(last_break);
@@ -137,19 +139,22 @@ std::string show_quiz_source(const quiz::QuizModel& model) {
   out << "title = " << line_string(utf8_text(rtrim(h.title))) << "\n";
   out << "course = " << line_string(utf8_text(rtrim(h.course_title))) << "\n";
   if (!quiz::password_is_blank(h.password_field)) {
-    out << "password = " << line_string(utf8_text(rtrim(quiz::unscramble_password(h.password_field)))) << "\n";
+    out << "password = " << line_string(utf8_text(rtrim(quiz::unscramble_password(h.password_field))))
+        << "\n";
   }
   if (model.large) out << "large = true\n";
   out << "calculator = " << bool_text(!s.calculator_off) << "\n";
   if (s.unused_bit5) out << "reserved_flag = true\n";
   out << "page_layout = { top = " << ((h.page_layout >> 4) & 3) << ", lines = " << (51 + (h.page_layout & 15))
-      << ", bottom = " << ((h.page_layout >> 6) & 3) << ", fixed = " << bool_text(s.page_layout_fixed) << " }\n";
+      << ", bottom = " << ((h.page_layout >> 6) & 3) << ", fixed = " << bool_text(s.page_layout_fixed)
+      << " }\n";
 
   std::size_t leading_z = 0;
   while (leading_z < model.questions.size() && model.questions[leading_z].answer_code == 'Z') ++leading_z;
   if (h.survey_count != leading_z) out << "survey_count = " << int(h.survey_count) << "\n";
 
-  if (!rtrim(h.graded_instructions).empty()) out << "instructions = " << markup_string(h.graded_instructions) << "\n";
+  if (!rtrim(h.graded_instructions).empty())
+    out << "instructions = " << markup_string(h.graded_instructions) << "\n";
   if (model.large && !rtrim(h.survey_instructions).empty()) {
     out << "survey_instructions = " << markup_string(h.survey_instructions) << "\n";
   }
@@ -178,19 +183,24 @@ std::string show_quiz_source(const quiz::QuizModel& model) {
     const auto& q = model.questions[i];
     out << "\n[[question]]\n";
     char code = q.answer_code;
-    if (code >= 'A' && code <= 'Z') out << "key = '" << code << "'\n";
-    else out << "key = " << line_string(utf8_text(std::string(1, code))) << "\n";
+    if (code >= 'A' && code <= 'Z')
+      out << "key = '" << code << "'\n";
+    else
+      out << "key = " << line_string(utf8_text(std::string(1, code))) << "\n";
     if (q.shuffle_limit >= '@' && q.shuffle_limit <= 'T') {
       if (q.shuffle_limit != 'T') out << "shuffle = " << (q.shuffle_limit - '@') << "\n";
     } else {
-      out << "shuffle = " << line_string(utf8_text(std::string(1, static_cast<char>(q.shuffle_limit)))) << "\n";
+      out << "shuffle = " << line_string(utf8_text(std::string(1, static_cast<char>(q.shuffle_limit))))
+          << "\n";
     }
     QuestionFacts facts = question_facts(q.text, code >= 'A' && code <= 'T' ? code : 'A', q.shuffle_limit);
-    if (q.matching_count != derived_matching_count(facts)) out << "matching = " << int(q.matching_count) << "\n";
+    if (q.matching_count != derived_matching_count(facts))
+      out << "matching = " << int(q.matching_count) << "\n";
     if (q.unused0 != ' ') out << "byte0 = " << int(q.unused0) << "\n";
     if (q.unused4 != ' ') out << "byte4 = " << int(q.unused4) << "\n";
     char flag = (i == 0 && any_matching) ? 'X' : ' ';
-    if (q.matching_flag != flag) out << "byte6 = " << int(static_cast<unsigned char>(q.matching_flag)) << "\n";
+    if (q.matching_flag != flag)
+      out << "byte6 = " << int(static_cast<unsigned char>(q.matching_flag)) << "\n";
     out << "text = " << markup_string(q.text) << "\n";
   }
 

@@ -33,7 +33,8 @@ std::string expand_tabs(std::string_view line) {
   std::string out;
   for (char c : line) {
     if (c == '\t') {
-      do out += ' '; while (out.size() % 8 != 0);
+      do out += ' ';
+      while (out.size() % 8 != 0);
     } else {
       out += c;
     }
@@ -73,8 +74,8 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
                                             what + " is not in code page 437; write it another way")};
 }
 
-platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap, std::string_view file,
-                                                          int first_line) {
+platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap,
+                                                          std::string_view file, int first_line) {
   std::vector<std::string> lines;
   int number = first_line - 1;
   std::size_t at = 0;
@@ -89,8 +90,9 @@ platform::Result<std::vector<std::string>> document_lines(std::string_view utf8,
     std::string line = rtrim(expand_tabs(*converted));
     if (line.size() > kDocumentLineWidth && !wrap) {
       return Error{ErrorCode::bad_record,
-                   located(file, number, "the line has " + std::to_string(line.size()) +
-                                             " characters; a document line holds at most 59 (or let it wrap)")};
+                   located(file, number,
+                           "the line has " + std::to_string(line.size()) +
+                               " characters; a document line holds at most 59 (or let it wrap)")};
     }
     while (line.size() > kDocumentLineWidth) {
       std::size_t cut = line.rfind(' ', kDocumentLineWidth);

@@ -25,7 +25,7 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
 // A final line break does not start another line.
 inline constexpr std::size_t kDocumentLineWidth = 59;
 // first_line is the file line of the text's first line.
-platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap, std::string_view file,
-                                                          int first_line = 1);
+platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap,
+                                                          std::string_view file, int first_line = 1);
 
 }  // namespace velmar::tools
