@@ -19,7 +19,7 @@
 #include "quiz/score_recording.h"
 #include "quiz/section_runner.h"
 #include "quiz/setup_screens.h"
-#include "quiz/time_display.h"
+#include "quiz/time_limit_screen.h"
 #include "settings/master_password.h"
 #include "settings/settings.h"
 #include "ui/quiz_lists.h"

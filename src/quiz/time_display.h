@@ -1,6 +1,7 @@
-// The time limits on screen: the announcement of a quiz time limit, the
-// time-limit line on row 25 and the per-question countdown in the right
-// panel. The arithmetic is in quiz/quiz_clock.h.
+// The time limits on screen while the questions run: the time-limit line on
+// row 25 and the per-question countdown in the right panel. The
+// announcement is in quiz/time_limit_screen.h, the arithmetic in
+// quiz/quiz_clock.h.
 #pragma once
 
 #include "platform/console.h"
@@ -8,21 +9,7 @@
 #include "quiz/quiz_clock.h"
 #include "quiz/quiz_run.h"
 
-namespace velmar {
-struct Program;
-}
-
 namespace velmar::quiz {
-
-// The STOP screen announcing a quiz of `minutes` minutes; returns when [F6]
-// is pressed (every other key is ignored).
-void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys,
-                            platform::ColourDisplay colour_display, int minutes);
-
-// The announcement (when option 11 is above 0) followed by the start of the
-// quiz clock at the time of day the student leaves it. Does nothing for a
-// quiz without a time limit.
-void start_quiz_timing(Program& program, QuizRun& run);
 
 // Row 25 as the frame draws it: the line with the full number of minutes
 // (bright white on red; black on white in monochrome), or blank.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "quiz/time_display.h"
+#include "quiz/time_limit_screen.h"
 #include "section_fixture.h"
 
 namespace velmar::quiz {
