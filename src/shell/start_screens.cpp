@@ -29,6 +29,13 @@ void start_course_selection(Program& program) {
     }
   }
   if (show_welcome_screen(program, s.colour_display, s.data_drive) == 27) say_goodbye(program);
+  // The welcome screen is shown from page 1. What follows works on page 0,
+  // and the dialogs save and restore page 0, so page 0 takes what the
+  // student sees: else a dialog would give back the title screen.
+  if (!s.win95_mode) {
+    con.copy_page(1, 0);
+    con.set_pages(0, 0);
+  }
 }
 
 }  // namespace velmar::shell

@@ -109,6 +109,8 @@ full_dialog_then() {
   expect "$1" "2. Problem unknown or insurmountable, end printing."
   tmux_send "$1" "$2"
   tmux_wait_gone "$1" "PRINTER  ERROR!" || fail "$1: the printer dialog stayed"
+  # The screen under the dialog comes back: the results, not the title screen.
+  expect "$1" "You have correctly answered 2 out of 3 questions."
 }
 # printed_job NAME: the id of the job the attempt printed, once it is done.
 printed_job() {

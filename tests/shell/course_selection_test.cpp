@@ -33,6 +33,28 @@ TEST(CourseSelection, CommandLineCourseNeedsNoDataDirectory) {
   EXPECT_TRUE(world.screens_with("There is no TESTER").empty());
 }
 
+// The welcome screen is shown from page 1; the screens after it, and the
+// dialogs that save and give back page 0, must find it on page 0, not the
+// title screen.
+TEST(CourseSelection, PageZeroHoldsTheWelcomeScreenAfterIt) {
+  ShellWorld world(false, "f:biology");
+  pass_start_screens(world);
+  select_course(world.program);
+  const auto& con = world.console;
+  EXPECT_EQ(con.active_page(), 0);
+  EXPECT_EQ(con.visible_page(), 0);
+  EXPECT_EQ(page_text(con.page(0), 23, 54, 22), " Press ENTER to start.");
+  EXPECT_EQ(con.page(0), world.keys.seen.back());  // as the student saw it last
+
+  ShellWorld single(/*single_page=*/true, "f:biology");
+  single.script.key("x");  // the notice about the single-page display
+  shell::start_program(single.program);
+  pass_start_screens(single);
+  select_course(single.program);
+  EXPECT_EQ(single.console.visible_page(), 0);
+  EXPECT_EQ(page_text(single.console.page(0), 23, 54, 22), " Press ENTER to start.");
+}
+
 TEST(CourseSelection, OneCourseIsTakenAtOnceOthersAreChosen) {
   ShellWorld one;
   one.write("TESTER/BIO/Q.QIZ", "x");
