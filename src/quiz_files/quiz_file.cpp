@@ -1,6 +1,7 @@
 // Opening a quiz file and reading its records on demand.
 #include "quiz_files/quiz_file.h"
 
+#include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_bytes.h"
 
 namespace velmar::quiz {
@@ -85,6 +86,20 @@ Result<QuizFile> open_quiz_file(const platform::FileSystem& files, std::string_v
   if (!file && file.error().code == platform::ErrorCode::access_denied)
     file = files.open(path, platform::OpenMode::read);
   if (!file) return file.error();
+  // A change of the quiz that was cut short (the tool killed mid-way) is
+  // undone first, under the lock that changes are made under.
+  auto host = files.resolve(path);
+  if (!host) return host.error();
+  const std::string journal = journal_path(host->string());
+  if (has_journal(journal)) {
+    if (Status s = file->lock_exclusive(); !s)
+      return Error{s.error().code, std::string(path) +
+                                       ": a change of the quiz file was cut short and cannot be undone: " +
+                                       s.error().message};
+    auto recovered = recover_interrupted_edit(*file, journal);
+    file->unlock();
+    if (!recovered) return recovered.error();
+  }
   return QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file)));
 }
 

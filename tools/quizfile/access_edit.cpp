@@ -12,6 +12,7 @@
 #include "platform/ascii.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"
+#include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_header.h"
@@ -47,11 +48,12 @@ int records_for(std::size_t entries) {
   return static_cast<int>((entries + quiz::kAccessNumbersPerRecord - 1) / quiz::kAccessNumbersPerRecord);
 }
 
-// The open, locked quiz file. Every write asks before_write first.
+// The open, locked quiz file, changed under its journal. Every write asks
+// before_write first.
 class EditedFile {
  public:
-  EditedFile(quiz::FileRecordSource& source, const BeforeWrite& before_write)
-      : source_(source), before_write_(before_write) {}
+  EditedFile(quiz::FileRecordSource& source, quiz::JournaledEdit& edit, const BeforeWrite& before_write)
+      : source_(source), edit_(edit), before_write_(before_write) {}
 
   platform::Result<std::string> read(std::uint64_t offset, std::uint64_t n) const {
     return source_.read_exact(offset, static_cast<std::size_t>(n));
@@ -60,18 +62,19 @@ class EditedFile {
     if (before_write_) {
       if (Status s = before_write_(); !s) return s;
     }
-    return source_.write_at(offset, bytes);
+    return edit_.write_at(offset, bytes);
   }
   Status truncate(std::uint64_t length) {
     if (before_write_) {
       if (Status s = before_write_(); !s) return s;
     }
-    return source_.file().truncate(length);
+    return edit_.truncate(length);
   }
-  Status sync() { return source_.sync(); }
+  Status sync() { return edit_.sync(); }
 
  private:
   quiz::FileRecordSource& source_;
+  quiz::JournaledEdit& edit_;
   const BeforeWrite& before_write_;
 };
 
@@ -167,6 +170,36 @@ std::optional<std::string> raised(const Layout& at, const std::vector<std::size_
     quiz::bytes::put16(r, p, static_cast<std::int16_t>(moved));
   }
   return r;
+}
+
+std::uint64_t entry_offset(const Layout& at, int i) {
+  const quiz::EntryPlace place = quiz::access_entry_place(at.first_access_record, i);
+  return at.offset(place.record, static_cast<std::size_t>(place.offset));
+}
+
+// What a change overwrites inside the file: restoring, the changed entries;
+// adding, the count and the new entries' slots, and when the quiz needs more
+// access records everything from the document directory on. The entries
+// already there are never overwritten, so a lock-out the quiz program makes
+// in them is kept by a roll-back.
+std::vector<quiz::SavedRegion> overwritten(const Layout& at, const std::vector<std::int32_t>& before,
+                                           const std::vector<std::int32_t>& after, AccessChange change) {
+  std::vector<quiz::SavedRegion> regions;
+  if (change == AccessChange::restore) {
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] != before[i]) regions.push_back({entry_offset(at, static_cast<int>(i + 1)), 4});
+    }
+    return regions;
+  }
+  regions.push_back({at.offset(at.first_access_record), 4});
+  const std::uint64_t first_new = entry_offset(at, static_cast<int>(before.size()) + 1);
+  if (records_for(after.size()) > records_for(before.size())) {
+    const std::uint64_t from = std::min(first_new, at.offset(at.directory_record));
+    regions.push_back({from, at.size - std::min(from, at.size)});
+  } else {
+    regions.push_back({first_new, entry_offset(at, static_cast<int>(after.size())) + 4 - first_new});
+  }
+  return regions;
 }
 
 Status write_restored(EditedFile& file, const Layout& at, const std::vector<std::int32_t>& before,
@@ -369,6 +402,8 @@ platform::Result<std::vector<std::string>> change_access_numbers(const std::stri
   // the file meanwhile: closing another descriptor of it would release the
   // lock too.
   if (Status s = source.lock_exclusive(); !s) return s.error();
+  if (auto recovered = quiz::recover_interrupted_edit(source.file(), quiz::journal_path(path)); !recovered)
+    return in_file(path, recovered.error());
   auto quiz = quiz::QuizFile::open(std::move(owned));
   if (!quiz)
     return in_file(path, Error{quiz.error().code, "not a readable quiz file: " + quiz.error().message});
@@ -395,11 +430,17 @@ platform::Result<std::vector<std::string>> change_access_numbers(const std::stri
   at.directory = std::move(*directory);
   at.decoded = quiz::decode_document_directory(at.directory);
 
-  EditedFile file(source, before_write);
+  auto edit = quiz::JournaledEdit::begin(source.file(), quiz::journal_path(path),
+                                         overwritten(at, before, after, change));
+  if (!edit) return in_file(path, edit.error());
+  EditedFile file(source, *edit, before_write);
   Status written = change == AccessChange::add ? write_added(file, at, after, static_cast<int>(before.size()))
                                                : write_restored(file, at, before, after);
-  if (written) written = file.sync();
+  if (written) written = edit->commit();
   if (!written) {
+    // Nothing of a change that failed stays: the quiz goes back as it was
+    // (or, should that fail too, the next opening puts it back).
+    static_cast<void>(edit->roll_back());
     const Error& e = written.error();
     return e.message.starts_with(path) ? e : in_file(path, e);
   }

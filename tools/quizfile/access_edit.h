@@ -40,17 +40,24 @@ using BeforeWrite = std::function<platform::Status()>;
 // meanwhile waits for the lock and is kept, and the command waits while a
 // lock-out is being made. Only the bytes that change are written, so a file
 // made by the writer stays exactly what the writer makes of the changed
-// quiz. The file is synced before the lock is released.
+// quiz.
+//
+// One command is one change under the quiz file's journal (edit_journal.h):
+// a change cut short anywhere, by a kill or a failed write, is undone (at
+// once, or by whoever opens the quiz next), so the quiz is the old one or
+// the new one and never longer than the larger of the two. A journal left
+// by an earlier change is rolled back before anything is read.
 //
 // Restoring writes the changed 4-byte entries. Adding writes the new
 // entries and then the count; when the quiz needs more access records, the
 // records after them (document directory, documents, graphics directory,
 // images) move up by whole records and the record numbers that point at
-// them are corrected. That move is ordered so that an interrupted change
-// leaves the old quiz, the new quiz, or (for one short step) a file the quiz
-// program refuses with a message, never a quiz that reads wrong documents or
-// pictures; for a file too large for the spare copy this takes (its record
-// numbers would pass 32,767) the move is done without it.
+// them are corrected. That move is also ordered so that a quiz program
+// reading the file meanwhile without the lock sees the old quiz, the new
+// quiz, or (for one short step) a file it refuses with a message, never a
+// quiz that reads wrong documents or pictures; for a file too large for the
+// spare copy this takes (its record numbers would pass 32,767) the move is
+// done without it.
 //
 // Errors name the file; a refused change leaves the file untouched.
 platform::Result<std::vector<std::string>> change_access_numbers(const std::string& path, AccessChange change,

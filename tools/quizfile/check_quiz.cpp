@@ -1,8 +1,12 @@
 #include "quizfile/check_quiz.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 #include "platform/ascii.h"
+#include "quiz_files/quiz_file.h"
+#include "quiz_files/record_source.h"
 #include "quizfile/question_facts.h"
 #include "text/document_link.h"
 
@@ -171,6 +175,27 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
       problems.emplace_back("every access number has been used; no student can start the quiz");
   }
   return problems;
+}
+
+std::optional<std::string> check_file_length(const std::string& bytes) {
+  auto file = quiz::QuizFile::open(std::make_unique<quiz::MemoryRecordSource>(bytes));
+  if (!file) return std::nullopt;
+  auto tables = quiz::read_quiz_tables(*file);
+  if (!tables) return std::nullopt;
+  const quiz::RecordFormat& f = file->format();
+  std::int64_t last = std::max(tables->document_directory_record, int{tables->documents.graphics_record});
+  for (const auto& d : tables->documents.entries) {
+    if (d.line_count > 0)
+      last = std::max<std::int64_t>(last, d.first_record + (d.line_count - 1) / f.document_lines);
+  }
+  if (tables->graphics.has_graphics && tables->graphics.count > 0)
+    last = std::max<std::int64_t>(
+        last, file->image_first_record(tables->documents.graphics_record, tables->graphics.count + 1) - 1);
+  const auto needed = static_cast<std::uint64_t>(last) * static_cast<std::uint64_t>(f.record_length);
+  if (bytes.size() <= needed) return std::nullopt;
+  return "the file is " + std::to_string(bytes.size()) + " bytes long, " +
+         std::to_string(bytes.size() - needed) + " more than its records need (" + std::to_string(needed) +
+         "): bytes after the last picture or document are left over from an interrupted change";
 }
 
 }  // namespace velmar::tools

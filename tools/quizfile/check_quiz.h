@@ -3,6 +3,7 @@
 // file does not hold, a survey count that disagrees with the Z codes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,10 @@ namespace velmar::tools {
 // One sentence per problem, e.g. "question 4: key F names no answer ...";
 // empty when the quiz is sound.
 std::vector<std::string> check_quiz(const quiz::QuizModel& model);
+
+// A quiz file longer than its records need (the header, questions, access
+// records, document directory and texts, graphics directory and images):
+// the sentence that says so, else nothing. The bytes must read as a quiz.
+std::optional<std::string> check_file_length(const std::string& bytes);
 
 }  // namespace velmar::tools

@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
@@ -162,12 +163,15 @@ int usage(CommandIo& io, const std::string& command, const std::string& message)
 }
 
 // The quiz file's bytes and model; errors name the file.
-platform::Result<quiz::QuizModel> load_quiz(const std::string& path) {
+platform::Result<quiz::QuizModel> load_quiz(const std::string& path, std::string* file_bytes = nullptr) {
+  // A change cut short (a kill mid-way) is undone before the quiz is read.
+  if (platform::Status s = quiz::recover_quiz_file(path); !s) return s.error();
   auto bytes = read_host_file(path);
   if (!bytes) return bytes.error();
   auto model = read_quiz_model(*bytes);
   if (!model)
     return platform::Error{model.error().code, path + ": not a readable quiz file: " + model.error().message};
+  if (file_bytes != nullptr) *file_bytes = std::move(*bytes);
   return model;
 }
 
@@ -223,13 +227,15 @@ int check_command(const std::vector<std::string>& args, CommandIo& io) {
   if (a.positional.empty()) return usage(io, "check", "give a quiz file");
   int result = kExitOk;
   for (const auto& path : a.positional) {
-    auto model = load_quiz(path);
+    std::string bytes;
+    auto model = load_quiz(path, &bytes);
     if (!model) {
       fail(io, model.error().message);
       result = kExitFailure;
       continue;
     }
     auto problems = check_quiz(*model);
+    if (auto extra = check_file_length(bytes)) problems.push_back(*extra);
     for (const auto& p : problems) io.out << path << ": " << p << "\n";
     if (problems.empty()) {
       io.out << path << ": no problems found\n";
