@@ -59,6 +59,25 @@ TEST(Commands, BuildCheckAndShowAQuiz) {
   EXPECT_EQ(TempFolder::read(dir / "AGAIN.QIZ"), TempFolder::read(qiz));
 }
 
+TEST(Commands, CheckReportsAFileLongerThanItsRecordsNeed) {
+  TempFolder dir;
+  auto source = testing::write_full_source(dir);
+  const std::string qiz = (dir / "CELLS.QIZ").string();
+  ASSERT_EQ(run({"build", source.string(), "-o", qiz}).code, kExitOk);
+  const std::string bytes = TempFolder::read(qiz);
+  // A spare copy left after the pictures, or one stray byte.
+  for (std::size_t extra : {bytes.size(), std::size_t{1}}) {
+    dir.write("CELLS.QIZ", bytes + std::string(extra, 'x'));
+    Outcome checked = run({"check", qiz});
+    EXPECT_EQ(checked.code, kExitFailure);
+    EXPECT_EQ(checked.out, qiz + ": the file is " + std::to_string(bytes.size() + extra) + " bytes long, " +
+                               std::to_string(extra) + " more than its records need (" +
+                               std::to_string(bytes.size()) +
+                               "): bytes after the last picture or document are left over from an "
+                               "interrupted change\n");
+  }
+}
+
 TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
   TempFolder dir;
   auto source = dir.write(
