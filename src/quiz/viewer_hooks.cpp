@@ -44,6 +44,13 @@ void install_viewer_hooks(QuizRun& run) {
                                                              int& size) mutable {
     platform::Console& con = program.con();
     const ConsoleLook look = look_of(con);
+    // The calculator draws on page 1 over a copy of page 0. The question
+    // screen can stand on another page (the start-up screens leave page 1
+    // selected): it is moved to page 0 first, where it also stays.
+    if (!program.shell.win95_mode && con.visible_page() != 0) {
+      con.copy_page(con.visible_page(), 0);
+      con.set_pages(0, 0);
+    }
     ui::run_calculator(con, program.keys(), program.shell.colour_display, program.shell.win95_mode, size,
                        state);
     restore(con, look);

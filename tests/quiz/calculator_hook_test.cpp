@@ -24,23 +24,29 @@ const char* const kPlanets = "Which planet is closest to the sun? A) Venus B) Me
 std::string display(const platform::Page& page, int row) { return page_text(page, row, 25, 30); }
 
 TEST(CalculatorHook, PagedQuestionScreenIsUntouchedAndTheAnswerIsTaken) {
-  SectionWorld w({question('B', kPlanets), question('A', kPlanets)});
-  install_viewer_hooks(w.run);
-  w.script().ext(scan::f5).type("12+3\r").key(esc()).key("2").ext(scan::page_down);
-  w.script().key(esc()).key("Y");
-  w.section(Section::graded);
+  // The question screen on page 0, or on page 1 as the start-up screens
+  // leave it.
+  for (const int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    SectionWorld w({question('B', kPlanets), question('A', kPlanets)});
+    w.con.set_pages(page, page);
+    install_viewer_hooks(w.run);
+    w.script().ext(scan::f5).type("12+3\r").key(esc()).key("2").ext(scan::page_down);
+    w.script().key(esc()).key("Y");
+    w.section(Section::graded);
 
-  const auto& before = w.keys.seen.at(0);
-  EXPECT_EQ(page_text(before.page, 22, 71, 10), "Press [F5]");
-  EXPECT_EQ(w.keys.seen.at(1).visible_page, 1);
-  EXPECT_EQ(display(w.keys.seen.at(6).page, 5), std::string(28, ' ') + "15");
-  const auto& after = w.keys.seen.at(7);
-  EXPECT_EQ(after.visible_page, 0);
-  EXPECT_EQ(after.page, before.page);
-  EXPECT_EQ(after.cursor_visible, before.cursor_visible);
-  EXPECT_EQ(after.beeps, before.beeps);
-  EXPECT_EQ(w.answer(Section::graded, 1).chosen, 2);
-  EXPECT_EQ(w.run.attempt.running_score, 1);
+    const auto& before = w.keys.seen.at(0);
+    EXPECT_EQ(page_text(before.page, 22, 71, 10), "Press [F5]");
+    EXPECT_EQ(w.keys.seen.at(1).visible_page, 1);
+    EXPECT_EQ(display(w.keys.seen.at(6).page, 5), std::string(28, ' ') + "15");
+    const auto& after = w.keys.seen.at(7);
+    EXPECT_EQ(after.visible_page, 0);
+    EXPECT_EQ(after.page, before.page);
+    EXPECT_EQ(after.cursor_visible, before.cursor_visible);
+    EXPECT_EQ(after.beeps, before.beeps);
+    EXPECT_EQ(w.answer(Section::graded, 1).chosen, 2);
+    EXPECT_EQ(w.run.attempt.running_score, 1);
+  }
 }
 
 TEST(CalculatorHook, SinglePageRedrawsTheQuestionAfterF5AndEsc) {
