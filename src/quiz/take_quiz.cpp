@@ -20,6 +20,7 @@
 #include "quiz/section_runner.h"
 #include "quiz/setup_screens.h"
 #include "quiz/time_limit_screen.h"
+#include "quiz/viewer_hooks.h"
 #include "settings/master_password.h"
 #include "settings/settings.h"
 #include "ui/quiz_lists.h"
@@ -124,6 +125,7 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
     return AttemptEnd::unreadable;
   }
   QuizRun& run = *loaded;
+  install_viewer_hooks(run);
   program.random.reseed(program.io.clock.seconds_since_midnight());
 
   if (entry_mode > 2) {

@@ -31,6 +31,10 @@ void SectionRun::run_hook(int which) {
       frame_dirty_ = true;
       draw_screen();
       if (size == 0) return;
+      // The clocks ran on while the calculator was open: row 25 is brought
+      // up to date before it opens again. When the time is up, the next key
+      // wait ends the section.
+      if (!tick_clocks(program_, run_, clocks_)) return;
     }
   }
   frame_dirty_ = true;

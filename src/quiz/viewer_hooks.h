@@ -1,0 +1,12 @@
+// The in-quiz viewers of a real attempt, set into its run's hooks.
+#pragma once
+
+#include "quiz/quiz_run.h"
+
+namespace velmar::quiz {
+
+// Sets the hooks whose viewers exist: the calculator on [F5]. The section
+// runner calls it only when the quiz offers the calculator.
+void install_viewer_hooks(QuizRun& run);
+
+}  // namespace velmar::quiz
