@@ -43,7 +43,7 @@ bool LockWaiter::wait() {
     }
     const std::uint8_t attr = platform::make_attr(0, 7);
     for (int col = 1; col <= kColumns; ++col) {
-      const std::size_t i = static_cast<std::size_t>(col - 1);
+      const auto i = static_cast<std::size_t>(col - 1);
       const auto ch = static_cast<std::uint8_t>(i < message_.size() ? message_[i] : ' ');
       con.put_cell(kRow, col, ch, attr);
     }
