@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/printer_io.h"
 
 namespace velmar::platform {
 
@@ -81,7 +80,6 @@ class CupsPrinter final : public Printer {
   ~CupsPrinter() override { close(); }
 
   int status() override {
-    SigpipeHeld held;
     Connection http = connect_server();
     if (!http) return kPrinterNotReady;
     const std::string name = resolve(http.get(), destination_);
@@ -127,7 +125,6 @@ class CupsPrinter final : public Printer {
     if (!job_) {
       if (Status reopened = open_job(); !reopened.ok()) return reopened;
     }
-    SigpipeHeld held;
     ipp_status_t done = cupsFinishDocument(job_.get(), name_.c_str());
     if (done > IPP_STATUS_OK_CONFLICTING) {
       Error failed = spooler_failure(describe(), "the job could not be finished");
@@ -155,7 +152,6 @@ class CupsPrinter final : public Printer {
   // printout already holds (after a failure the earlier job is cancelled, so
   // this one carries the whole printout once).
   Status open_job() {
-    SigpipeHeld held;
     drop_job();
     Connection http = connect_server();
     if (!http) return spooler_failure(describe(), "no print spooler answers");
@@ -178,7 +174,6 @@ class CupsPrinter final : public Printer {
 
   Status send(const std::string& text) {
     if (text.empty()) return ok_status();
-    SigpipeHeld held;
     if (cupsWriteRequestData(job_.get(), text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
       Error failed = spooler_failure(describe(), "the printout could not be sent");
       drop_job();
@@ -192,7 +187,6 @@ class CupsPrinter final : public Printer {
     job_.reset();
     if (job_id_ <= 0) return;
     const int id = std::exchange(job_id_, 0);
-    SigpipeHeld held;
     if (Connection http = connect_server()) cupsCancelJob2(http.get(), name_.c_str(), id, 0);
   }
 

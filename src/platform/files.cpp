@@ -365,6 +365,21 @@ Status File::lock_exclusive() {
   return set_lock(fd_, F_WRLCK, name_);
 }
 
+Result<bool> File::try_lock_exclusive() {
+  if (fd_ < 0) return not_open(name_);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  if (retry_eintr([&] { return ::fcntl(fd_, F_SETLK, &lock); }) == 0) return true;
+  const int err = errno;
+  if (err == EAGAIN || err == EACCES) return false;
+  if (err == EBADF)
+    return Error{ErrorCode::access_denied, name_ + ": not open for writing, cannot be locked"};
+  return from_errno(err, name_);
+}
+
 Status File::unlock() {
   if (fd_ < 0) return not_open(name_);
   return set_lock(fd_, F_UNLCK, name_);

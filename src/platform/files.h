@@ -51,6 +51,9 @@ class File {
   // record lock, also when this process closes any other descriptor of the
   // same file: lock through the File that stays open.
   Status lock_exclusive();
+  // The same lock without waiting: false when another process holds a lock
+  // on the file.
+  Result<bool> try_lock_exclusive();
   Status unlock();
   void close();
 

@@ -17,7 +17,6 @@
 
 #include "platform/cp437.h"
 #include "platform/cups_printer.h"
-#include "platform/printer_io.h"
 
 namespace velmar::platform {
 
@@ -34,15 +33,14 @@ Error not_started(const std::string& what) {
   return Error{ErrorCode::device_error, what + ": no printout started"};
 }
 
-// Writes everything from bytes[*done] on, advancing *done; SIGPIPE is held
-// back for the call, so a printer file that is a pipe whose reader went away
-// fails the write instead of ending the program.
+// Writes everything from bytes[*done] on, advancing *done. The program
+// ignores SIGPIPE (signals::ignore_write_signals), so a printer file that is
+// a pipe whose reader went away fails the write with EPIPE.
 Status write_all(int fd, std::string_view bytes, std::size_t* done, const std::string& what) {
-  SigpipeHeld held;
   while (*done < bytes.size()) {
     ssize_t r = ::write(fd, bytes.data() + *done, bytes.size() - *done);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return device_failure(what, held.saw(errno));
+    if (r < 0) return device_failure(what, errno);
     *done += static_cast<std::size_t>(r);
   }
   return ok_status();

@@ -1,5 +1,6 @@
 #include "platform/signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,30 @@ namespace velmar::platform::signals {
 
 namespace {
 
-constexpr int kDeferred[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the program is either noted (it
+// ends the program at the next wait, after the terminal is put back: the
+// signals sent from outside) or handled at once (the faults of the program
+// itself). The real-time signals, which end the program by default, are
+// noted as well: see for_each_deferred.
+constexpr int kDeferred[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGWINCH, SIGTSTP, SIGCONT, SIGQUIT, SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+template <typename F>
+bool for_each_deferred(F f) {
+  for (int sig : kDeferred) {
+    if (!f(sig)) return false;
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    if (!f(sig)) return false;
+  }
+  return true;
+}
 
 // Everything the handlers touch is prepared before they are installed.
 volatile sig_atomic_t g_installed = 0;
@@ -77,8 +100,8 @@ bool install(int notify_fd, int tty_fd, const termios& saved, std::string_view r
   g_installed = 1;
   // SA_RESTART keeps ordinary blocking calls (file reads and writes) from
   // failing with EINTR; poll() in the wait loop still wakes up.
-  for (int sig : kDeferred) {
-    if (!set_handler(sig, on_deferred, SA_RESTART, error)) return uninstall(), false;
+  if (!for_each_deferred([&](int sig) { return set_handler(sig, on_deferred, SA_RESTART, error); })) {
+    return uninstall(), false;
   }
   // SA_NODEFER: the re-raise inside the handler is delivered at once.
   for (int sig : kCrash) {
@@ -100,9 +123,27 @@ void disarm() { g_armed = 0; }
 void uninstall() {
   if (!g_installed) return;
   g_armed = 0;
-  for (int sig : kDeferred) sigaction(sig, &g_previous[sig], nullptr);
+  for_each_deferred([](int sig) { return sigaction(sig, &g_previous[sig], nullptr), true; });
   for (int sig : kCrash) sigaction(sig, &g_previous[sig], nullptr);
   g_installed = 0;
+}
+
+void ignore_write_signals() {
+  // No child processes are started, so nothing inherits the SIG_IGN.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void end_as(int sig) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(sig, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
 }
 
 void stop_process() {

@@ -5,9 +5,10 @@
 // clears the screen and draws the notice of a too small window.
 //
 // The terminal is put back exactly as it was on every way out: close() (also
-// run by the destructor and at normal exit), SIGINT, SIGTERM and SIGHUP (the
-// next key read or pause throws Interrupted; the program's entry point then
-// closes the terminal and exits with 128 + the signal), crashes (restored
+// run by the destructor and at normal exit), SIGINT, SIGTERM, SIGHUP and the
+// other signals from outside that end a program (the next key read or pause
+// throws Interrupted; the program's entry point then closes the terminal and
+// ends as the signal would, status 128 + the signal), crashes (restored
 // from the signal handler) and SIGTSTP (restored while stopped, set up again
 // on SIGCONT). One Terminal can be open at a time.
 #pragma once
@@ -26,8 +27,8 @@
 
 namespace velmar::platform {
 
-// Thrown by the key reads and pause of a Terminal after SIGINT, SIGTERM or
-// SIGHUP (or when the terminal went away). Deliberately not a
+// Thrown by the key reads and pause of a Terminal after SIGINT, SIGTERM,
+// SIGHUP or another signal that ends the program (or when the terminal went away). Deliberately not a
 // std::exception, so that only the program's entry point catches it.
 struct Interrupted {
   int signal = 0;

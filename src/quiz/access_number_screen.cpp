@@ -2,6 +2,7 @@
 #include "quiz/setup_screens.h"
 
 #include "platform/ascii.h"
+#include "quiz/lock_wait.h"
 #include "state/program.h"
 #include "text/field_editor.h"
 #include "ui/screen_colours.h"
@@ -54,7 +55,14 @@ Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_displ
     text::edit_field(con, keys, text::FieldAction::end, at, number, key, params);
     if (key == kEsc) return SetupStep::quit;
 
-    auto accepted = run.quiz->use_access_number(typed, entry_mode);
+    // The tool may hold the quiz file's lock for an edit: the student is told
+    // and may give up with ESC, as on the screen itself.
+    Result<bool> accepted = false;
+    {
+      LockWaiter waiter(program, "The quiz file is busy. Waiting... [ESC] = give up", true);
+      accepted = run.quiz->use_access_number(typed, entry_mode, waiter.callback());
+      if (waiter.gave_up()) return SetupStep::quit;
+    }
     if (!accepted) return accepted.error();
     if (*accepted) {
       run.access_number = typed;

@@ -1,6 +1,7 @@
 #include "quiz/score_recording.h"
 
 #include "quiz/grading.h"
+#include "quiz/lock_wait.h"
 #include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
@@ -69,7 +70,12 @@ bool record_score(Program& program, const QuizRun& run, const std::string& drive
   errors.main_error_mark.clear();
   // The handler stays installed after the record, as after every score file
   // test.
-  return guarded(program, [&] { return append_score_record(program.io.files, *path, make_header, record); });
+  // The record must be written: while another program holds the score
+  // file's lock the student is told, with no way to give up.
+  LockWaiter waiter(program, "The score file is busy. Waiting...", false);
+  return guarded(program, [&] {
+    return append_score_record(program.io.files, *path, make_header, record, waiter.callback());
+  });
 }
 
 }  // namespace velmar::quiz

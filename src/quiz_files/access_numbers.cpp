@@ -98,7 +98,7 @@ Result<AccessNumbers> QuizFile::read_access_numbers() const {
   return out;
 }
 
-Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode) {
+Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode, const LockWait& wait) {
   std::optional<std::int32_t> number = parse_access_number(typed);
   if (!number) return false;
   const std::string wanted = bytes::le32(*number);
@@ -109,7 +109,7 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode)
   // needed, so a quiz on read-only media can still be tried out.
   LockGuard guard(*source_);
   if (entry_mode != 0) {
-    if (Status s = guard.lock(); !s) return s.error();
+    if (Status s = guard.lock(wait); !s) return s.error();
   }
   auto count = access_count();
   if (!count) return count.error();

@@ -70,7 +70,9 @@ class QuizFile {
   // before returning, so two students racing for one number cannot both get
   // in; a file that cannot be locked or written gives an Error, never an
   // entry without the lock-out. true = accepted.
-  Result<bool> use_access_number(std::string_view typed, int entry_mode);
+  // While another program holds the lock, wait() is called between tries
+  // (see LockGuard); without it the call waits for the lock.
+  Result<bool> use_access_number(std::string_view typed, int entry_mode, const LockWait& wait = {});
 
  private:
   QuizFile(std::unique_ptr<RecordSource> source, RecordFormat format, QuizHeader header,

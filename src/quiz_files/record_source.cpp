@@ -23,6 +23,7 @@ Status FileRecordSource::write_at(std::uint64_t offset, std::string_view bytes) 
 }
 Status FileRecordSource::sync() { return file_.sync(); }
 Status FileRecordSource::lock_exclusive() { return file_.lock_exclusive(); }
+Result<bool> FileRecordSource::try_lock_exclusive() { return file_.try_lock_exclusive(); }
 Status FileRecordSource::unlock() { return file_.unlock(); }
 
 Result<std::uint64_t> MemoryRecordSource::size() const { return std::uint64_t{bytes_.size()}; }

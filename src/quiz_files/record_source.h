@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,17 @@ class RecordSource {
   virtual Status write_at(std::uint64_t offset, std::string_view bytes) = 0;
   virtual Status sync() = 0;
   virtual Status lock_exclusive() = 0;
+  // The lock without waiting: false while another process holds it.
+  virtual Result<bool> try_lock_exclusive() {
+    if (Status s = lock_exclusive(); !s) return s.error();
+    return true;
+  }
   virtual Status unlock() = 0;
 };
+
+// One wait while a lock is held elsewhere: waits a short while (a fraction
+// of a second) and returns true to try again, false to give up.
+using LockWait = std::function<bool()>;
 
 // An open platform::File (owned).
 class FileRecordSource : public RecordSource {
@@ -37,6 +47,7 @@ class FileRecordSource : public RecordSource {
   Status write_at(std::uint64_t offset, std::string_view bytes) override;
   Status sync() override;
   Status lock_exclusive() override;
+  Result<bool> try_lock_exclusive() override;
   Status unlock() override;
   platform::File& file() { return file_; }
 
@@ -64,10 +75,24 @@ class MemoryRecordSource : public RecordSource {
 class LockGuard {
  public:
   explicit LockGuard(RecordSource& source) : source_(source) {}
-  platform::Status lock() {
-    platform::Status s = source_.lock_exclusive();
-    locked_ = s.ok();
-    return s;
+  // Without `wait` waits for the lock inside the call; with it, tries the
+  // lock and calls wait() between tries for as long as it is held elsewhere
+  // (an Error when wait gives up).
+  platform::Status lock(const LockWait& wait = {}) {
+    if (!wait) {
+      platform::Status s = source_.lock_exclusive();
+      locked_ = s.ok();
+      return s;
+    }
+    for (;;) {
+      Result<bool> taken = source_.try_lock_exclusive();
+      if (!taken) return taken.error();
+      if (*taken) {
+        locked_ = true;
+        return platform::ok_status();
+      }
+      if (!wait()) return Error{platform::ErrorCode::device_error, "gave up waiting for the lock"};
+    }
   }
   ~LockGuard() {
     if (locked_) source_.unlock();

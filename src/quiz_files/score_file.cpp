@@ -150,9 +150,9 @@ std::string format_score_record(const ScoreFileHeader& h, const ScoreRecord& rec
 }
 
 Status append_score_record(RecordSource& file, const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record) {
+                           const ScoreRecord& record, const LockWait& wait) {
   LockGuard guard(file);
-  if (Status s = guard.lock(); !s) return s;
+  if (Status s = guard.lock(wait); !s) return s;
   auto size = file.size();
   if (!size) return size.error();
 
@@ -188,11 +188,11 @@ Status append_score_record(RecordSource& file, const std::function<Result<ScoreF
 
 Status append_score_record(const platform::FileSystem& files, std::string_view path,
                            const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record) {
+                           const ScoreRecord& record, const LockWait& wait) {
   auto file = files.open(path, platform::OpenMode::open_or_create);
   if (!file) return file.error();
   FileRecordSource source(std::move(*file));
-  return append_score_record(source, make_header, record);
+  return append_score_record(source, make_header, record, wait);
 }
 
 Result<ScoreFile> read_score_file(const RecordSource& file) {

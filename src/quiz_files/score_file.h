@@ -68,12 +68,14 @@ std::string format_score_record(const ScoreFileHeader& header, const ScoreRecord
 // (writing a new one made by make_header when the file is empty), writes the
 // record at last + 1 and syncs it, then sets last to last + 1 in the header
 // and syncs again. The file must be opened read-write (open_or_create).
+// While another program holds the lock, wait() is called between tries (see
+// LockGuard); without it the call waits for the lock.
 Status append_score_record(RecordSource& file, const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record);
+                           const ScoreRecord& record, const LockWait& wait = {});
 // The same on a path: creates the file when missing.
 Status append_score_record(const platform::FileSystem& files, std::string_view path,
                            const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record);
+                           const ScoreRecord& record, const LockWait& wait = {});
 
 // A score file as stored: the header and, for each record 2..last, its fields
 // cut by the width table.

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "quiz/take_quiz.h"
 #include "settings/settings.h"
@@ -40,6 +41,10 @@ ColourDisplay display_wanted(const Options& options, const platform::Terminal& t
 }  // namespace
 
 int program_main(int argc, char** argv) {
+  // A write that cannot be done fails with an error the caller reports (the
+  // score file's "could not be recorded", the printer dialog) instead of
+  // ending the program.
+  platform::signals::ignore_write_signals();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto parsed = parse_options(args);
   if (!parsed.ok()) return fail(parsed.error().message + " (see velmar-quiz --help)", 2);
@@ -93,6 +98,7 @@ int program_main(int argc, char** argv) {
     end = shell::run_program(program, quiz::take_quiz);
   } catch (const platform::Interrupted& interrupted) {
     terminal->close();
+    platform::signals::end_as(interrupted.signal);
     return 128 + interrupted.signal;
   } catch (const std::exception& error) {
     terminal->close();

@@ -113,6 +113,36 @@ tmux_send $s 4
 status=$(tmux_wait_exit $s) || fail "the program did not end"
 [ "$status" = 0 ] || fail "exit status $status"
 
+# Every signal whose default action ends the program, sent at the welcome
+# screen: the terminal is put back (the modes as stty -a showed them before,
+# no alternate screen, the cursor shown) and the program ends with 128 + the
+# signal. SIGPIPE and SIGXFSZ are ignored: the program goes on.
+for sig in QUIT USR1 USR2 ALRM VTALRM PROF TERM PIPE XFSZ; do
+  s=sig$sig
+  tmux_start $s xterm-256color "cd '$work' && stty -a > $s.before && ulimit -c 0 && '$program' --drive C='$work/data'; st=\$?; stty -a > $s.after; echo \$st > $s.status; echo DONE; sleep 600"
+  expect $s "Windows 95? Press [F1]"
+  tmux_send $s Space
+  expect $s "Welcome to 'Velmar Quiz'"
+  kill -"$sig" "$(program_pid $s)"
+  case $sig in
+    PIPE | XFSZ)
+      sleep 0.3
+      tmux_send $s Escape
+      expect $s "Goodbye."
+      want=0
+      ;;
+    *) want=$((128 + $(kill -l "$sig"))) ;;
+  esac
+  # The pane stays open: a dead pane's cursor state is not the program's.
+  tmux_wait_for $s DONE 10 || fail "SIG$sig: the program did not end"
+  status=$(cat "$work/$s.status")
+  [ "$status" = "$want" ] || fail "SIG$sig: exit status $status, wanted $want"
+  cmp -s "$work/$s.before" "$work/$s.after" || fail "SIG$sig: the terminal modes were not put back"
+  [ "$(tmux_pane_value $s '#{alternate_on}')" = 0 ] || fail "SIG$sig: still on the alternate screen"
+  [ "$(tmux_pane_value $s '#{cursor_flag}')" = 1 ] || fail "SIG$sig: the cursor is hidden"
+  tmux_kill $s
+done
+
 # A bad option: a one-line message and a nonzero status, no screen.
 if message=$("$program" --no-such-option 2>&1 >/dev/null); then fail "a bad option was accepted"; fi
 [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] || fail "not one line: $message"

@@ -30,7 +30,7 @@ start_probe() {
   shift 2
   rm -f "$work/$name".*
   tmux_start "$name" "$term" \
-    "stty -g > $work/$name.before; $probe --pid-file $work/$name.pid --dump-file $work/$name.dump $*; echo \$? > $work/$name.status; stty -g > $work/$name.after; echo DONE; sleep 600"
+    "ulimit -c 0; stty -g > $work/$name.before; $probe --pid-file $work/$name.pid --dump-file $work/$name.dump $*; echo \$? > $work/$name.status; stty -g > $work/$name.after; echo DONE; sleep 600"
   tmux_wait_for "$name" "Velmar terminal probe" 10 || fail "the probe did not start"
 }
 
@@ -145,12 +145,11 @@ check_restored mono 0
 tmux_kill mono
 
 # Every signal way out restores the terminal and ends with 128 + the signal.
-for sig in HUP TERM INT; do
+for sig in HUP TERM INT USR1 USR2 ALRM VTALRM PROF QUIT; do
   case_name="SIG$sig"
   start_probe sig xterm-256color
   kill -"$sig" "$(cat "$work/sig.pid")"
-  case $sig in HUP) n=1 ;; INT) n=2 ;; TERM) n=15 ;; esac
-  check_restored sig $((128 + n))
+  check_restored sig $((128 + $(kill -l "$sig")))
   tmux_kill sig
 done
 

@@ -25,6 +25,7 @@
 
 #include "platform/cp437.h"
 #include "platform/printer.h"
+#include "platform/signals.h"
 #include "temp_folder.h"
 
 namespace velmar::platform {
@@ -177,6 +178,7 @@ std::string pdf_tool(const std::string& command, const fs::path& pdf, const char
 class CupsPrinterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    velmar::platform::signals::ignore_write_signals();  // as the program does at its start
     // The cups-pdf backend runs only under a cupsd started by root, and its
     // settings live in /etc/cups.
     if (fs::exists(kCupsd) && geteuid() == 0) server_ = new CupsServer();

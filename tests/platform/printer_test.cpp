@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/signals.h"
 #include "temp_folder.h"
 
 namespace velmar::platform {
@@ -152,6 +153,7 @@ TEST(FilePrinterTest, NotReadyWhenThePathCannotBeWritten) {
 // A pipe as printer: no reader means not ready (at once, not a hang), and a
 // reader that goes away fails the write instead of killing the program.
 TEST(FilePrinterTest, PipeWithoutReaderFailsCleanly) {
+  signals::ignore_write_signals();  // as the program does at its start
   TempFolder tmp;
   auto fifo = tmp.path() / "lp.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

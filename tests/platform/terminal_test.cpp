@@ -226,7 +226,8 @@ TEST_F(TerminalTest, PauseLeavesKeysWaiting) {
 }
 
 TEST_F(TerminalTest, EndingSignalsAreDeferredToTheNextWait) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGQUIT, SIGRTMIN,
+                  SIGRTMAX}) {
     auto term = open_terminal();
     ASSERT_TRUE(term);
     std::raise(sig);  // caught: nothing happens until the program waits
