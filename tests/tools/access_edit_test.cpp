@@ -286,6 +286,43 @@ TEST(AccessEdit, TheCommandWaitsForALockHeldByAnotherProcess) {
   ::close(ready[1]);
 }
 
+TEST(AccessEdit, TheCommandSaysOnceThatItWaitsForTheLock) {
+  TempFolder dir;
+  auto path = dir.write("CELLS.QIZ", written(model({1, 2, 3})));
+  const std::string waiting =
+      "velmar-quizfile: waiting for " + path.string() + ": a quiz program has it locked...\n";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A quiz program holding the lock for a moment.
+    quiz::QuizFile quiz = open_as_quiz_program(path);
+    const bool ok = quiz.source().lock_exclusive().ok();
+    const char c = ok ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::_exit(ok ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  Outcome added = run({"access", path.string(), "--add", "4"});
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(added.code, kExitOk) << added.err;
+  EXPECT_EQ(added.err, waiting);
+  EXPECT_EQ(added.out, path.string() + ": 1 access number added\n");
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  // Nobody holding it: not a word.
+  Outcome restored = run({"access", path.string(), "--restore", "4"});
+  EXPECT_EQ(restored.code, kExitOk) << restored.err;
+  EXPECT_EQ(restored.err, "");
+}
+
 TEST(AccessEdit, RefusedGrowthLeavesTheFileAlone) {
   struct Case {
     const char* name;

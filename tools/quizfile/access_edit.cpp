@@ -392,7 +392,8 @@ platform::Result<std::vector<std::string>> add_access_numbers(std::vector<std::i
 
 platform::Result<std::vector<std::string>> change_access_numbers(const std::string& path, AccessChange change,
                                                                  const std::vector<std::int32_t>& numbers,
-                                                                 const BeforeWrite& before_write) {
+                                                                 const BeforeWrite& before_write,
+                                                                 const std::function<void()>& on_wait) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return cannot_open(path, errno);
   auto owned = std::make_unique<quiz::FileRecordSource>(platform::File(fd, path));
@@ -400,8 +401,13 @@ platform::Result<std::vector<std::string>> change_access_numbers(const std::stri
   // Everything from the first read to the last sync happens under the lock;
   // closing the file (when `quiz` goes) releases it. Nothing else may open
   // the file meanwhile: closing another descriptor of it would release the
-  // lock too.
-  if (Status s = source.lock_exclusive(); !s) return s.error();
+  // lock too. The lock is tried first, so that a wait can be told.
+  auto taken = source.try_lock_exclusive();
+  if (!taken) return taken.error();
+  if (!*taken) {
+    if (on_wait) on_wait();
+    if (Status s = source.lock_exclusive(); !s) return s.error();
+  }
   if (auto recovered = quiz::recover_interrupted_edit(source.file(), quiz::journal_path(path)); !recovered)
     return in_file(path, recovered.error());
   auto quiz = quiz::QuizFile::open(std::move(owned));

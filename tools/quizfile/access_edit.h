@@ -60,9 +60,12 @@ using BeforeWrite = std::function<platform::Status()>;
 // done without it.
 //
 // Errors name the file; a refused change leaves the file untouched.
+// While another process (a quiz program locking out a number) holds the
+// file's lock, `on_wait` is called once before the change waits for it.
 platform::Result<std::vector<std::string>> change_access_numbers(const std::string& path, AccessChange change,
                                                                  const std::vector<std::int32_t>& numbers,
-                                                                 const BeforeWrite& before_write = {});
+                                                                 const BeforeWrite& before_write = {},
+                                                                 const std::function<void()>& on_wait = {});
 
 // A number from the command line: digits only, 1 to 999999999.
 platform::Result<std::int32_t> parse_access_argument(const std::string& text);

@@ -288,8 +288,11 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
 
-  auto notes =
-      change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers);
+  auto notes = change_access_numbers(
+      path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers, {}, [&] {
+        io.err << "velmar-quizfile: waiting for " << path << ": a quiz program has it locked...\n"
+               << std::flush;
+      });
   if (!notes) return fail(io, notes.error().message);
   for (const auto& n : *notes) io.out << path << ": " << n << "\n";
   return kExitOk;
