@@ -198,6 +198,9 @@ Status append_score_record(const platform::FileSystem& files, std::string_view p
 Result<ScoreFile> read_score_file(const RecordSource& file) {
   auto size = file.size();
   if (!size) return size.error();
+  // A score file cut off between its creation and its header (a kill, a
+  // full disk) holds no records yet; the next append writes the header.
+  if (*size == 0) return ScoreFile{};
   auto header = read_header(file);
   if (!header) return header.error();
   if (Status s = check_length(*header, *size); !s) return s.error();

@@ -83,7 +83,8 @@ struct ScoreFile {
   ScoreFileHeader header;
   std::vector<std::vector<std::string>> records;
 };
-// An Error when the header disagrees with the file's length.
+// An Error when the header disagrees with the file's length. An empty file
+// (cut off before its header was written) has no records.
 Result<ScoreFile> read_score_file(const RecordSource& file);
 
 }  // namespace velmar::quiz

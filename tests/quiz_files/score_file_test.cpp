@@ -116,6 +116,19 @@ TEST(ScoreFile, AppendAfterACutOffAppendOverwritesTheLeftover) {
   EXPECT_EQ(file.bytes().substr(std::size_t{2} * 73), kSampleRecord);
 }
 
+// A score file cut off between its creation and its header.
+TEST(ScoreFile, AnEmptyFileHasNoRecordsAndTheNextAppendWritesItsHeader) {
+  MemoryRecordSource file{std::string()};
+  auto read = read_score_file(file);
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  EXPECT_TRUE(read->records.empty());
+  auto make = []() -> Result<ScoreFileHeader> { return three_questions(); };
+  ASSERT_TRUE(append_score_record(file, make, sample()).ok());
+  auto again = read_score_file(file);
+  ASSERT_TRUE(again.ok()) << again.error().message;
+  EXPECT_EQ(again->records.size(), 1u);
+}
+
 TEST(ScoreFile, HeaderDisagreeingWithTheFileIsAnErrorAndNothingIsWritten) {
   std::string good = encode_score_header(three_questions()) + kSampleRecord;
   fixture::set16(good, 4, 2);

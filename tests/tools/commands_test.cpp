@@ -221,11 +221,14 @@ TEST(Commands, MasterPasswordFromStandardInputOrTheTerminal) {
   Outcome piped = run({"master-password", "--config", config}, "falcon\n");
   ASSERT_EQ(piped.code, kExitOk) << piped.err;
   EXPECT_EQ(piped.out, "The master password is set in " + config + ".\n");
+  EXPECT_EQ(piped.err,
+            "velmar-quizfile: making the folder " + (dir / "conf").string() + " for the settings file\n");
   EXPECT_TRUE(quiz::master_password_matches(config, "FALCON"));
   EXPECT_FALSE(contains(TempFolder::read(config), "FALCON"));
 
   Outcome typed = run({"master-password", "--config", config}, "", {"osprey", "osprey"});
   ASSERT_EQ(typed.code, kExitOk) << typed.err;
+  EXPECT_EQ(typed.err, "");  // the folder is there now
   EXPECT_TRUE(quiz::master_password_matches(config, "OSPREY"));
 
   const std::string before = TempFolder::read(config);

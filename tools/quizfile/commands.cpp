@@ -1,6 +1,7 @@
 #include "quizfile/commands.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <random>
@@ -331,6 +332,11 @@ int master_password_command(const std::vector<std::string>& args, CommandIo& io)
   auto cp437 = platform::cp437::from_utf8_strict(*typed);
   if (!cp437) return fail(io, "the password holds a character that is not in code page 437");
   if (std::string problem = quiz::master_password_problem(*cp437); !problem.empty()) return fail(io, problem);
+  // The settings file's folder is made when it is missing (it usually is on
+  // a new machine: /etc/velmar-quiz); say so, so that nobody wonders where
+  // it came from.
+  if (const auto folder = path.parent_path(); !folder.empty() && !std::filesystem::exists(folder))
+    io.err << "velmar-quizfile: making the folder " << folder.string() << " for the settings file\n";
   if (auto s = quiz::set_master_password(path, *cp437); !s) return fail(io, s.error().message);
   io.out << "The master password is set in " << path.string() << ".\n";
   return kExitOk;
