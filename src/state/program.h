@@ -52,8 +52,8 @@ enum class Handler {
   switch_to_single_page,
   mark_main_error,  // main_error_mark = "ERROR"
   flag_main_error,  // main_error_flag = true
-  // Shows the printer error dialog: print the failed step again, or send the
-  // rest of the printout to "NULL".
+  // Shows the printer error dialog: print the failed step again, or end the
+  // printing (the rest of the printout is dropped).
   printer_error_dialog,
   // Shows the disk error dialog; its answer goes to start_error_flag.
   disk_error_dialog,
@@ -91,8 +91,8 @@ struct Program;
 // its failure ends the program like a failure with no handler.
 //
 // The printing-failure handler's screen shows the printer error dialog and
-// either asks for the failed output step again (Recovery::retry) or sends
-// the rest of the printout elsewhere and goes on (Recovery::continue_after).
+// either asks for the failed output step again (Recovery::retry) or drops
+// the rest of the printout and goes on (Recovery::continue_after).
 using PrintingFailureFn = std::function<Recovery(Program&, const platform::Error&)>;
 // The disk error dialog: returns the student's answer 1-4 (fixed / end disk
 // access / restart / quit).
