@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quiz/attempt.h"
 #include "quiz/quiz_clock.h"
@@ -36,8 +37,13 @@ struct QuizRunHooks {
   // shown; otherwise on [F4]). question_text: the raw text of the record.
   // Returns whether [F4] may show the document again for this question.
   std::function<bool(Program&, QuizRun&, std::string_view question_text, bool automatic)> show_document;
-  // Shows a graphic on [F3]; name as linked ("MAP.BMP").
-  std::function<void(Program&, QuizRun&, std::string_view name)> show_graphic;
+  // Shows a graphic; name as linked ("MAP.BMP"). page_links: the numbers
+  // (1-12) of the graphic links on the document page it was opened from;
+  // empty on [F3] from a question. Returns the key that ended the display,
+  // which a document page takes as its own next key; "" when nothing was
+  // shown (no graphics mode, or a name the quiz does not hold: a beep).
+  std::function<std::string(Program&, QuizRun&, std::string_view name, const std::vector<int>& page_links)>
+      show_graphic;
   // The calculator on [F5]; size in/out as run_calculator takes it.
   std::function<void(Program&, QuizRun&, int& size)> run_calculator;
 };

@@ -16,7 +16,7 @@ void SectionRun::run_hook(int which) {
   auto& hooks = run_.hooks;
   if (which == scan::f3) {
     if (!hooks.show_graphic) return con_.beep();
-    hooks.show_graphic(program_, run_, view_.graphic);
+    hooks.show_graphic(program_, run_, view_.graphic, {});
   } else if (which == scan::f4) {
     if (!hooks.show_document) return con_.beep();
     flags_[kF4Document] = hooks.show_document(program_, run_, view_.record.text, false);

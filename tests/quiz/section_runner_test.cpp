@@ -359,9 +359,10 @@ TEST(Navigation, ViewerKeysBeepUntilTheViewersAreThere) {
   h.run.tables.graphics.has_graphics = true;
   h.run.tables.graphics.names = {"MAP"};
   h.run.graphics_available = true;
-  h.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view name) {
+  h.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view name, const std::vector<int>&) {
     EXPECT_EQ(name, "MAP.BMP");
     ++graphics;
+    return std::string{};
   };
   h.script().key(platform::extended_key(scan::f3)).key(esc()).key("Y");
   h.section(Section::graded);
@@ -376,7 +377,10 @@ TEST(Navigation, NoGraphicKeyWhenGraphicsCannotBeShown) {
   w.run.tables.graphics.has_graphics = true;
   w.run.tables.graphics.names = {"MAP"};
   w.run.graphics_available = false;
-  w.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view) { ++graphics; };
+  w.run.hooks.show_graphic = [&](Program&, QuizRun&, std::string_view, const std::vector<int>&) {
+    ++graphics;
+    return std::string{};
+  };
   w.script().key(platform::extended_key(scan::f3)).key(esc()).key("Y");
   w.section(Section::graded);
   EXPECT_EQ(testing::page_text(w.keys.seen[0].page, 24, 12, 17), std::string(17, ' '));
