@@ -1,6 +1,7 @@
-// The calculator hook of a quiz attempt.
+// The document and calculator hooks of a quiz attempt.
 #include "quiz/viewer_hooks.h"
 
+#include "quiz/document_viewer.h"
 #include "state/program.h"
 #include "ui/calculator.h"
 
@@ -47,6 +48,17 @@ void install_viewer_hooks(QuizRun& run) {
     ui::run_calculator(con, program.keys(), program.shell.colour_display, program.shell.win95_mode, size,
                        state);
     restore(con, look);
+  };
+  // What the attempt remembers of its documents (where each was left,
+  // whether it was shown) lives in the hook for the whole attempt.
+  run.hooks.show_document = [state = DocumentViewerState{}](Program& program, QuizRun& run,
+                                                            std::string_view question_text,
+                                                            bool automatic) mutable {
+    platform::Console& con = program.con();
+    const ConsoleLook look = look_of(con);
+    const bool again = show_question_document(program, run, state, question_text, automatic);
+    restore(con, look);
+    return again;
   };
 }
 
