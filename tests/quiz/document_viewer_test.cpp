@@ -261,9 +261,9 @@ TEST(DocumentViewer, GraphicLinkWithoutThePictureViewerBeeps) {
 
 TEST(DocumentViewer, TheThirteenthLinkOfAPageStopsIt) {
   std::vector<std::string> lines;
-  for (int k = 1; k <= 6; ++k) lines.push_back("[PARTS.TXT] and then [CELL.BMP]");
-  lines.push_back("[PARTS.TXT] thirteenth");
-  lines.push_back("after the stop");
+  for (int k = 1; k <= 6; ++k) lines.emplace_back("[PARTS.TXT] and then [CELL.BMP]");
+  lines.emplace_back("[PARTS.TXT] thirteenth");
+  lines.emplace_back("after the stop");
   ViewerWorld w({linking("[MAIN.TXT]")}, {document("MAIN.TXT", 0, '1', lines), document("PARTS.TXT", 2)});
   w.script().ext(scan::f12).key(esc()).key(esc()).key("Y");
   w.section(Section::graded);
