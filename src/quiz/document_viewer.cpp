@@ -110,6 +110,7 @@ class DocumentViewer {
       m.state = kDocumentShown;
     }
     not_left_ = blinking ? kNotBlinkSeconds : -1.0;
+    not_seen_ = program_.io.clock.seconds_since_midnight();
     draw_screen();
   }
 
@@ -147,21 +148,21 @@ class DocumentViewer {
   // waits for its end; "" with time_up_ set when the quiz time ran out.
   std::string wait() {
     platform::Clock& clock = program_.io.clock;
-    double last = clock.seconds_since_midnight();
     for (;;) {
       if (!tick_clocks(program_, run_, clocks_)) {
         time_up_ = true;
         return {};
       }
+      // The time since the last look counts across midnight too.
       const double now = clock.seconds_since_midnight();
       if (not_left_ > 0) {
-        not_left_ -= now >= last ? now - last : now + kSecondsPerDay - last;
+        not_left_ -= now >= not_seen_ ? now - not_seen_ : now + kSecondsPerDay - not_seen_;
         if (not_left_ <= 0) {
           ui::draw_panel_not(con_, colour_, false);
           not_left_ = -1.0;
         }
       }
-      last = now;
+      not_seen_ = now;
       double limit = -1.0;
       if (clocks_.quiz_timed) limit = std::floor(now + 1e-6) + 1.0 - now;
       if (not_left_ > 0) limit = limit < 0 ? not_left_ : std::min(limit, not_left_);
@@ -263,6 +264,7 @@ class DocumentViewer {
   std::vector<int> stack_;  // indices into the document table; level 0 first
   std::vector<text::PageLink> links_;
   double not_left_ = -1.0;  // seconds the blinking "NOT" has left; <= 0: steady
+  double not_seen_ = 0;     // time of day not_left_ was last brought up to date
   bool time_up_ = false;
 };
 

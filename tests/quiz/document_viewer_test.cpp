@@ -170,7 +170,17 @@ TEST(DocumentViewer, SubDocumentLevelAndBackWhereTheDocumentWasLeft) {
 
 TEST(DocumentViewer, ReturnFlagZeroBlinksNotOnceAndIsClosedForGood) {
   ViewerWorld w({linking("[ONCE.TXT]"), linking("[ONCE.TXT]", 2)}, {document("ONCE.TXT", 30, '0')});
-  w.script().after(6).ext(scan::down).key(esc()).key("x").key("2").key(esc()).key("1");
+  // A key 2 s in: the blinking goes on for the other 3 s.
+  w.script()
+      .after(2)
+      .ext(scan::home)
+      .after(6)
+      .ext(scan::down)
+      .key(esc())
+      .key("x")
+      .key("2")
+      .key(esc())
+      .key("1");
   w.script().ext(scan::page_down).ext(scan::f4).key(esc()).key("Y");
   w.section(Section::graded);
 
@@ -178,12 +188,15 @@ TEST(DocumentViewer, ReturnFlagZeroBlinksNotOnceAndIsClosedForGood) {
   EXPECT_EQ(page_text(first.page, 10, 2, 16), "You may NOT     ");
   EXPECT_EQ(platform::attr_at(first.page, 10, 10), 0xB0);  // blinking black on cyan
   EXPECT_DOUBLE_EQ(first.seconds, 5.0);
-  const Wait& steady = w.seen(1);
+  const Wait& still = w.seen(1);
+  EXPECT_EQ(platform::attr_at(still.page, 10, 10), 0xB0);
+  EXPECT_DOUBLE_EQ(still.time + still.seconds, first.time + 5.0);
+  const Wait& steady = w.seen(2);
   EXPECT_EQ(platform::attr_at(steady.page, 10, 10), 0x30);
-  EXPECT_EQ(steady.time, first.time + 5.0);
+  EXPECT_DOUBLE_EQ(steady.time, first.time + 5.0);
   EXPECT_LT(steady.seconds, 0);  // no clock left to wait for
 
-  const Wait& asked = w.seen(3);
+  const Wait& asked = w.seen(4);
   const char* const prompt[] = {
       "   ARE YOU SURE?",     "Once you clear this", "document you may not", "   view it again.", "",
       "1. Answer questions.", "2. Back to document."};
@@ -194,10 +207,10 @@ TEST(DocumentViewer, ReturnFlagZeroBlinksNotOnceAndIsClosedForGood) {
     text.resize(21, ' ');
     EXPECT_EQ(page_text(asked.page, 11 + i, 40, 21), text);
   }
-  EXPECT_EQ(asked.beeps, w.seen(2).beeps + 1);
-  EXPECT_TRUE(ViewerWorld::in_viewer(w.seen(4)));  // "x" is not an answer to the box
+  EXPECT_EQ(asked.beeps, w.seen(3).beeps + 1);
+  EXPECT_TRUE(ViewerWorld::in_viewer(w.seen(5)));  // "x" is not an answer to the box
   // "2": the page again as it was, "NOT" steady.
-  const Wait& again = w.seen(5);
+  const Wait& again = w.seen(6);
   EXPECT_EQ(row_line(again, 5), padded("Line 2"));
   EXPECT_EQ(page_text(again.page, 11, 40, 16), padded("Line 8").substr(19, 16));
   EXPECT_EQ(platform::attr_at(again.page, 10, 10), 0x30);
@@ -205,8 +218,8 @@ TEST(DocumentViewer, ReturnFlagZeroBlinksNotOnceAndIsClosedForGood) {
   // "1": the question, without [F4]; question 2 shows no document and its
   // [F4] does nothing.
   ASSERT_EQ(w.viewer_waits(),
-            (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, false}));
-  for (std::size_t i = 7; i < 11; ++i)
+            (std::vector<bool>{true, true, true, true, true, true, true, true, false, false, false, false}));
+  for (std::size_t i = 8; i < 12; ++i)
     EXPECT_EQ(page_text(w.seen(i).page, 22, 1, 80).find("[F4]"), std::string::npos);
 }
 
