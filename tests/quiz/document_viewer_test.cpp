@@ -237,6 +237,16 @@ TEST(DocumentViewer, ReturnFlagOneShowsOnceAutomaticallyThenOnF4WhereItWasLeft) 
   EXPECT_EQ(page_text(reopened.page, 10, 2, 16), "You may         ");
 }
 
+TEST(DocumentViewer, OtherReturnFlagsShowOnceWithoutF4OrPrompt) {
+  ViewerWorld w({linking("[ONCE.TXT]"), linking("[ONCE.TXT]", 2)}, {document("ONCE.TXT", 3, '2')});
+  w.script().key(esc()).ext(scan::page_down).ext(scan::f4).key(esc()).key("Y");
+  w.section(Section::graded);
+  ASSERT_EQ(w.viewer_waits(), (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(page_text(w.seen(0).page, 10, 2, 16), "You may         ");
+  for (std::size_t i = 1; i < 4; ++i)
+    EXPECT_EQ(page_text(w.seen(i).page, 22, 1, 80).find("[F4]"), std::string::npos);
+}
+
 TEST(DocumentViewer, GraphicAndDocumentLinkOnOneLine) {
   ViewerWorld w({linking("[MAIN.TXT]")},
                 {document("MAIN.TXT", 0, '1', {"See [CELL.BMP] then [PARTS.TXT] ok", "[MAP.BMP]"}),
