@@ -38,6 +38,11 @@ expect_row() {
     sleep 0.05
   done
 }
+expect_cell() {
+  local got
+  got=$(tmux_cell "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "cell $2,$3: '$got', wanted '$4'"
+}
 
 s=viewer
 tmux_start $s xterm-256color "cd '$work' && exec '$program' --drive C='$work'"
@@ -73,6 +78,14 @@ expect $s "Document viewer"
 expect_row $s 4 '^╔═+╗╔═+╗$'
 expect_row $s 5 '^║Read this text  ║║ THE CELL'
 expect_row $s 6 '^║before answering║║ +▒$'
+# Title bar bright white on magenta, panel black on cyan, text light cyan
+# on blue, a link's label bright white on magenta.
+expect_cell $s 2 34 "fg=15 bg=5"
+expect_cell $s 5 2 "fg=0 bg=3"
+expect_cell $s 5 21 "fg=11 bg=1"
+expect_row $s 18 'is\[F1 = GRAPHIC\];'
+col=$(tmux_row $s 18 | python3 -c 'import sys; print(sys.stdin.read().index("[F1") + 1)')
+expect_cell $s 18 "$col" "fg=15 bg=5"
 # One key at a time: keys typed while a page is drawn are dropped.
 tmux_send $s Down
 expect_row $s 6 '^║before answering║║ Every living thing'
