@@ -159,12 +159,17 @@ fi
 /usr/sbin/sshd -t -f "$work/sshd_config" 2>"$work/sshd.log" || fail "sshd refuses the configuration"
 /usr/sbin/sshd -D -f "$work/sshd_config" -E "$work/sshd.log" &
 sshd_pid=$!
+listening=""
 for _ in $(seq 100); do
-  python3 -c "import socket, sys; socket.create_connection(('127.0.0.1', int(sys.argv[1])), 0.2)" "$port" \
-    2>/dev/null && break
+  if python3 -c "import socket, sys; socket.create_connection(('127.0.0.1', int(sys.argv[1])), 0.2)" "$port" \
+    2>/dev/null; then
+    listening=yes
+    break
+  fi
   kill -0 "$sshd_pid" 2>/dev/null || fail "sshd did not start"
   sleep 0.1
 done
+[ -n "$listening" ] || fail "sshd does not listen on port $port"
 
 ssh_command="ssh -F /dev/null -i '$work/client_key' -o IdentitiesOnly=yes -o BatchMode=yes \
 -o UserKnownHostsFile='$work/known_hosts' -o StrictHostKeyChecking=yes -o LogLevel=ERROR -p $port $user@127.0.0.1"
@@ -175,7 +180,7 @@ ssh_command="ssh -F /dev/null -i '$work/client_key' -o IdentitiesOnly=yes -o Bat
 #    and a forwarding is refused.
 
 status=0
-setsid -w sh -c "$ssh_command -T 'echo ESCAPED; id'" </dev/null >"$work/escape.out" 2>&1 || status=$?
+timeout 30 setsid -w sh -c "$ssh_command -T 'echo ESCAPED; id'" </dev/null >"$work/escape.out" 2>&1 || status=$?
 if grep -q ESCAPED "$work/escape.out"; then fail "the account ran a command of its own"; fi
 grep -q "velmar-quiz: cannot use the terminal" "$work/escape.out" ||
   fail "the forced command did not run: $(cat "$work/escape.out")"
@@ -237,6 +242,7 @@ grep -q '^"REMOTE, RITA",0,7,0,[0-9-]*,[0-9:]*,1001,' "$work/scores.csv" ||
 
 cp "$scores" "$work/scores.before"
 find "$srv" -printf '%P %u %g %m\n' | sort >"$work/tree.before"
+log_mark=$(wc -l <"$work/sshd.log")
 start_attempt two 1002 "Dropped, Dan"
 tmux_send two 1
 quiz_pid=""
@@ -259,7 +265,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -z "$(pids_of_user)" ] || fail "processes of the account are left: $(pids_of_user)"
-grep -q "Received disconnect\|Connection closed\|Disconnected from\|Connection reset" "$work/sshd.log" ||
+tail -n +"$((log_mark + 1))" "$work/sshd.log" | grep -qE "Connection (closed|reset)|Disconnected from" ||
   fail "sshd did not see the connection end"
 
 "$quizfile" check "$plants" >/dev/null || fail "velmar-quizfile check fails on the quiz after the drop"
