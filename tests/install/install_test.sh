@@ -55,6 +55,10 @@ for f in usr/bin/velmar-quiz usr/bin/velmar-quizfile; do
 done
 for f in "$root"/usr/share/man/man1/*.gz; do
   gzip -t "$f" || fail "$f is not a whole gzip file"
+  if command -v man >/dev/null 2>&1; then
+    MANWIDTH=80 man --warnings -l "$f" 2>"$work/man.err" | grep -q '^NAME' || fail "man cannot read $f"
+    [ ! -s "$work/man.err" ] || fail "man warns about $f: $(cat "$work/man.err")"
+  fi
 done
 # Nothing outside /usr: the settings file is the administrator's to make.
 [ "$(ls "$root")" = usr ] || fail "files installed outside /usr: $(ls "$root")"
