@@ -56,7 +56,8 @@ done
 for f in "$root"/usr/share/man/man1/*.gz; do
   gzip -t "$f" || fail "$f is not a whole gzip file"
   if command -v man >/dev/null 2>&1; then
-    MANWIDTH=80 man --warnings -l "$f" 2>"$work/man.err" | grep -q '^NAME' || fail "man cannot read $f"
+    MANWIDTH=80 man --warnings -l "$f" >"$work/man.txt" 2>"$work/man.err" || fail "man cannot read $f"
+    grep -q '^NAME' "$work/man.txt" || fail "$f shows no NAME section"
     [ ! -s "$work/man.err" ] || fail "man warns about $f: $(cat "$work/man.err")"
   fi
 done
