@@ -4,7 +4,9 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmar-quiz)
 set(CPACK_PACKAGE_VENDOR "Velmar Quiz")
-set(CPACK_PACKAGE_CONTACT "Velmar Quiz maintainers <velmar-quiz@localhost>")
+set(VELMAR_PACKAGE_MAINTAINER "Velmar Quiz maintainers <velmar-quiz@localhost>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${VELMAR_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen text-mode quiz program for students")
 set(CPACK_PACKAGE_DESCRIPTION
     "Students take multiple-choice, fill-in and matching quizzes, possibly timed,
