@@ -7,10 +7,11 @@
 # 2. cpack -G DEB: the package holds exactly the files of the install, owned
 #    by root, and its Depends name the shared libraries the programs link.
 #
-# Usage: install_test.sh BUILD_DIR
+# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF)
 set -euo pipefail
 
 build=$1
+demo_installed=$2
 for tool in dpkg-deb cpack readelf; do
   if ! command -v $tool >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed" >&2
@@ -37,14 +38,17 @@ expected_files=(
   usr/share/man/man1/velmar-quiz.1.gz
   usr/share/man/man1/velmar-quizfile.1.gz
   usr/share/man/man1/velmar-quiz-web.1.gz
-  usr/share/velmar-quiz/demo/TESTER/BIOLOGY/CELLS.QIZ
-  usr/share/velmar-quiz/demo/TESTER/BIOLOGY/PLANTS.QIZ
-  usr/share/velmar-quiz/demo/TESTER/HISTORY/ROME.QIZ
   usr/share/doc/velmar-quiz/README.md
   usr/share/doc/velmar-quiz/quiz-source.md
   usr/share/doc/velmar-quiz/examples/settings.toml
   usr/share/doc/velmar-quiz/examples/sshd_config-velmar-quiz.conf
 )
+demo_quizzes=(BIOLOGY/CELLS.QIZ BIOLOGY/PLANTS.QIZ HISTORY/ROME.QIZ)
+if [ "$demo_installed" = ON ]; then
+  for q in "${demo_quizzes[@]}"; do expected_files+=("usr/share/velmar-quiz/demo/TESTER/$q"); done
+else
+  [ ! -e "$root/usr/share/velmar-quiz/demo" ] || fail "the demo was installed though VELMAR_INSTALL_DEMO is off"
+fi
 for f in "${expected_files[@]}"; do
   [ -f "$root/$f" ] || fail "$f was not installed"
 done
@@ -66,8 +70,10 @@ done
 
 "$root/usr/bin/velmar-quiz" --version | grep -qx 'velmar-quiz (Velmar Quiz) 5.11' || fail "velmar-quiz --version"
 # The installed demo quizzes are whole and have nothing a student would trip on.
-"$root/usr/bin/velmar-quizfile" check "$root"/usr/share/velmar-quiz/demo/TESTER/*/*.QIZ >"$work/check.log" 2>&1 ||
-  { cat "$work/check.log" >&2; fail "velmar-quizfile check on the installed demo"; }
+if [ "$demo_installed" = ON ]; then
+  "$root/usr/bin/velmar-quizfile" check "$root"/usr/share/velmar-quiz/demo/TESTER/*/*.QIZ >"$work/check.log" 2>&1 ||
+    { cat "$work/check.log" >&2; fail "velmar-quizfile check on the installed demo"; }
+fi
 # The example settings file is one the program reads: it gets past the
 # settings to the terminal, which it has none of here (setsid: no controlling
 # terminal, so a test run from a terminal never takes it over).
@@ -121,6 +127,5 @@ diff -u "$work/installed-files" "$work/package-files" >&2 || fail "the package h
 # The packaged (stripped) programs run.
 dpkg-deb -x "$deb" "$work/unpacked"
 "$work/unpacked/usr/bin/velmar-quiz" --version >/dev/null || fail "the packaged velmar-quiz does not run"
-"$work/unpacked/usr/bin/velmar-quizfile" check "$work"/unpacked/usr/share/velmar-quiz/demo/TESTER/*/*.QIZ \
-  >/dev/null || fail "the packaged velmar-quizfile does not run"
+"$work/unpacked/usr/bin/velmar-quizfile" --help >/dev/null || fail "the packaged velmar-quizfile does not run"
 echo "passed"
