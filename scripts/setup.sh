@@ -16,6 +16,9 @@ packages=(
   clang-format clang-tidy
   tmux
   python3
+  scdoc man-db groff-base
+  dpkg-dev file
+  openssh-server openssh-client
 )
 
 missing=()

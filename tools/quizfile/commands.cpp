@@ -44,7 +44,8 @@ const char* const kMainHelp =
     "                                          set or remove the master password\n"
     "\n"
     "'velmar-quizfile COMMAND --help' describes a command. The source format is\n"
-    "described in docs/quiz-source.md.\n";
+    "described in /usr/share/doc/velmar-quiz/quiz-source.md (docs/quiz-source.md\n"
+    "in the source).\n";
 
 const char* const kBuildHelp =
     "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys]\n"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The manual pages: man reads each one without a warning at 80 columns, and
+# every option and command the programs' --help names is described in the
+# program's page.
+#
+# Usage: man_test.sh MAN_DIR VELMAR_QUIZ VELMAR_QUIZFILE
+set -euo pipefail
+
+man_dir=$1
+program=$2
+quizfile=$3
+if ! command -v man >/dev/null 2>&1; then
+  echo "SKIP: man is not installed" >&2
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAILED: $1" >&2
+  failed=1
+}
+
+for page in velmar-quiz velmar-quizfile velmar-quiz-web; do
+  file="$man_dir/$page.1"
+  [ -s "$file" ] || { fail "$file is missing"; continue; }
+  MANWIDTH=80 man --warnings -l "$file" >"$work/$page.txt" 2>"$work/$page.err" || fail "man $file failed"
+  if [ -s "$work/$page.err" ]; then
+    fail "man warns about $page.1:"
+    sed 's/^/  | /' "$work/$page.err" >&2
+  fi
+  # A line past 80 columns means the page does not fit the terminal.
+  awk -v page="$page" 'length($0) > 80 { print page ": line " NR " is " length($0) " columns"; bad = 1 }
+                       END { exit bad }' "$work/$page.txt" >&2 || fail "$page.1 is wider than 80 columns"
+done
+
+# The long options in a help text, one a line.
+options_of() { { grep -oE -- '--[a-z][a-z-]*' || true; } | sort -u; }
+# Whether the rendered page names TEXT (man hyphenates nothing in option names).
+described() { grep -qF -- "$2" "$work/$1.txt"; }
+
+"$program" --help | options_of >"$work/quiz-options"
+[ -s "$work/quiz-options" ] || fail "velmar-quiz --help names no options"
+while read -r option; do
+  described velmar-quiz "$option" || fail "velmar-quiz(1) does not describe $option"
+done <"$work/quiz-options"
+
+for command in build show check scores access master-password; do
+  described velmar-quizfile "$command" || fail "velmar-quizfile(1) does not describe the command $command"
+  "$quizfile" "$command" --help | options_of >"$work/$command-options"
+  while read -r option; do
+    [ "$option" = --help ] && continue
+    described velmar-quizfile "$option" || fail "velmar-quizfile(1) does not describe $command $option"
+  done <"$work/$command-options"
+  for short in $("$quizfile" "$command" --help | { grep -oE -- ' -[a-z] ' || true; } | sort -u); do
+    grep -qE -- "(^|[^-a-z])$short( |$)" "$work/velmar-quizfile.txt" ||
+      fail "velmar-quizfile(1) does not describe $command $short"
+  done
+done
+
+# The web server's page names the options it is started with.
+for option in --listen --tls-cert --tls-key --max-sessions --idle-timeout --settings; do
+  described velmar-quiz-web "$option" || fail "velmar-quiz-web(1) does not describe $option"
+done
+
+[ $failed = 0 ] || exit 1
+echo "passed"
