@@ -345,6 +345,29 @@ def serves_its_own_files_only():
         check(get("/", "POST")[0] in (404, 405), "POST served")
 
 
+@case
+def tls():
+    """with --tls-cert and --tls-key: the page over HTTPS, sessions over WSS only"""
+    cert, key = os.path.join(work, "cert.pem"), os.path.join(work, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
+                    "-days", "1", "-keyout", key, "-out", cert], check=True, capture_output=True)
+    with Server("--tls-cert", cert, "--tls-key", key) as server:
+        client = ws.connect(server.port, tls=True)
+        client.wait_for(TITLE)
+        client.close()
+        try:
+            ws.connect(server.port, timeout=3).close()
+            check(False, "a session without TLS")
+        except (ConnectionRefusedError, ConnectionResetError, TimeoutError, OSError):
+            pass
+        # The http origin of the same host is not the server's own.
+        try:
+            ws.connect(server.port, tls=True, origin=f"http://127.0.0.1:{server.port}").close()
+            check(False, "an http origin was let in over TLS")
+        except ConnectionRefusedError:
+            pass
+
+
 def start_fails(*args):
     result = subprocess.run([SERVER, *args], capture_output=True, text=True, timeout=10)
     return result.returncode, result.stderr

@@ -6,6 +6,7 @@ import base64
 import os
 import select
 import socket
+import ssl
 import struct
 import subprocess
 import time
@@ -18,10 +19,16 @@ class Closed(Exception):
         self.reason = reason
 
 
-def connect(port, origin="auto", host="127.0.0.1", timeout=10):
-    """Opens a WebSocket to the server; returns the client, or raises
+def connect(port, origin="auto", host="127.0.0.1", timeout=10, tls=False):
+    """Opens a WebSocket to the server (over TLS without checking the
+    certificate when `tls`); returns the client, or raises
     ConnectionRefusedError when the handshake is refused."""
     sock = socket.create_connection((host, port), timeout=timeout)
+    if tls:
+        context = ssl.create_default_context()
+        context.check_hostname = False
+        context.verify_mode = ssl.CERT_NONE
+        sock = context.wrap_socket(sock, server_hostname=host)
     key = base64.b64encode(os.urandom(16)).decode()
     lines = [
         "GET /session HTTP/1.1",
@@ -32,7 +39,7 @@ def connect(port, origin="auto", host="127.0.0.1", timeout=10):
         "Sec-WebSocket-Version: 13",
     ]
     if origin == "auto":
-        origin = f"http://{host}:{port}"
+        origin = f"{'https' if tls else 'http'}://{host}:{port}"
     if origin is not None:
         lines.append(f"Origin: {origin}")
     sock.sendall(("\r\n".join(lines) + "\r\n\r\n").encode())
@@ -78,8 +85,9 @@ class Client:
         self.send_frame(data.encode() if isinstance(data, str) else data)
 
     def _fill(self, timeout):
-        ready, _, _ = select.select([self.sock], [], [], timeout)
-        if not ready:
+        pending = isinstance(self.sock, ssl.SSLSocket) and self.sock.pending()
+        ready, _, _ = select.select([self.sock], [], [], 0 if pending else timeout)
+        if not ready and not pending:
             return False
         part = self.sock.recv(65536)
         if not part:
@@ -162,5 +170,5 @@ def start_server(server, quiz, data, *extra, env=None):
     if "listening on" not in line:
         process.kill()
         raise RuntimeError("server did not start: " + line + process.stderr.read().decode())
-    port = int(line.rsplit(":", 1)[1].strip().strip("/"))
+    port = int(line.strip().rstrip("/").rsplit(":", 1)[1])
     return process, port
