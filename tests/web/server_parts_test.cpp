@@ -152,7 +152,7 @@ class WebSettingsTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::filesystem::path write(const std::string& text) {
-    const auto path = folder_ / "web.toml";
+    auto path = folder_ / "web.toml";
     std::ofstream(path) << text;
     return path;
   }

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace velmar::web {
 std::vector<std::string> quiz_arguments(const WebOptions& options) {
   std::vector<std::string> args;
   if (!options.data.empty()) {
-    args.push_back("--drive");
+    args.emplace_back("--drive");
     args.push_back("C=" + options.data);
   }
   args.insert(args.end(), options.quiz_args.begin(), options.quiz_args.end());
@@ -53,9 +53,11 @@ QuizChild start_quiz_child(const std::string& program, const WebOptions& options
   args.insert(args.begin(), program);
   const std::vector<std::string> env = quiz_environment(std::getenv("TZ"), std::getenv("HOME"));
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (const auto& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
   const char* folder = options.data.empty() ? nullptr : options.data.c_str();

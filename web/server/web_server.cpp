@@ -1,12 +1,12 @@
 #include "web_server.h"
 
-#include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,12 +24,12 @@ namespace velmar::web {
 
 namespace {
 
-constexpr std::size_t kMaxMessage = 4096;               // one message from the browser (keys, a paste)
-constexpr std::size_t kFrame = 16384;                   // most program output in one frame
-constexpr std::size_t kOutputHigh = 256 * 1024;         // stop reading the terminal above this
-constexpr std::size_t kInputHigh = 64 * 1024;           // stop reading the browser above this
-constexpr lws_usec_t kKillDelay = 5 * LWS_US_PER_SEC;   // SIGHUP, then SIGKILL after this
-constexpr lws_usec_t kStopDelay = 10 * LWS_US_PER_SEC;  // the longest a shutdown waits
+constexpr std::size_t kMaxMessage = 4096;                     // one message from the browser (keys, a paste)
+constexpr std::size_t kFrame = 16384;                         // most program output in one frame
+constexpr std::size_t kOutputHigh = std::size_t{256} * 1024;  // stop reading the terminal above this
+constexpr std::size_t kInputHigh = std::size_t{64} * 1024;    // stop reading the browser above this
+constexpr lws_usec_t kKillDelay = 5 * LWS_US_PER_SEC;         // SIGHUP, then SIGKILL after this
+constexpr lws_usec_t kStopDelay = 10 * LWS_US_PER_SEC;        // the longest a shutdown waits
 
 constexpr const char* kEndedText = "The quiz program has ended. Reload to start again.";
 constexpr const char* kFullText = "All quiz places are taken. Please try again in a few minutes.";
