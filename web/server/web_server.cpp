@@ -1,6 +1,9 @@
 #include "web_server.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,10 +122,16 @@ void hang_up(Server& server, Session* session) {
 // Reads what the terminal has; false at its end (the program closed it).
 bool read_terminal(Session* session, int fd) {
   char buffer[16384];
-  const ssize_t n = ::read(fd, buffer, sizeof buffer);
-  if (n > 0) {
+  // The terminal hands out at most a few kilobytes a read: reading on up to
+  // a frame's worth makes fewer, fuller frames.
+  ssize_t n = 0;
+  std::size_t taken = 0;
+  while (taken < kFrame && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
+    taken += static_cast<std::size_t>(n);
+    if (session->ws != nullptr) session->to_browser.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (taken > 0) {
     if (session->ws == nullptr) return true;  // the tab is gone: dropped
-    session->to_browser.append(buffer, static_cast<std::size_t>(n));
     lws_callback_on_writable(session->ws);
     if (session->to_browser.size() > kOutputHigh && !session->pty_paused) {
       session->pty_paused = true;
@@ -348,7 +357,13 @@ int page_callback(struct lws* wsi, enum lws_callback_reasons reason, void* user,
                  ? 0
                  : 1;
     }
-    case LWS_CALLBACK_ESTABLISHED: *data = ConnectionData{}; return start_session(server_of(wsi), wsi, data);
+    case LWS_CALLBACK_ESTABLISHED: {
+      *data = ConnectionData{};
+      // Keys and screens are small writes that must not wait for each other.
+      const int one = 1;
+      ::setsockopt(lws_get_socket_fd(wsi), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      return start_session(server_of(wsi), wsi, data);
+    }
     case LWS_CALLBACK_RECEIVE: {
       if (data->session == nullptr) return 0;
       if (lws_is_first_fragment(wsi)) data->message_bytes = 0;
