@@ -166,6 +166,34 @@ def memory():
     stop(process)
 
 
+def cpu_ns(pid):
+    with open(f"/proc/{pid}/schedstat") as f:
+        return int(f.read().split()[0])
+
+
+def read_all_until_closed(clients, seconds):
+    """Reads every client at once (as many browsers would) until each is closed."""
+    chunks = {id(c): [] for c in clients}
+    open_ = {c.sock: c for c in clients}
+    end = time.monotonic() + seconds
+    while open_ and time.monotonic() < end:
+        ready, _, _ = select.select(list(open_), [], [], 1)
+        for sock in ready:
+            part = sock.recv(1 << 20)
+            got = chunks[id(open_[sock])]
+            got.append(part)
+            # Done at the server's closing frame (or the connection's end).
+            if not part or b"Reload to start again." in b"".join(got[-2:]):
+                del open_[sock]
+    for client in clients:
+        client.buffer = b"".join(chunks[id(client)])
+        try:
+            while True:
+                client.receive(0)
+        except (ws.Closed, TimeoutError):
+            pass
+
+
 def one_core():
     lines = 200000  # "%06d\n": 1.4 MB
     writer = os.path.join(work, "writer.sh")
@@ -182,13 +210,14 @@ def one_core():
         subprocess.run(["taskset", "-pc", "0", str(process.pid)], check=True, capture_output=True)
         clients = [ws.connect(port) for _ in range(64)]
         start = time.perf_counter()
+        cpu_before = cpu_ns(process.pid)
         if name == "output":
-            for client in clients:
-                client.wait_closed(120)
+            read_all_until_closed(clients, 180)
             took = time.perf_counter() - start
             bad = sum(1 for c in clients if c.screen.replace(b"\r\n", b"\n") != want)
             print(f"one core, output: 64 sessions x {len(want) / 1e6:.1f} MB in {took:.2f} s, "
-                  f"{64 * len(want) / took / 1e6:.0f} MB/s; sessions with a byte lost or out of order: {bad}")
+                  f"{64 * len(want) / took / 1e6:.0f} MB/s, server CPU {(cpu_ns(process.pid) - cpu_before) / 1e6:.0f} ms; "
+                  f"sessions with a byte lost or out of order: {bad}")
         else:
             messages = [f"<{i:04d}>".encode() for i in range(500)]
             want_echo = b"".join(messages)
