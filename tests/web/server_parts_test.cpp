@@ -132,6 +132,20 @@ TEST(WebOptions, BadValuesAreRefused) {
   EXPECT_NE(check_web_options(half), "");
 }
 
+TEST(WebOptions, HelpListsEveryOption) {
+  const std::string help = web_usage_text();
+  for (const char* name :
+       {"--config", "--listen", "--quiz ", "--data", "--quiz-arg", "--assets", "--tls-cert", "--tls-key",
+        "--allow-origin", "--max-sessions", "--idle-timeout", "--help", "--version"}) {
+    EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name;
+    // Each is an option the parser takes.
+    const std::string bare = std::string(name).substr(0, std::string(name).find(' '));
+    const bool flag = bare == "--help" || bare == "--version";
+    const auto parsed = flag ? parse_web_options({bare}) : parse_web_options({bare, "1"});
+    EXPECT_EQ(parsed.error.find("unknown option"), std::string::npos) << name;
+  }
+}
+
 TEST(WebOptions, ListenForms) {
   WebOptions o;
   ASSERT_TRUE(parse_listen("[::1]:8443", o));
