@@ -9,6 +9,7 @@
 // 3. A tab closed in the middle of a quiz ends that program alone; the quiz
 //    and score files stay sound.
 // 4. Thirty tabs at once, each with its own program: thirty score records.
+// 5. A sixel picture comes out as pixels (the image addon).
 //
 // Usage: node browser_test.mjs SERVER QUIZ QUIZFILE DEMO_DIR ASSETS NPM_DIR
 // Exits 77 (skip) without chromium, unless CI=true.
@@ -68,8 +69,8 @@ function fail(message) {
   throw new Error(message);
 }
 
-async function startServer() {
-  serverProcess = spawn(server, ['--listen', '127.0.0.1:0', '--quiz', quiz, '--data', data, '--assets', assets],
+async function startServer(program = quiz) {
+  serverProcess = spawn(server, ['--listen', '127.0.0.1:0', '--quiz', program, '--data', data, '--assets', assets],
                         { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let text = '';
@@ -286,6 +287,27 @@ async function main() {
     for (const page of pages) await page.close();
     await waitNoChildren();
     console.log('ok: thirty tabs, thirty score records');
+  }
+
+  // 5. A sixel picture shown as pixels: a program that draws a red square.
+  {
+    serverProcess.kill('SIGTERM');
+    await new Promise((r) => serverProcess.once('exit', r));
+    const picture = path.join(work, 'picture.sh');
+    fs.writeFileSync(picture, "#!/bin/sh\nprintf 'picture:\\033Pq#1;2;100;0;0#1!24~-#1!24~\\033\\\\'\nsleep 30\n");
+    fs.chmodSync(picture, 0o755);
+    const picturePort = await startServer(picture);
+    const page = await openQuizPage(context, picturePort);
+    await waitFor(page, 'picture:');
+    await page.waitForFunction(() => window.velmarImages.getImageAtBufferCell(8, 0) !== undefined, null,
+                               { timeout: 10000 });
+    const pixel = await page.evaluate(() => {
+      const canvas = window.velmarImages.getImageAtBufferCell(8, 0);
+      return Array.from(canvas.getContext('2d').getImageData(2, 2, 1, 1).data);
+    });
+    if (pixel[0] < 200 || pixel[1] > 40 || pixel[2] > 40) fail('the picture\'s pixel is ' + pixel.join(','));
+    await page.close();
+    console.log('ok: a sixel picture as pixels');
   }
 }
 

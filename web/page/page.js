@@ -24,10 +24,12 @@
     allowProposedApi: true, scrollback: 0, cursorBlink: true, minimumContrastRatio: 1,
     drawBoldTextInBrightColors: true, customGlyphs: true,
   });
-  term.loadAddon(new ImageAddon.ImageAddon({ sixelSupport: true, iipSupport: false }));
+  const images = new ImageAddon.ImageAddon({ sixelSupport: true, iipSupport: false });
+  term.loadAddon(images);
+  window.velmarImages = images;
   const screen = document.getElementById('screen');
   term.open(screen);
-  window.velmarTerminal = term;  // for the browser tests: the screen's buffer
+  window.velmarTerminal = term;  // for the browser tests: the screen's buffer and pictures
 
   // The browser's own uses of the function keys (help, find, reload, the
   // address bar...) give way to the quiz while the terminal has the focus.

@@ -306,7 +306,8 @@ int serve_asset(Server& server, struct lws* wsi, ConnectionData* data, const cha
   if (lws_add_http_common_headers(wsi, HTTP_STATUS_OK, type.c_str(), asset->body.size(), &p, end) != 0 ||
       !header("cache-control:", "no-cache") || !header("x-content-type-options:", "nosniff") ||
       !header("content-security-policy:",
-              "default-src 'self'; connect-src 'self'; img-src 'self' data: blob:; "
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; "
+              "img-src 'self' data: blob:; "
               "style-src 'self' 'unsafe-inline'; frame-ancestors 'none'") ||
       lws_finalize_write_http_header(wsi, start, &p, end) != 0)
     return 1;
