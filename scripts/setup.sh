@@ -19,12 +19,17 @@ packages=(
   scdoc man-db groff-base
   dpkg-dev file
   openssh-server openssh-client
+  libwebsockets-dev openssl
+  nodejs chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of nodejs (NodeSource's) and is a package of
+# its own in Debian's: only asked for when there is none.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""

@@ -1,0 +1,156 @@
+#include "web_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace velmar::web {
+
+namespace {
+
+bool parse_int(std::string_view text, int low, int high, int& out) {
+  int value = 0;
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+bool parse_listen(const std::string& value, WebOptions& options) {
+  std::string host;
+  std::string port;
+  if (!value.empty() && value.front() == '[') {
+    const auto close = value.find(']');
+    if (close == std::string::npos || close + 1 >= value.size() || value[close + 1] != ':') return false;
+    host = value.substr(1, close - 1);
+    port = value.substr(close + 2);
+    if (host.empty()) return false;
+  } else {
+    const auto colon = value.rfind(':');
+    if (colon == std::string::npos) return false;
+    host = value.substr(0, colon);
+    port = value.substr(colon + 1);
+    if (host.find(':') != std::string::npos) return false;
+  }
+  int number = 0;
+  if (!parse_int(port, 0, 65535, number)) return false;
+  options.listen_host = host;
+  options.listen_port = number;
+  return true;
+}
+
+std::string config_option(const std::vector<std::string>& args) {
+  std::string config;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--config") config = args[i + 1];
+  }
+  for (const auto& arg : args) {
+    if (arg.starts_with("--config=")) config = arg.substr(9);
+  }
+  return config;
+}
+
+ParsedOptions parse_web_options(const std::vector<std::string>& args, WebOptions base) {
+  ParsedOptions parsed{std::move(base), {}};
+  WebOptions& o = parsed.options;
+  auto fail = [&](std::string message) {
+    parsed.error = std::move(message);
+    return parsed;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool has_value = false;
+    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      has_value = true;
+    }
+    if (name == "--help") {
+      o.help = true;
+      continue;
+    }
+    if (name == "--version") {
+      o.version = true;
+      continue;
+    }
+    static const std::string_view kWithValue[] = {
+        "--config",   "--listen",  "--quiz",         "--data",         "--quiz-arg",     "--assets",
+        "--tls-cert", "--tls-key", "--allow-origin", "--max-sessions", "--idle-timeout",
+    };
+    bool known = false;
+    for (auto known_name : kWithValue) known = known || name == known_name;
+    if (!known) return fail("unknown option: " + args[i]);
+    if (!has_value) {
+      if (i + 1 >= args.size()) return fail(name + " needs a value");
+      value = args[++i];
+    }
+    if (name == "--config") {
+      o.config = value;
+    } else if (name == "--listen") {
+      if (!parse_listen(value, o)) return fail("--listen needs ADDRESS:PORT, not " + value);
+    } else if (name == "--quiz") {
+      o.quiz_program = value;
+    } else if (name == "--data") {
+      o.data = value;
+    } else if (name == "--quiz-arg") {
+      o.quiz_args.push_back(value);
+    } else if (name == "--assets") {
+      o.assets = value;
+    } else if (name == "--tls-cert") {
+      o.tls_cert = value;
+    } else if (name == "--tls-key") {
+      o.tls_key = value;
+    } else if (name == "--allow-origin") {
+      o.allowed_origins.push_back(value);
+    } else if (name == "--max-sessions") {
+      if (!parse_int(value, 1, 10000, o.max_sessions)) return fail("--max-sessions needs 1 to 10000");
+    } else if (name == "--idle-timeout") {
+      if (!parse_int(value, 0, 7 * 24 * 3600, o.idle_timeout))
+        return fail("--idle-timeout needs seconds (0 for never)");
+    }
+  }
+  return parsed;
+}
+
+std::string check_web_options(const WebOptions& options) {
+  if (options.tls_cert.empty() != options.tls_key.empty()) return "--tls-cert and --tls-key go together";
+  if (options.max_sessions < 1) return "max_sessions must be at least 1";
+  if (options.idle_timeout < 0) return "idle_timeout must not be negative";
+  return {};
+}
+
+std::string web_usage_text() {
+  return R"(Usage: velmar-quiz-web [OPTION]...
+Serves Velmar Quiz to web browsers: each browser tab gets its own quiz
+program on a pseudo-terminal (80 x 25, TERM=xterm-256color).
+
+  --config FILE          settings file (TOML; default $VELMAR_WEB_CONFIG,
+                         else /etc/velmar-quiz/web.toml when it exists)
+  --listen ADDR:PORT     address and port to listen on (default 127.0.0.1:8080;
+                         [::1]:8080 for IPv6, :8080 for every address)
+  --quiz PATH            the quiz program to start (default the installed
+                         velmar-quiz); checked at start-up
+  --data DIR             the quiz data folder: drive C: of the quiz program
+                         and its working folder
+  --quiz-arg ARG         one more argument for the quiz program (repeatable),
+                         e.g. --quiz-arg=--mono
+  --assets DIR           the page's files (default the installed ones)
+  --tls-cert FILE        serve HTTPS and WSS with this certificate (PEM) ...
+  --tls-key FILE         ... and this private key (PEM)
+  --allow-origin ORIGIN  a web origin besides the server's own that may open
+                         sessions, e.g. https://quiz.example.org (repeatable)
+  --max-sessions N       most quiz programs at once (default 64)
+  --idle-timeout SECONDS end a session after this long without a key
+                         (default 0: never)
+  --help                 show this help and exit
+  --version              show the version and exit
+
+Settings file keys: listen, quiz, data, quiz_args, assets, tls_cert, tls_key,
+allow_origins, max_sessions, idle_timeout (the same values as the options).
+)";
+}
+
+}  // namespace velmar::web
