@@ -3,12 +3,13 @@
 # every option and command the programs' --help names is described in the
 # program's page.
 #
-# Usage: man_test.sh MAN_DIR VELMAR_QUIZ VELMAR_QUIZFILE
+# Usage: man_test.sh MAN_DIR VELMAR_QUIZ VELMAR_QUIZFILE VELMAR_QUIZ_WEB
 set -euo pipefail
 
 man_dir=$1
 program=$2
 quizfile=$3
+web=$4
 if ! command -v man >/dev/null 2>&1; then
   echo "SKIP: man is not installed" >&2
   exit 77
@@ -58,10 +59,11 @@ for command in build show check scores access master-password; do
   done
 done
 
-# The web server's page names the options it is started with.
-for option in --listen --tls-cert --tls-key --max-sessions --idle-timeout --settings; do
+"$web" --help | options_of >"$work/web-options"
+[ -s "$work/web-options" ] || fail "velmar-quiz-web --help names no options"
+while read -r option; do
   described velmar-quiz-web "$option" || fail "velmar-quiz-web(1) does not describe $option"
-done
+done <"$work/web-options"
 
 [ $failed = 0 ] || exit 1
 echo "passed"

@@ -150,6 +150,9 @@ async function toCellsQuestion(page, name) {
   await keys(page, 'y');
   await waitFor(page, 'Press any key to begin.');
   await keys(page, 'Space');
+  // The reading that belongs to the graded questions comes first.
+  await waitFor(page, 'Document viewer');
+  await keys(page, 'Escape');
   await waitFor(page, 'Which part of the cell releases the energy stored in food?');
 }
 
