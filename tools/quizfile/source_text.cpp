@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/escaped_text.h"
 
 namespace velmar::tools {
 
@@ -68,7 +69,7 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
   }
   std::string what = unmapped.code_point == 0xFFFD || unmapped.code_point > 0x10FFFF
                          ? "an invalid UTF-8 byte"
-                         : "the character '" + utf8_of(unmapped.code_point) + "' (" +
+                         : "the character '" + platform::escaped(utf8_of(unmapped.code_point)) + "' (" +
                                code_point_name(unmapped.code_point) + ")";
   return Error{ErrorCode::bad_name, located(file, first_line > 0 ? line : 0,
                                             what + " is not in code page 437; write it another way")};
