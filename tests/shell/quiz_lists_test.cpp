@@ -89,6 +89,40 @@ TEST(QuizList, NoQuizzesOrNoCourseShowTheBoxAndKill) {
   }
 }
 
+// The list holds 131 names and the screen shows 128: the bottom line of the
+// list's frame tells how many quizzes there are, and stays a plain frame
+// line when all are shown.
+TEST(QuizList, SaysWhenMoreQuizzesThanTheScreenShows) {
+  struct Case {
+    int quizzes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {128, ""},
+      {129, "Only the first 128 of 129 quizzes are listed."},
+      {150, "Only the first 128 of 150 quizzes are listed."},
+  };
+  for (const auto& c : cases) {
+    QuizList w;
+    for (int i = 0; i < c.quizzes; ++i) w.write("TESTER/BIO/Q" + std::to_string(1000 + i) + ".QIZ", "x");
+    ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
+    w.script.key("\x1b");
+    w.run("BIO");
+    ASSERT_FALSE(w.keys.seen.empty());
+    const auto& chooser = w.keys.seen[0];
+    // The frame's bottom line runs from column 2 to 78.
+    std::string frame = "╚";
+    for (int i = 0; i < 75; ++i) frame += "═";
+    frame += "╝";
+    if (!c.line.empty()) {
+      std::string middle = " " + c.line + " ";
+      frame = frame.substr(0, 3 + 14 * 3) + middle + frame.substr(3 + (14 + middle.size()) * 3);
+    }
+    EXPECT_EQ(page_text(chooser, 24, 2, 77), frame) << c.quizzes;
+    EXPECT_EQ(page_text(chooser, 23, 66, 8), "Q1127   ") << c.quizzes;  // the 128th, last cell
+  }
+}
+
 TEST(QuizList, RootDataDirectoryReachesTheCourseBelowTheRoot) {
   QuizList w;
   w.write("BIO/ONLY.QIZ", "x");
