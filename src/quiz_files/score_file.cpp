@@ -188,8 +188,18 @@ Status append_score_record(RecordSource& file, const std::function<Result<ScoreF
 
 Status append_score_record(const platform::FileSystem& files, std::string_view path,
                            const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record, const LockWait& wait) {
-  auto file = files.open(path, platform::OpenMode::open_or_create);
+                           const ScoreRecord& record, const LockWait& wait,
+                           const platform::WholeFileFault& fault) {
+  auto file = files.open(path, platform::OpenMode::read_write);
+  if (!file && file.error().code == platform::ErrorCode::not_found) {
+    auto made = make_header();
+    if (!made) return made.error();
+    made->last_record = 1;
+    // false: another program made the file first; the record goes into theirs.
+    auto created = platform::create_file_whole(files, path, encode_score_header(*made), fault);
+    if (!created) return created.error();
+    file = files.open(path, platform::OpenMode::read_write);
+  }
   if (!file) return file.error();
   FileRecordSource source(std::move(*file));
   return append_score_record(source, make_header, record, wait);
