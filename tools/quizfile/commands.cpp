@@ -1,6 +1,8 @@
 #include "quizfile/commands.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -266,6 +268,21 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   return kExitOk;
 }
 
+// For the end-to-end tests only: with VELMAR_TEST_STOP_HOLDING_LOCK set in
+// the environment the tool stops itself (SIGSTOP) once, before its first
+// write, while it holds the quiz file's lock, so that a test can show what a
+// student meets meanwhile and then let it go on (SIGCONT).
+BeforeWrite stop_holding_lock() {
+  if (std::getenv("VELMAR_TEST_STOP_HOLDING_LOCK") == nullptr) return {};
+  return [stopped = false]() mutable {
+    if (!stopped) {
+      stopped = true;
+      std::raise(SIGSTOP);
+    }
+    return platform::ok_status();
+  };
+}
+
 int access_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
   if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return kExitUsage;
@@ -289,11 +306,12 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
 
-  auto notes = change_access_numbers(
-      path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers, {}, [&] {
-        io.err << "velmar-quizfile: waiting for " << path << ": a quiz program has it locked...\n"
-               << std::flush;
-      });
+  auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore,
+                                     numbers, stop_holding_lock(), [&] {
+                                       io.err << "velmar-quizfile: waiting for " << path
+                                              << ": a quiz program has it locked...\n"
+                                              << std::flush;
+                                     });
   if (!notes) return fail(io, notes.error().message);
   for (const auto& n : *notes) io.out << path << ": " << n << "\n";
   return kExitOk;
