@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/ascii.h"
+#include "platform/closest_letter.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_layout.h"
 
@@ -123,7 +124,7 @@ std::string format_score_record(const ScoreFileHeader& h, const ScoreRecord& rec
   for (std::size_t i = 0; i < h.widths.size(); ++i) {
     const std::size_t w = h.widths[i];
     switch (i) {
-      case 0: out += left(platform::upper_case(rec.student_name), w); break;
+      case 0: out += left(platform::cp437::name_upper_case(rec.student_name), w); break;
       case 1: out += right(std::to_string(rec.percent), w); break;
       case 2: out += right(std::to_string(rec.points), w); break;
       case 3: out += right(std::to_string(rec.score), w); break;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
-#include "quizfile/commands.h"
 #include "quizfile/quiz_source.h"
+#include "tools/command_runner.h"
 #include "tools/source_fixture.h"
 
 namespace velmar::tools {
@@ -17,21 +16,8 @@ namespace {
 
 using platform::testing::TempFolder;
 
-struct Outcome {
-  int code = 0;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  CommandIo io{in, out, err, false, {}};
-  Outcome r;
-  r.code = run_quizfile(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using testing::Outcome;
+Outcome run(const std::vector<std::string>& args) { return testing::run_command(args); }
 
 // The first control byte, or byte above 0x7E, in the text; line breaks end
 // the messages and are allowed.

@@ -49,7 +49,7 @@ const char* const kMainHelp =
     "described in docs/quiz-source.md.\n";
 
 const char* const kBuildHelp =
-    "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys]\n"
+    "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys] [--strict]\n"
     "\n"
     "Makes a quiz file from a TOML source. Documents and pictures named by\n"
     "'file' keys are read from the source's folder. The output defaults to the\n"
@@ -59,6 +59,9 @@ const char* const kBuildHelp =
     "  --large         use the large record format even when the texts fit the small one\n"
     "  --random-keys   scramble the password and answer codes with random bytes\n"
     "                  (by default the same source always gives the same file)\n"
+    "  --strict        refuse a character that code page 437 lacks; by default it\n"
+    "                  is written as its closest letter (a for ã, oe for œ) with a\n"
+    "                  warning\n"
     "\n"
     "Problems that 'check' would report are shown as warnings.\n";
 
@@ -184,7 +187,7 @@ std::string default_output(const std::string& source) {
 
 int build_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o", "--large", "--random-keys"}, a, io, "build")) return kExitUsage;
+  if (!parse_args(args, {"-o", "--large", "--random-keys", "--strict"}, a, io, "build")) return kExitUsage;
   if (a.help) return io.out << kBuildHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "build", "give one source file");
   const std::string& source = a.positional[0];
@@ -194,9 +197,12 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   options.force_large = has_flag(a, "--large");
   platform::Random random(static_cast<double>(std::random_device{}() % 86400));
   if (has_flag(a, "--random-keys")) options.keys = quiz::random_keys(random);
+  std::vector<std::string> replaced;
+  if (!has_flag(a, "--strict")) options.replaced_characters = &replaced;
 
   auto model = read_quiz_source(source, options);
   if (!model) return fail(io, model.error().message);
+  for (const auto& r : replaced) io.err << "velmar-quizfile: warning: " << r << "\n";
   auto bytes = quiz::write_quiz_file(*model);
   if (!bytes) return fail(io, source + ": " + bytes.error().message);
   for (const auto& p : check_quiz(*model))
