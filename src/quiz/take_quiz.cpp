@@ -43,6 +43,14 @@ struct AttemptPlace {
   const std::string& quiz_name;  // trimmed
 };
 
+// What a student is told when an access number cannot be used up because
+// the quiz file may not be written from this account.
+std::string unwritable_quiz_advice(const std::string& quiz_name) {
+  return "An access number is used up by writing it into the quiz file " + quiz_name +
+         ".QIZ, but this account may only read that file. Please tell your instructor that students need "
+         "permission to write it.";
+}
+
 MasterPasswordCheck master_password_check(const Program& program) {
   const std::filesystem::path settings = settings_path(program.settings_file);
   return [settings](std::string_view typed) { return master_password_matches(settings, typed); };
@@ -136,6 +144,10 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
       return AttemptEnd::done;
     if (run.tables.access_count != 0) {
       auto asked = ask_access_number(program, colour_display, run, entry_mode);
+      if (!asked && asked.error().code == platform::ErrorCode::access_denied) {
+        show_quiz_problem(program, colour_display, kQuizUnwritable, unwritable_quiz_advice(place.quiz_name));
+        return AttemptEnd::unreadable;
+      }
       if (!asked) {
         show_quiz_problem(program, colour_display, asked.error());
         return AttemptEnd::unreadable;
