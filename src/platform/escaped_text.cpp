@@ -26,7 +26,7 @@ bool acts_on_terminal(char32_t cp) {
 
 }  // namespace
 
-std::string escaped(std::string_view bytes) {
+std::string escaped(std::string_view bytes, bool keep_backslashes) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
@@ -36,7 +36,7 @@ std::string escaped(std::string_view bytes) {
     i += length;
     if (!cp || *cp < 0x20 || *cp == 0x7F || acts_on_terminal(*cp)) {
       append_hex(out, character);
-    } else if (*cp == '\\') {
+    } else if (*cp == '\\' && !keep_backslashes) {
       out += "\\\\";
     } else {
       out += character;

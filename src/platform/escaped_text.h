@@ -13,7 +13,8 @@ namespace velmar::platform {
 // U+0080-U+009F), every byte that is not part of a valid UTF-8 character, and
 // the bidirectional formatting characters written as \xHH (two lower-case
 // hex digits a byte); a backslash becomes \\ so that the form reads back
-// unambiguously. Valid printable text stays as it is.
-std::string escaped(std::string_view bytes);
+// unambiguously (unless keep_backslashes: DOS paths in the system log read
+// better as they are). Valid printable text stays as it is.
+std::string escaped(std::string_view bytes, bool keep_backslashes = false);
 
 }  // namespace velmar::platform

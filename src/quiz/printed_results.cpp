@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 #include "quiz/grading.h"
 #include "state/error_recovery.h"
+#include "state/failure_log.h"
 #include "ui/error_dialogs.h"
 
 namespace velmar::quiz {
@@ -17,7 +18,8 @@ constexpr int kEndPrinting = 2;
 class PrintoutGuard {
  public:
   PrintoutGuard(Program& program, ColourDisplay colour_display) : program_(program) {
-    program.on_printing_failure = [this, colour_display](Program& p, const platform::Error&) {
+    program.on_printing_failure = [this, colour_display](Program& p, const platform::Error& error) {
+      log_failure(p, "printer failure", p.io.printer.describe(), error.message);
       return after_failure(p, colour_display);
     };
     install_handler(program, Handler::printer_error_dialog);

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
+#include "platform/system_log.h"
 #include "platform/terminal.h"
 #include "quiz/take_quiz.h"
 #include "settings/settings.h"
@@ -93,6 +94,9 @@ int program_main(int argc, char** argv) {
   Program program{Io{console, *terminal, clock, files, *printer},
                   platform::cp437::from_utf8(options.command_line)};
   program.settings_file = options.config;
+  platform::Syslog system_log;
+  program.system_log = &system_log;
+  program.log_origin = platform::this_process_origin();
   shell::ProgramEnd end;
   try {
     end = shell::run_program(program, quiz::take_quiz);

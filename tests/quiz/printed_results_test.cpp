@@ -184,6 +184,22 @@ TEST(PrintPrintout, EndPrintingAbandonsAndSkipsTheRest) {
   EXPECT_FALSE(std::filesystem::exists("NULL"));
 }
 
+// Each failure the dialog reports is noted in the system log, naming the
+// printer and the reason.
+TEST(PrintPrintout, PrinterFailuresAreLogged) {
+  JammingPrinter printer;
+  printer.fail_from = 3;
+  printer.failures = 100;
+  PrintWorld w(printer);
+  platform::RecordingLog log;
+  w.program.system_log = &log;
+  w.program.log_origin = {"ann", "/dev/pts/7"};
+  w.script.type("2");
+  EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::ended_by_student);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"printer failure: user=ann tty=/dev/pts/7 file=\"jamming "
+                                                "printer\" reason=\"printer out of paper\""});
+}
+
 // Answer 3 turns the quick trap off and resumes like "fixed"; the next
 // dialog offers to turn it on again.
 TEST(PrintPrintout, AnswerThreeTogglesTheQuickTrapAndResumes) {

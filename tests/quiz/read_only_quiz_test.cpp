@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/system_log.h"
 #include "quiz/loading.h"
 #include "quiz_run_world.h"
 
@@ -15,9 +16,9 @@ namespace {
 using testing::QuizWorld;
 
 // The text of rows 8 to 17, columns 12 to 67 (the window), of the screen
-// that showed the heading, from an attempt made in a child process as the
-// unprivileged user "nobody" when this test runs as root (root may write
-// any file); "" when no screen showed it.
+// that showed the heading, then the system log's lines ("log: ..."), from an
+// attempt made in a child process as the unprivileged user "nobody" when
+// this test runs as root (root may write any file).
 std::string problem_window_of_a_read_only_quiz() {
   int out[2];
   if (::pipe(out) != 0) return "no pipe";
@@ -28,6 +29,9 @@ std::string problem_window_of_a_read_only_quiz() {
     std::string text;
     {
       QuizWorld w;
+      platform::RecordingLog log;
+      w.program.system_log = &log;
+      w.program.log_origin = {"ann", "-"};
       QuizModel m = testing::choice_quiz(1);
       m.access_numbers = {555};
       w.write_quiz(m);
@@ -39,6 +43,7 @@ std::string problem_window_of_a_read_only_quiz() {
       if (!shown.empty()) {
         for (int row = 8; row <= 17; ++row) text += test::page_text(*shown[0], row, 12, 56) + "\n";
       }
+      for (const auto& line : log.lines) text += "log: " + line + "\n";
     }
     (void)!::write(out[1], text.data(), text.size());
     ::_exit(0);
@@ -54,7 +59,12 @@ std::string problem_window_of_a_read_only_quiz() {
 }
 
 TEST(ReadOnlyQuiz, TheStudentIsToldTheFileCannotBeWrittenAndWhatToDo) {
-  const std::string window = problem_window_of_a_read_only_quiz();
+  std::string window = problem_window_of_a_read_only_quiz();
+  const std::size_t logged = window.find("log: ");
+  ASSERT_NE(logged, std::string::npos) << window;
+  EXPECT_TRUE(window.substr(logged).starts_with("log: access number not written: user=ann tty=- file=/"))
+      << window.substr(logged);
+  window.resize(logged);
   auto row = [](const std::string& text) { return "║ " + text + std::string(53 - text.size(), ' ') + "║\n"; };
   std::string top = "╔", bottom = "╚";
   for (int i = 0; i < 54; ++i) top += "═", bottom += "═";
