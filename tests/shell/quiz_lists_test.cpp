@@ -123,6 +123,29 @@ TEST(QuizList, SaysWhenMoreQuizzesThanTheScreenShows) {
   }
 }
 
+// Names are read as DOS reads them, without the blanks at their end: the
+// course "BIOLOGY " that "F:BIOLOGY /T:X" gives is BIOLOGY, and a host folder
+// "CHEM " is the course CHEM.
+TEST(QuizList, TrailingBlanksInTheCourseNameAreIgnored) {
+  struct Case {
+    const char* folder;  // on the host
+    const char* course;  // as asked for
+  };
+  for (const Case& c :
+       {Case{"TESTER/BIOLOGY", "BIOLOGY "}, Case{"TESTER/CHEM ", "CHEM"}, Case{"TESTER/CHEM ", "chem   "}}) {
+    QuizList w;
+    w.write(std::string(c.folder) + "/ONE.QIZ", "x");
+    w.write(std::string(c.folder) + "/TWO.QIZ", "x");
+    ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
+    w.script.key("\r");
+    w.run(c.course);
+    EXPECT_EQ(w.count, 13) << c.course;
+    EXPECT_EQ(w.quiz_name, "ONE") << c.course;
+    EXPECT_TRUE(w.screens_with("There are no quizzes on file for").empty()) << c.course;
+    EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER") << c.course;
+  }
+}
+
 TEST(QuizList, RootDataDirectoryReachesTheCourseBelowTheRoot) {
   QuizList w;
   w.write("BIO/ONLY.QIZ", "x");
