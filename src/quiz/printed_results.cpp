@@ -67,7 +67,11 @@ bool printer_ready_for_printing(Program& program, ColourDisplay colour_display) 
     ui::printer_error_dialog(program, choice, colour_display, port, program.shell.win95_mode);
     program.modules.printer_precheck = false;
     if (choice == kReady) return true;
-    if (choice == kEndPrinting) return false;
+    if (choice == kEndPrinting) {
+      log_failure(program, "printer failure", program.io.printer.describe(),
+                  "the printer was not ready and the student ended the printing");
+      return false;
+    }
     // Fixed: test the printer again.
   }
 }

@@ -270,12 +270,20 @@ TEST(PrinterReadyForPrinting, DialogOnlyWhenNotReady) {
     } printer;
     printer.coming = c.statuses;
     PrintWorld w(printer);
+    platform::RecordingLog log;
+    w.program.system_log = &log;
+    w.program.log_origin = {"ann", "-"};
     w.program.modules.quick_trap_off = c.trap_off;
     w.script.type(c.keys);
     EXPECT_EQ(printer_ready_for_printing(w.program, ColourDisplay::colour), c.ready);
     EXPECT_EQ(w.dialogs().size(), c.dialogs);
     EXPECT_FALSE(w.program.modules.printer_precheck);
     EXPECT_TRUE(w.script.exhausted());
+    // A printout given up is a failure the instructor learns of.
+    const std::vector<std::string> logged = {
+        "printer failure: user=ann tty=- file=\"jamming printer\" reason=\"the printer was not ready and the "
+        "student ended the printing\""};
+    EXPECT_EQ(log.lines, c.ready ? std::vector<std::string>{} : logged);
   }
 }
 
