@@ -11,7 +11,7 @@ namespace velmar::platform {
 namespace {
 
 std::string quoted(std::string_view value) {
-  const std::string text = escaped(value, true);
+  std::string text = escaped(value, true);
   if (!text.empty() && text.find_first_of(" \"=") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {

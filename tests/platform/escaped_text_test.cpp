@@ -31,10 +31,7 @@ TEST(EscapedText, ShowsControlAndInvalidBytesAsHex) {
        "x\xC2\x9B"
        "2J",
        "x\\xc2\\x9b2J"},
-      {"right-to-left override",
-       "ab\xE2\x80\xAE"
-       "cd",
-       "ab\\xe2\\x80\\xaecd"},
+      {"right-to-left override", std::string("ab\xE2\x80") + "\xAE" + "cd", "ab\\xe2\\x80\\xaecd"},
   };
   for (const auto& c : cases) EXPECT_EQ(escaped(c.in), c.out) << c.name;
 }

@@ -116,7 +116,10 @@ TEST(QuizList, SaysWhenMoreQuizzesThanTheScreenShows) {
     frame += "╝";
     if (!c.line.empty()) {
       std::string middle = " " + c.line + " ";
-      frame = frame.substr(0, 3 + 14 * 3) + middle + frame.substr(3 + (14 + middle.size()) * 3);
+      std::string with_line = frame.substr(0, 3 + 14 * 3);
+      with_line += middle;
+      with_line += frame.substr(3 + (14 + middle.size()) * 3);
+      frame = with_line;
     }
     EXPECT_EQ(page_text(chooser, 24, 2, 77), frame) << c.quizzes;
     EXPECT_EQ(page_text(chooser, 23, 66, 8), "Q1127   ") << c.quizzes;  // the 128th, last cell
