@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/closest_letter.h"
+
 namespace velmar::platform::cp437 {
 
 namespace {
@@ -365,8 +367,7 @@ std::string from_utf8(std::string_view utf8) {
     std::size_t length;
     auto cp = decode_utf8(utf8, i, length);
     i += length;
-    std::optional<std::uint8_t> byte = cp ? from_unicode(*cp) : std::nullopt;
-    out += static_cast<char>(byte ? *byte : '?');
+    out += cp ? closest(*cp) : std::string("?");
   }
   return out;
 }

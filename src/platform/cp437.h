@@ -18,7 +18,9 @@ char32_t to_unicode(std::uint8_t byte);
 std::optional<std::uint8_t> from_unicode(char32_t code_point);
 
 // UTF-8 text to code page 437 bytes. ASCII passes through unchanged; a
-// character the code page lacks becomes '?'. Invalid UTF-8 bytes become '?'.
+// character the code page lacks becomes its closest letter(s) (closest in
+// closest_letter.h: ã is a, œ is oe), '?' when it has none. Invalid UTF-8
+// bytes become '?'.
 std::string from_utf8(std::string_view utf8);
 
 // Like from_utf8 but reports the first character the code page lacks

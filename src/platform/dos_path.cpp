@@ -58,7 +58,11 @@ Result<Parsed> parse(std::string_view path, char current_drive, bool allow_wildc
   std::size_t start = 0;
   for (std::size_t i = 0; i <= rest.size(); ++i) {
     if (i == rest.size() || is_separator(rest[i])) {
-      if (i > start) out.components.emplace_back(rest.substr(start, i - start));
+      // DOS ignores the blanks at the end of each name: "BIOLOGY \X" is
+      // BIOLOGY\X.
+      std::string_view part = rest.substr(start, i - start);
+      part = part.substr(0, part.find_last_not_of(' ') + 1);
+      if (!part.empty()) out.components.emplace_back(part);
       start = i + 1;
     }
   }
@@ -87,6 +91,8 @@ std::string format(char drive, const std::vector<std::string>& components) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
+  a = a.substr(0, a.find_last_not_of(' ') + 1);
+  b = b.substr(0, b.find_last_not_of(' ') + 1);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (upper_case(a[i]) != upper_case(b[i])) return false;

@@ -14,9 +14,11 @@
 namespace velmar::platform::dos_path {
 
 struct Parsed {
-  char drive = 0;                       // upper-case letter; the current drive when the path names none
-  bool absolute = false;                // began with "\" (or "/") after the drive
-  std::vector<std::string> components;  // as written, "." and ".." included, empty ones dropped
+  char drive = 0;         // upper-case letter; the current drive when the path names none
+  bool absolute = false;  // began with "\" (or "/") after the drive
+  // As written without their trailing blanks, "." and ".." included, empty
+  // (or blank) ones dropped.
+  std::vector<std::string> components;
 };
 
 // Splits a path. Control characters (and ":" outside the drive prefix) make
@@ -31,7 +33,9 @@ std::vector<std::string> combine(const std::vector<std::string>& directory, cons
 // "C:\TESTER\BIO" (or "C:\" for the root), the names upper-cased.
 std::string format(char drive, const std::vector<std::string>& components);
 
-bool same_name(std::string_view a, std::string_view b);  // ASCII letters without case
+// ASCII letters without case, and without the blanks at the end (as DOS
+// reads names: a host folder "BIO " is found as BIO).
+bool same_name(std::string_view a, std::string_view b);
 
 // The program's form of a host name: UTF-8 decoded into code page 437 when
 // every character has a printable place there, else the host's bytes as

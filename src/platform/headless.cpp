@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/terminal.h"
 
 namespace velmar::platform {
 
@@ -66,6 +67,12 @@ ScriptedKeyboard& ScriptedKeyboard::type(std::string_view chars) {
 
 ScriptedKeyboard& ScriptedKeyboard::ext(int scan_code) { return key(extended_key(scan_code)); }
 
+ScriptedKeyboard& ScriptedKeyboard::interrupt(int signal) {
+  key({});
+  keys_.back().signal = signal;
+  return *this;
+}
+
 ScriptedKeyboard& ScriptedKeyboard::after(double seconds) {
   next_delay_ = std::max(0.0, seconds);
   return *this;
@@ -84,9 +91,11 @@ bool ScriptedKeyboard::due(double* when) {
 std::string ScriptedKeyboard::read_key() {
   if (due(nullptr)) {
     std::string text = std::move(keys_.front().text);
+    const int signal = keys_.front().signal;
     keys_.pop_front();
     idle_waits_ = 0;
     ready_at_ = keys_.empty() ? -1.0 : clock_.now() + keys_.front().delay;
+    if (signal != 0) throw Interrupted{signal};
     return text;
   }
   if (keys_.empty() && ++idle_waits_ > kIdleLimit) throw ScriptExhausted();

@@ -48,6 +48,9 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard& type(std::string_view chars);  // one key per byte
   ScriptedKeyboard& ext(int scan_code);            // an extended key
   ScriptedKeyboard& after(double seconds);         // the next key comes this much later
+  // In place of the next key the program is interrupted by the signal (as
+  // the terminal backend does on SIGHUP, SIGINT or SIGTERM): Interrupted.
+  ScriptedKeyboard& interrupt(int signal);
   bool exhausted() const { return keys_.empty(); }
   std::size_t pending() const { return keys_.size(); }
 
@@ -64,6 +67,7 @@ class ScriptedKeyboard : public Keyboard {
   struct Scripted {
     std::string text;
     double delay;
+    int signal = 0;  // not 0: taking it throws Interrupted
   };
   bool due(double* when);
   VirtualClock& clock_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/closest_letter.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 
@@ -211,8 +212,13 @@ Parsed parse_utf8(std::string_view s) {
   const auto byte = cp437::from_unicode(cp);
   // Only printable glyphs: the code page's pictures for control codes are
   // not keys anyone types.
-  if (!byte || *byte < 0x20 || *byte == 0x7F) return {true, need, {}};
-  return {true, need, std::string(1, static_cast<char>(*byte))};
+  if (byte && (*byte < 0x20 || *byte == 0x7F)) return {true, need, {}};
+  if (byte) return {true, need, std::string(1, static_cast<char>(*byte))};
+  // A letter the code page lacks is typed as its closest letter(s) (ã as a,
+  // œ as o and e), so that no letter of a name is lost; emit() makes one
+  // key of each.
+  if (cp < 0xA0) return {true, need, {}};  // C1 controls
+  return {true, need, cp437::closest(cp)};
 }
 
 Parsed parse(std::string_view s) {
@@ -265,7 +271,12 @@ std::string KeyDecoder::pop_key() {
 }
 
 void KeyDecoder::emit(std::string key) {
-  if (!key.empty()) keys_.push_back(std::move(key));
+  if (key.size() > 1 && key[0] != '\0') {
+    // A letter the code page has as several (œ as o and e): a key each.
+    for (char c : key) keys_.emplace_back(1, c);
+  } else if (!key.empty()) {
+    keys_.push_back(std::move(key));
+  }
 }
 
 // Decodes as much of the pending bytes as is complete. With `forced`, an

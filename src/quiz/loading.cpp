@@ -1,11 +1,14 @@
 #include "quiz/loading.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
+#include "text/word_wrap.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 
@@ -34,12 +37,26 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
 }
 
 void show_quiz_problem(Program& program, ColourDisplay colour_display, const platform::Error& error) {
+  show_quiz_problem(program, colour_display, kQuizUnreadable, error.message);
+}
+
+void show_quiz_problem(Program& program, ColourDisplay colour_display, std::string_view heading,
+                       std::string_view message) {
+  constexpr std::size_t kWidth = 52;
+  constexpr std::size_t kMostLines = 14;
+  std::vector<std::string> lines = text::word_wrap(message, kWidth);
+  if (lines.size() > kMostLines) lines.resize(kMostLines);
+  const int n = std::max(1, static_cast<int>(lines.size()));
+  // One message line fills the window from row 9 to 15; longer messages
+  // grow it upwards and downwards.
+  const int top = 9 - (n - 1) / 2;
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 11, 9, 58, 7, 4);
-  con.print_at(10, 14, "This quiz cannot be taken: its file cannot be read.");
-  con.print_at(12, 14, error.message.substr(0, 52));
-  con.print_at(14, 14, "Press any key.");
+  ui::draw_framed_window(con, colour_display, 11, top, 58, 6 + n, 4);
+  con.print_at(top + 1, 14, heading);
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    con.print_at(top + 3 + i, 14, lines[static_cast<std::size_t>(i)]);
+  con.print_at(top + 4 + n, 14, "Press any key.");
   con.show_cursor(false);
   con.beep();
   program.keys().wait_any_key();

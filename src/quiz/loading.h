@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/result.h"
@@ -24,9 +25,15 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
                               const std::string& quiz_name, int fill_in_limit);
 
 // A quiz that cannot be used: a red window naming the problem, a beep and a
-// key.
+// key. The first form says the file cannot be read and gives the error's
+// message; the second gives a heading of its own. The message is wrapped in
+// the window, which grows with it.
+inline constexpr std::string_view kQuizUnreadable = "This quiz cannot be taken: its file cannot be read.";
+inline constexpr std::string_view kQuizUnwritable = "This quiz cannot be taken: its file is read-only.";
 void show_quiz_problem(Program& program, platform::ColourDisplay colour_display,
                        const platform::Error& error);
+void show_quiz_problem(Program& program, platform::ColourDisplay colour_display, std::string_view heading,
+                       std::string_view message);
 
 // The message for a question whose answer code is below "A": one line each,
 // the first 75 characters of the question text under it, then a key.

@@ -2,6 +2,7 @@
 #include "quiz/section_run.h"
 
 #include "platform/ascii.h"
+#include "platform/closest_letter.h"
 #include "text/field_editor.h"
 
 namespace velmar::quiz {
@@ -27,7 +28,7 @@ bool SectionRun::edit_name() {
   }
   text::edit_field(con_, keys, text::FieldAction::end, at, text, code, params);
   // A blank name would leave the score record without a name: keep the old one.
-  const std::string name = platform::upper_case(platform::trim_blanks_view(text)).substr(0, 18);
+  const std::string name = platform::cp437::name_upper_case(platform::trim_blanks_view(text)).substr(0, 18);
   if (!name.empty()) run_.student_name = name;
   draw_header_name(con_, colour_, run_.student_name, 21);
   return true;

@@ -1,6 +1,7 @@
 #include "quiz/name_screen.h"
 
 #include "platform/ascii.h"
+#include "platform/closest_letter.h"
 #include "quiz/page_layout_box.h"
 #include "state/program.h"
 #include "text/field_editor.h"
@@ -74,7 +75,7 @@ SetupStep ask_student_name(Program& program, ColourDisplay colour_display, QuizR
       ui::printer_page_setup(con, keys, colour_display, 17, 22, layout, esc_allowed);
       run.page_layout = static_cast<std::uint8_t>(layout);
     } else {
-      std::string taken = platform::upper_case(platform::trim_blanks_view(name));
+      std::string taken = platform::cp437::name_upper_case(platform::trim_blanks_view(name));
       if (!taken.empty()) {
         run.student_name = taken;
         return SetupStep::go_on;

@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 #include "quiz/grading.h"
 #include "state/error_recovery.h"
+#include "state/failure_log.h"
 #include "ui/error_dialogs.h"
 
 namespace velmar::quiz {
@@ -17,7 +18,8 @@ constexpr int kEndPrinting = 2;
 class PrintoutGuard {
  public:
   PrintoutGuard(Program& program, ColourDisplay colour_display) : program_(program) {
-    program.on_printing_failure = [this, colour_display](Program& p, const platform::Error&) {
+    program.on_printing_failure = [this, colour_display](Program& p, const platform::Error& error) {
+      log_failure(p, "printer failure", p.io.printer.describe(), error.message);
       return after_failure(p, colour_display);
     };
     install_handler(program, Handler::printer_error_dialog);
@@ -65,7 +67,11 @@ bool printer_ready_for_printing(Program& program, ColourDisplay colour_display) 
     ui::printer_error_dialog(program, choice, colour_display, port, program.shell.win95_mode);
     program.modules.printer_precheck = false;
     if (choice == kReady) return true;
-    if (choice == kEndPrinting) return false;
+    if (choice == kEndPrinting) {
+      log_failure(program, "printer failure", program.io.printer.describe(),
+                  "the printer was not ready and the student ended the printing");
+      return false;
+    }
     // Fixed: test the printer again.
   }
 }

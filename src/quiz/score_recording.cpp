@@ -4,6 +4,7 @@
 #include "quiz/lock_wait.h"
 #include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
+#include "state/failure_log.h"
 #include "state/program.h"
 #include "text/format_question.h"
 
@@ -56,7 +57,10 @@ bool record_score(Program& program, const QuizRun& run, const std::string& drive
                   const std::string& quiz_name) {
   auto& errors = program.errors;
   auto path = score_file_path(drive, course, quiz_name);
-  if (!path) return false;
+  if (!path) {
+    log_failure(program, "score not recorded", text_for_log(quiz_name), path.error().message);
+    return false;
+  }
   const ScoreRecord record = make_score_record(run, program.io.clock);
   auto make_header = [&]() -> Result<ScoreFileHeader> {
     // A generator of its own, so that classifying questions leaves the
@@ -73,9 +77,14 @@ bool record_score(Program& program, const QuizRun& run, const std::string& drive
   // The record must be written: while another program holds the score
   // file's lock the student is told, with no way to give up.
   LockWaiter waiter(program, "The score file is busy. Waiting...", false);
-  return guarded(program, [&] {
-    return append_score_record(program.io.files, *path, make_header, record, waiter.callback());
+  platform::Error failure;
+  const bool recorded = guarded(program, [&] {
+    platform::Status s = append_score_record(program.io.files, *path, make_header, record, waiter.callback());
+    if (!s) failure = s.error();
+    return s;
   });
+  if (!recorded) log_failure(program, "score not recorded", file_for_log(program, *path), failure.message);
+  return recorded;
 }
 
 }  // namespace velmar::quiz

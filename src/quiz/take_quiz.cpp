@@ -3,10 +3,12 @@
 // QuizRun that is dropped (closing the quiz file) when the attempt ends.
 #include "quiz/take_quiz.h"
 
+#include <csignal>
 #include <vector>
 
 #include "platform/ascii.h"
 #include "platform/keyboard.h"
+#include "platform/terminal.h"
 #include "quiz/after_quiz_menu.h"
 #include "quiz/graded_order.h"
 #include "quiz/grading.h"
@@ -21,8 +23,10 @@
 #include "quiz/setup_screens.h"
 #include "quiz/time_limit_screen.h"
 #include "quiz/viewer_hooks.h"
+#include "quiz_files/quiz_paths.h"
 #include "settings/master_password.h"
 #include "settings/settings.h"
+#include "state/failure_log.h"
 #include "ui/quiz_lists.h"
 
 namespace velmar::quiz {
@@ -43,43 +47,65 @@ struct AttemptPlace {
   const std::string& quiz_name;  // trimmed
 };
 
+// What a student is told when an access number cannot be used up because
+// the quiz file may not be written from this account.
+std::string unwritable_quiz_advice(const std::string& quiz_name) {
+  return "An access number is used up by writing it into the quiz file " + quiz_name +
+         ".QIZ, but this account may only read that file. Please tell your instructor that students need "
+         "permission to write it.";
+}
+
 MasterPasswordCheck master_password_check(const Program& program) {
   const std::filesystem::path settings = settings_path(program.settings_file);
   return [settings](std::string_view typed) { return master_password_matches(settings, typed); };
 }
 
+// The quiz file as the log names it: its host path.
+std::string quiz_file_of(const Program& program, const AttemptPlace& place) {
+  auto path = quiz_file_path(place.drive, place.course, place.quiz_name);
+  return path ? file_for_log(program, *path) : text_for_log(place.quiz_name);
+}
+
+// The quiz cannot be used: noted in the system log, then shown.
+void report_quiz_problem(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
+                         const platform::Error& error) {
+  log_failure(program, "quiz file unreadable", quiz_file_of(program, place), error.message);
+  show_quiz_problem(program, colour_display, error);
+}
+
 // A section that ended on a question with an improper answer code, or on a
 // question record that could not be read, ends the attempt after its
 // message.
-bool ended_early(Program& program, ColourDisplay colour_display, const SectionResult& result) {
+bool ended_early(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
+                 const SectionResult& result) {
   if (result.end == SectionEnd::improper_code) {
     show_improper_code(program, result.question_text);
     return true;
   }
   if (result.end == SectionEnd::file_error) {
-    show_quiz_problem(program, colour_display,
-                      platform::Error{platform::ErrorCode::io_error, result.message});
+    report_quiz_problem(program, colour_display, place,
+                        platform::Error{platform::ErrorCode::io_error, result.message});
     return true;
   }
   return false;
 }
 
 // The survey: instructions, the wait for a key, the questions.
-bool run_survey(Program& program, ColourDisplay colour_display, QuizRun& run) {
+bool run_survey(Program& program, ColourDisplay colour_display, const AttemptPlace& place, QuizRun& run) {
   const bool instructed = show_section_instructions(program, colour_display, run, Section::survey);
   if (run.option_yes(5)) {
     if (!instructed) show_press_any_key(program.con(), colour_display);
     program.keys().wait_any_key();
   }
-  return !ended_early(program, colour_display, run_section(program, run, Section::survey));
+  return !ended_early(program, colour_display, place, run_section(program, run, Section::survey));
 }
 
 // The graded section: instructions, the order, the wait for a key, the
 // time-limit screen, the questions. false when the attempt cannot go on.
-bool run_graded(Program& program, ColourDisplay colour_display, QuizRun& run) {
+bool run_graded(Program& program, ColourDisplay colour_display, const AttemptPlace& place, QuizRun& run) {
   show_section_instructions(program, colour_display, run, Section::graded);
   if (auto prepared = prepare_graded_order(run, program.random); !prepared) {
-    show_quiz_problem(program, colour_display, prepared.error());
+    report_quiz_problem(program, colour_display, place, prepared.error());
     return false;
   }
   if (run.option_yes(5)) {
@@ -88,7 +114,7 @@ bool run_graded(Program& program, ColourDisplay colour_display, QuizRun& run) {
     program.keys().wait_any_key();
   }
   start_quiz_timing(program, run);
-  return !ended_early(program, colour_display, run_section(program, run, Section::graded));
+  return !ended_early(program, colour_display, place, run_section(program, run, Section::graded));
 }
 
 // Results, recording and the after-quiz menu. Sets entry_mode to 5 when the
@@ -116,18 +142,31 @@ void finish_attempt(Program& program, ColourDisplay colour_display, QuizRun& run
   if (run_after_quiz_menu(program, colour_display, run, show_results) == AfterQuiz::repeat) entry_mode = 5;
 }
 
+AttemptEnd run_accepted_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
+                                QuizRun& run, std::int16_t& entry_mode);
+
+const char* signal_name(int signal) {
+  switch (signal) {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal";
+  }
+}
+
 AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
                        std::int16_t& entry_mode, int fill_in_limit) {
   program.io.printer.close();
   auto loaded = load_quiz_run(program, place.drive, place.course, place.quiz_name, fill_in_limit);
   if (!loaded) {
-    show_quiz_problem(program, colour_display, loaded.error());
+    report_quiz_problem(program, colour_display, place, loaded.error());
     return AttemptEnd::unreadable;
   }
   QuizRun& run = *loaded;
   install_viewer_hooks(run);
   program.random.reseed(program.io.clock.seconds_since_midnight());
 
+  bool locked_out = false;  // an access number was used up for this attempt
   if (entry_mode > 2) {
     entry_mode = static_cast<std::int16_t>(entry_mode - 4);
   } else {
@@ -137,12 +176,44 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
     if (run.tables.access_count != 0) {
       auto asked = ask_access_number(program, colour_display, run, entry_mode);
       if (!asked) {
-        show_quiz_problem(program, colour_display, asked.error());
+        log_failure(program, "access number not written", quiz_file_of(program, place),
+                    asked.error().message);
+        if (asked.error().code == platform::ErrorCode::access_denied) {
+          show_quiz_problem(program, colour_display, kQuizUnwritable,
+                            unwritable_quiz_advice(place.quiz_name));
+        } else {
+          show_quiz_problem(program, colour_display, asked.error());
+        }
         return AttemptEnd::unreadable;
       }
       if (*asked == SetupStep::quit) return AttemptEnd::done;
+      locked_out = entry_mode != 0;
     }
   }
+  // The number is used up when it is accepted, so that no two students use
+  // one; should the program be ended from outside before the attempt is
+  // over (the connection dropped), the log tells the instructor which
+  // number to give back.
+  try {
+    return run_accepted_attempt(program, colour_display, place, run, entry_mode);
+  } catch (const platform::Interrupted& interrupted) {
+    if (locked_out) {
+      const std::string student =
+          run.student_name.empty() ? std::string("-") : text_for_log(run.student_name);
+      const std::string file = quiz_file_of(program, place);
+      log_event(program, "access number left used",
+                {{"signal", signal_name(interrupted.signal)},
+                 {"student", student},
+                 {"quiz", file},
+                 {"number", run.access_number}});
+    }
+    throw;
+  }
+}
+
+// The attempt after the password and the access number.
+AttemptEnd run_accepted_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
+                                QuizRun& run, std::int16_t& entry_mode) {
   if (run.tables.graphics.has_graphics) run.graphics_available = probe_graphics(program, colour_display);
 
   if (options_screen_needed(run) && run_options_screen(program, colour_display, run) == SetupStep::quit)
@@ -152,8 +223,10 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
   if (run.name_used() && ask_student_name(program, colour_display, run) == SetupStep::quit)
     return AttemptEnd::done;
 
-  if (run.attempt.survey_count > 0 && !run_survey(program, colour_display, run)) return AttemptEnd::done;
-  if (run.attempt.question_count > run.attempt.survey_count && !run_graded(program, colour_display, run))
+  if (run.attempt.survey_count > 0 && !run_survey(program, colour_display, place, run))
+    return AttemptEnd::done;
+  if (run.attempt.question_count > run.attempt.survey_count &&
+      !run_graded(program, colour_display, place, run))
     return AttemptEnd::done;
   finish_attempt(program, colour_display, run, place, entry_mode);
   return AttemptEnd::done;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/ascii.h"
+#include "platform/escaped_text.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"
@@ -51,7 +52,8 @@ Result<int> decode_access_count(std::string_view record) {
   std::string_view digits = platform::trim_blanks_view(text);
   int count = 0;
   for (char c : digits) {
-    if (!is_digit(c)) return bad_file("access-number count \"" + std::string(text) + "\" is not a number");
+    if (!is_digit(c))
+      return bad_file("access-number count \"" + platform::escaped(text) + "\" is not a number");
     count = count * 10 + (c - '0');
   }
   if (count > kMaxAccessNumbers)

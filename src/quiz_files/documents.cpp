@@ -2,6 +2,7 @@
 #include "quiz_files/documents.h"
 
 #include "platform/ascii.h"
+#include "platform/escaped_text.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
@@ -63,8 +64,8 @@ Result<DocumentDirectory> QuizFile::read_document_directory(int access_count) co
   };
   for (std::size_t i = 0; i < dir.entries.size(); ++i) {
     const DocumentEntry& e = dir.entries[i];
-    const std::string which =
-        "document " + std::to_string(i + 1) + " (" + std::string(platform::trim_blanks_view(e.name)) + ")";
+    const std::string which = "document " + std::to_string(i + 1) + " (" +
+                              platform::escaped(platform::trim_blanks_view(e.name)) + ")";
     if (e.line_count < 0) return bad_file(which + " has a negative line count");
     if (e.line_count == 0) continue;
     const std::int64_t last = std::int64_t{e.first_record} + (e.line_count - 1) / format_.document_lines;

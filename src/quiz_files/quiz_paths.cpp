@@ -2,6 +2,7 @@
 #include "quiz_files/quiz_paths.h"
 
 #include "platform/ascii.h"
+#include "platform/escaped_text.h"
 
 namespace velmar::quiz {
 
@@ -12,7 +13,7 @@ namespace {
 Result<std::string> checked_name(std::string_view quiz_name) {
   std::string_view name = platform::trim_blanks_view(quiz_name);
   auto refuse = [&](const char* why) {
-    return Error{platform::ErrorCode::bad_name, "quiz name \"" + std::string(name) + "\": " + why};
+    return Error{platform::ErrorCode::bad_name, "quiz name \"" + platform::escaped(name) + "\": " + why};
   };
   if (name.empty()) return refuse("empty");
   if (name.size() > 64) return refuse("too long");

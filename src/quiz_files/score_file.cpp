@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/ascii.h"
+#include "platform/closest_letter.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_layout.h"
 
@@ -123,7 +124,7 @@ std::string format_score_record(const ScoreFileHeader& h, const ScoreRecord& rec
   for (std::size_t i = 0; i < h.widths.size(); ++i) {
     const std::size_t w = h.widths[i];
     switch (i) {
-      case 0: out += left(platform::upper_case(rec.student_name), w); break;
+      case 0: out += left(platform::cp437::name_upper_case(rec.student_name), w); break;
       case 1: out += right(std::to_string(rec.percent), w); break;
       case 2: out += right(std::to_string(rec.points), w); break;
       case 3: out += right(std::to_string(rec.score), w); break;
@@ -188,8 +189,18 @@ Status append_score_record(RecordSource& file, const std::function<Result<ScoreF
 
 Status append_score_record(const platform::FileSystem& files, std::string_view path,
                            const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record, const LockWait& wait) {
-  auto file = files.open(path, platform::OpenMode::open_or_create);
+                           const ScoreRecord& record, const LockWait& wait,
+                           const platform::WholeFileFault& fault) {
+  auto file = files.open(path, platform::OpenMode::read_write);
+  if (!file && file.error().code == platform::ErrorCode::not_found) {
+    auto made = make_header();
+    if (!made) return made.error();
+    made->last_record = 1;
+    // false: another program made the file first; the record goes into theirs.
+    auto created = platform::create_file_whole(files, path, encode_score_header(*made), fault);
+    if (!created) return created.error();
+    file = files.open(path, platform::OpenMode::read_write);
+  }
   if (!file) return file.error();
   FileRecordSource source(std::move(*file));
   return append_score_record(source, make_header, record, wait);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/create_whole.h"
 #include "platform/files.h"
 #include "platform/result.h"
 #include "quiz_files/record_source.h"
@@ -72,10 +73,14 @@ std::string format_score_record(const ScoreFileHeader& header, const ScoreRecord
 // LockGuard); without it the call waits for the lock.
 Status append_score_record(RecordSource& file, const std::function<Result<ScoreFileHeader>()>& make_header,
                            const ScoreRecord& record, const LockWait& wait = {});
-// The same on a path: creates the file when missing.
+// The same on a path. A missing file is made with its header whole (see
+// create_file_whole, which `fault` is handed to): a kill or a full disk never
+// leaves an empty score file behind. Of two programs making it at once, one
+// makes it and both records go in.
 Status append_score_record(const platform::FileSystem& files, std::string_view path,
                            const std::function<Result<ScoreFileHeader>()>& make_header,
-                           const ScoreRecord& record, const LockWait& wait = {});
+                           const ScoreRecord& record, const LockWait& wait = {},
+                           const platform::WholeFileFault& fault = {});
 
 // A score file as stored: the header and, for each record 2..last, its fields
 // cut by the width table.

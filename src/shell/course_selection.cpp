@@ -158,9 +158,11 @@ void list_courses(Program& program, CourseList& list) {
     s.data_dir = listed.substr(2);
     while (!s.data_dir.empty() && s.data_dir.back() == ' ') s.data_dir.pop_back();
   }
+  list.total = 0;
   for (const auto& entry : entries) {
-    if (list.count == kCourseListPlaces) break;
     if (!entry.is_dir || entry.name.find('.') != std::string::npos) continue;
+    ++list.total;
+    if (list.count == kCourseListPlaces) continue;
     list.names[list.count] = text::display_name(entry.name).substr(0, 8);
     list.full_names[list.count] = entry.name;
     ++list.count;
@@ -187,7 +189,8 @@ void select_course(Program& program) {
   const std::vector<std::string> shown = list.names;
   std::string chosen;
   int count = list.count;
-  ui::choose_from_list(con, program.keys(), chosen, s.colour_display, list.names, count, 2);
+  ui::choose_from_list(con, program.keys(), chosen, s.colour_display, list.names, count, 2,
+                       {.total = list.total, .plural = "courses"});
   if (count == 13) {
     s.course_name = text::resolve_listed_name(shown, list.full_names, chosen);
     ui::set_screen_colours(con, s.colour_display, 15, 7);

@@ -18,6 +18,7 @@ struct CourseList {
   std::vector<std::string> names;
   std::vector<std::string> full_names;
   int count = 0;
+  int total = 0;  // course folders found, also those past the list's places
 };
 
 // The whole course selection the main loop calls: sets course_name (a

@@ -7,14 +7,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/escaped_text.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
+#include "platform/system_log.h"
 #include "platform/terminal.h"
 #include "quiz/take_quiz.h"
 #include "settings/settings.h"
@@ -26,8 +29,12 @@ namespace velmar {
 
 namespace {
 
+// A message can hold names from files and folders (code page 437, or any
+// bytes): shown escaped, it cannot send the terminal commands.
+std::string printable(std::string_view message) { return platform::escaped(message, true); }
+
 int fail(const std::string& message, int status) {
-  std::cerr << "velmar-quiz: " << message << '\n';
+  std::cerr << "velmar-quiz: " << printable(message) << '\n';
   return status;
 }
 
@@ -93,6 +100,9 @@ int program_main(int argc, char** argv) {
   Program program{Io{console, *terminal, clock, files, *printer},
                   platform::cp437::from_utf8(options.command_line)};
   program.settings_file = options.config;
+  platform::Syslog system_log;
+  program.system_log = &system_log;
+  program.log_origin = platform::this_process_origin();
   shell::ProgramEnd end;
   try {
     end = shell::run_program(program, quiz::take_quiz);
@@ -105,7 +115,7 @@ int program_main(int argc, char** argv) {
     return fail(std::string("stopped: ") + error.what(), 1);
   }
   terminal->close();
-  if (end.status != 0 && !end.message.empty()) std::cerr << end.message << '\n';
+  if (end.status != 0 && !end.message.empty()) std::cerr << printable(end.message) << '\n';
   return end.status;
 }
 

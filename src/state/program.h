@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/system_log.h"
 
 namespace velmar {
 
@@ -111,6 +112,10 @@ struct Program {
   ErrorState errors;
   ModuleState modules;
   platform::Random random;
+  // Where failures the student is shown are noted for the instructor; none
+  // in most tests. log_origin names the account and the terminal in them.
+  platform::SystemLog* system_log = nullptr;
+  platform::LogOrigin log_origin;
   PrintingFailureFn on_printing_failure;
   DiskFailureFn on_disk_failure;
   SinglePageNoticeFn on_single_page;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/closest_letter.h"
+
 namespace velmar::text {
 
 namespace {
@@ -163,7 +165,8 @@ std::string edit_step(platform::Console& con, platform::Keyboard& keys, const Fi
       const bool refused = editable && numeric && !numeric_character(static_cast<char>(c));
       if (!refused && editable && c >= 32) {
         if (numeric && pos == 1) std::fill(text.begin(), text.end(), ' ');
-        if (p.upper_case && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+        if (p.upper_case)
+          c = static_cast<unsigned char>(platform::cp437::name_upper_case(static_cast<char>(c)));
         const auto at = static_cast<std::size_t>(pos - 1);
         if (insert) {
           text.insert(at, 1, static_cast<char>(c));

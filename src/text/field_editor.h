@@ -29,7 +29,7 @@ struct FieldParams {
   int row_width = 0;  // characters per screen row
   int edit_foreground = 0;
   int edit_background = 0;
-  bool upper_case = false;  // a-z typed as A-Z; cleared when the field is left
+  bool upper_case = false;  // letters typed in capitals (as names: é as É, á as A); cleared when left
   KeyAssignment keys{};
   // How the last edit step ended: -1 previous / up, 1 next / down (Enter
   // too), 0 neither; horizontal_result likewise for back and forward.

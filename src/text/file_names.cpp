@@ -25,15 +25,18 @@ std::string resolve_listed_name(const std::vector<std::string>& shown, const std
 }
 
 void list_file_names(Program& program, std::vector<std::string>& names, const std::string& extension,
-                     const std::string& prefix, int& count, std::vector<std::string>* full_names) {
+                     const std::string& prefix, int& count, std::vector<std::string>* full_names,
+                     int* total) {
   count = 0;
+  if (total) *total = 0;
   std::vector<platform::DirEntry> found;
   guarded_value<std::vector<platform::DirEntry>>(
       program, [&] { return program.io.files.find(prefix + "*." + extension); }, found);
   if (full_names) full_names->assign(names.size(), std::string());
   for (const auto& entry : found) {
     if (entry.is_dir) continue;
-    if (static_cast<std::size_t>(count) >= names.size()) break;
+    if (total) ++*total;
+    if (static_cast<std::size_t>(count) >= names.size()) continue;
     const std::string& name = entry.name;
     names[count] = display_name(name.substr(0, name.find('.')));
     if (full_names) (*full_names)[count] = name.substr(0, name.rfind('.'));

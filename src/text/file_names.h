@@ -19,10 +19,12 @@ std::string display_name(std::string_view name);
 // order the directory search gives them, and sets count. Stops when names
 // is full. full_names, when given, receives at the same indices each file's
 // name as the file system gave it, without its last extension, which opens
-// the file even when the shown name was cut. A failing search goes to the installed
-// error handler; count is then 0.
+// the file even when the shown name was cut. total, when given, receives the
+// number of files found, also those past the end of names. A failing search
+// goes to the installed error handler; count is then 0.
 void list_file_names(Program& program, std::vector<std::string>& names, const std::string& extension,
-                     const std::string& prefix, int& count, std::vector<std::string>* full_names = nullptr);
+                     const std::string& prefix, int& count, std::vector<std::string>* full_names = nullptr,
+                     int* total = nullptr);
 
 // The full name behind a name picked in a list: chosen is the chooser's
 // result (padded, cut to 8 characters); shown and full are the list's shown

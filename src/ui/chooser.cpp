@@ -22,6 +22,7 @@ constexpr int kColumns = 8;
 // 128 (the rest stay in the caller's array, unshown).
 constexpr int kShownNames = kRowsPerColumn * kColumns;
 constexpr int kFirstRow = 8, kLastRow = 23, kFirstColumn = 3, kColumnStep = 9;
+constexpr int kMoreRow = 24;  // the bottom line of the list's frame
 
 const char* const kKindWords[] = {"course", "course", "file", ".TXT file", ".DOC file", ".BMP file"};
 
@@ -71,7 +72,8 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
 
 void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::string& result,
                       platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count,
-                      int kind) {
+                      int kind, const ListedNames& listed) {
+  const int total = std::max(listed.total, count);
   sort_name_list(names, count);
   const int shown = std::min(count, kShownNames);
 
@@ -93,6 +95,11 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
     auto& name = names[static_cast<std::size_t>(i)];
     if (name.size() > kNameWidth) name.resize(kNameWidth);
     con.print_at(kFirstRow + i % kRowsPerColumn, kFirstColumn + kColumnStep * (i / kRowsPerColumn), name);
+  }
+  if (total > kShownNames) {
+    const std::string more = " Only the first " + std::to_string(kShownNames) + " of " +
+                             std::to_string(total) + " " + listed.plural + " are listed. ";
+    con.print_at(kMoreRow, 40 - static_cast<int>(more.size()) / 2, more);
   }
 
   // The highlight bar is a read-only field whose four arrows all leave it.

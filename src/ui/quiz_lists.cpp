@@ -52,11 +52,13 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, Colo
   names.assign(kQuizListPlaces, std::string());
   std::vector<std::string> full_names;
   count = 0;
+  int total = 0;
 
   install_handler(program, Handler::mark_error_kill);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
-  if (error_mark != "KILL") text::list_file_names(program, names, "QIZ", data_drive, count, &full_names);
+  if (error_mark != "KILL")
+    text::list_file_names(program, names, "QIZ", data_drive, count, &full_names, &total);
   if (error_mark != "KILL") {
     remove_handlers(program);
     // Back to the data directory; with no handler installed a failure here
@@ -77,7 +79,8 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, Colo
   }
   const std::vector<std::string> shown = names;
   std::string chosen;
-  choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3);
+  choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3,
+                   {.total = total, .plural = "quizzes"});
   quiz_name = count == 13 ? text::resolve_listed_name(shown, full_names, chosen) : chosen;
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();

@@ -146,4 +146,15 @@ done
 # A bad option: a one-line message and a nonzero status, no screen.
 if message=$("$program" --no-such-option 2>&1 >/dev/null); then fail "a bad option was accepted"; fi
 [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] || fail "not one line: $message"
+
+# A folder name holding ESC c (the terminal reset) and a line break reaches
+# standard error escaped, on one line.
+odd="$work/no"$'\033'"c"$'\n'"where"
+if message=$("$program" --drive "C=$odd" 2>&1 >/dev/null); then fail "a missing folder was accepted"; fi
+[ "$(printf '%s\n' "$message" | wc -l)" = 1 ] || fail "not one line: $message"
+case "$message" in
+  *$'\033'*) fail "ESC reached the terminal: $message" ;;
+  *'no\x1bc\x0awhere'*) ;;
+  *) fail "the folder name is not shown escaped: $message" ;;
+esac
 echo "passed"

@@ -65,6 +65,28 @@ TEST(DosPathTest, ParsesDrivesSeparatorsAndDots) {
   EXPECT_EQ(dos_path::format('C', {"tester", "Bio"}), "C:\\TESTER\\BIO");
 }
 
+// DOS ignores the blanks at the end of each name of a path.
+TEST(DosPathTest, TrailingBlanksOfEachNameAreIgnored) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> components;
+  };
+  const Case cases[] = {
+      {"C:BIOLOGY \\CELLS.QIZ  ", {"BIOLOGY", "CELLS.QIZ"}},
+      {"\\TESTER   \\ \\BIO", {"TESTER", "BIO"}},  // an all-blank name goes like an empty one
+      {" LEAD", {" LEAD"}},                        // leading blanks are part of the name
+      {"A B \\C", {"A B", "C"}},
+  };
+  for (const auto& c : cases) {
+    auto p = dos_path::parse(c.path, 'C');
+    ASSERT_TRUE(p.ok()) << c.path;
+    EXPECT_EQ(p->components, c.components) << c.path;
+  }
+  EXPECT_TRUE(dos_path::same_name("BIO ", "bio"));
+  EXPECT_TRUE(dos_path::same_name("bio", "BIO   "));
+  EXPECT_FALSE(dos_path::same_name(" BIO", "BIO"));
+}
+
 TEST(DosPathTest, RejectsNamesTheHostMustNotSee) {
   const std::string bad[] = {
       std::string("A\0B", 3), "A\001B", "TAB\tNAME", "DEL\x7F", "A\\B:C", "1:\\X", "*.QIZ", "Q?.QIZ",

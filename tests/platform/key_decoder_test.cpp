@@ -106,7 +106,9 @@ TEST(KeyDecoder, OrdinaryAndControlKeys) {
       {"ctrl space dropped", std::string(1, '\0'), {}},
       {"e acute", "é", {"\x82"}},
       {"box and pound", "║£", {"\xBA", "\x9C"}},
-      {"not in the code page", "€x", {"x"}},
+      {"no letter for it in the code page", "€x", {"?", "x"}},
+      {"closest letters", "ãłœ", {"a", "l", "o", "e"}},
+      {"C1 control", "\xC2\x9Bx", {"x"}},
       {"glyph of a control code", "►", {}},
       {"latin-1 byte", "\xE9z", {"z"}},
   };

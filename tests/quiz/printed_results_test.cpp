@@ -184,6 +184,22 @@ TEST(PrintPrintout, EndPrintingAbandonsAndSkipsTheRest) {
   EXPECT_FALSE(std::filesystem::exists("NULL"));
 }
 
+// Each failure the dialog reports is noted in the system log, naming the
+// printer and the reason.
+TEST(PrintPrintout, PrinterFailuresAreLogged) {
+  JammingPrinter printer;
+  printer.fail_from = 3;
+  printer.failures = 100;
+  PrintWorld w(printer);
+  platform::RecordingLog log;
+  w.program.system_log = &log;
+  w.program.log_origin = {"ann", "/dev/pts/7"};
+  w.script.type("2");
+  EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::ended_by_student);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"printer failure: user=ann tty=/dev/pts/7 file=\"jamming "
+                                                "printer\" reason=\"printer out of paper\""});
+}
+
 // Answer 3 turns the quick trap off and resumes like "fixed"; the next
 // dialog offers to turn it on again.
 TEST(PrintPrintout, AnswerThreeTogglesTheQuickTrapAndResumes) {
@@ -254,12 +270,20 @@ TEST(PrinterReadyForPrinting, DialogOnlyWhenNotReady) {
     } printer;
     printer.coming = c.statuses;
     PrintWorld w(printer);
+    platform::RecordingLog log;
+    w.program.system_log = &log;
+    w.program.log_origin = {"ann", "-"};
     w.program.modules.quick_trap_off = c.trap_off;
     w.script.type(c.keys);
     EXPECT_EQ(printer_ready_for_printing(w.program, ColourDisplay::colour), c.ready);
     EXPECT_EQ(w.dialogs().size(), c.dialogs);
     EXPECT_FALSE(w.program.modules.printer_precheck);
     EXPECT_TRUE(w.script.exhausted());
+    // A printout given up is a failure the instructor learns of.
+    const std::vector<std::string> logged = {
+        "printer failure: user=ann tty=- file=\"jamming printer\" reason=\"the printer was not ready and the "
+        "student ended the printing\""};
+    EXPECT_EQ(log.lines, c.ready ? std::vector<std::string>{} : logged);
   }
 }
 

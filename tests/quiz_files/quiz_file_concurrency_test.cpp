@@ -1,9 +1,11 @@
 // Several processes at once on one score file and one quiz file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -90,6 +92,51 @@ TEST_F(QuizFileConcurrency, TwentyProcessesAppendingFiftyEachLoseNothing) {
   std::set<std::string> names;
   for (const auto& fields : read->records) names.insert(fields[0]);
   EXPECT_EQ(names.size(), 1000u);
+}
+
+// Every writer finds the score file missing and makes one; one of them is
+// linked into place, the others append to it.
+TEST_F(QuizFileConcurrency, ProcessesRacingToMakeANewScoreFileAllGetTheirRecord) {
+  auto make = []() -> Result<ScoreFileHeader> { return make_score_header({false}); };
+  std::vector<int> codes = race(12, [&](int p, const Gate& gate) {
+    platform::FileSystem fsys = files();
+    ScoreRecord r;
+    r.student_name = "P" + std::to_string(p);
+    r.answers = {{true, '+', "A"}};
+    gate();
+    return append_score_record(fsys, "C:\\NEW.SCR", make, r).ok() ? 0 : 1;
+  });
+  EXPECT_EQ(codes, std::vector<int>(12, 0));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"NEW.SCR"});  // no temporary file left
+  auto file = files().open("C:\\NEW.SCR", platform::OpenMode::read);
+  ASSERT_TRUE(file.ok());
+  FileRecordSource source(std::move(*file));
+  auto read = read_score_file(source);
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  EXPECT_EQ(read->records.size(), 12u);
+}
+
+// A disk that fills while the score file is made (a file size limit stands
+// in for it) leaves no empty score file; the next student's record makes it.
+TEST_F(QuizFileConcurrency, AFullDiskWhileMakingTheScoreFileLeavesNoEmptyFile) {
+  auto make = []() -> Result<ScoreFileHeader> { return make_score_header({false, true}); };
+  ScoreRecord r;
+  r.student_name = "ANN";
+  std::vector<int> codes = race(1, [&](int, const Gate&) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    return append_score_record(files(), "C:\\NEW.SCR", make, r).ok() ? 0 : 1;
+  });
+  EXPECT_EQ(codes, std::vector<int>{1});
+  EXPECT_TRUE(fs::is_empty(dir_));
+  ASSERT_TRUE(append_score_record(files(), "C:\\NEW.SCR", make, r).ok());
+  auto file = files().open("C:\\NEW.SCR", platform::OpenMode::read);
+  ASSERT_TRUE(file.ok());
+  FileRecordSource source(std::move(*file));
+  EXPECT_EQ(read_score_file(source)->records.size(), 1u);
 }
 
 TEST_F(QuizFileConcurrency, TwentyProcessesRacingForOneAccessNumberLetOneIn) {

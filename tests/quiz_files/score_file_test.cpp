@@ -1,6 +1,7 @@
 // The score file: header, record layout, appending and reading back.
 #include <gtest/gtest.h>
 
+#include "platform/temp_folder.h"
 #include "quiz_file_fixture.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
@@ -9,6 +10,7 @@ namespace velmar::quiz {
 namespace {
 
 using fixture::le16;
+using platform::testing::TempFolder;
 
 // Questions: 1 choice, 2 typed, 3 choice.
 ScoreFileHeader three_questions() { return make_score_header({false, true, false}); }
@@ -114,6 +116,27 @@ TEST(ScoreFile, AppendAfterACutOffAppendOverwritesTheLeftover) {
   ASSERT_TRUE(append_score_record(file, make, sample()).ok());
   EXPECT_EQ(file.bytes().size(), 3u * 73);
   EXPECT_EQ(file.bytes().substr(std::size_t{2} * 73), kSampleRecord);
+}
+
+// A fault at each step of making a new score file: the append fails and
+// leaves neither an empty score file nor the temporary copy.
+TEST(ScoreFile, AFaultWhileMakingTheFileLeavesNoFileBehind) {
+  for (auto failing : {platform::WholeFileStep::created, platform::WholeFileStep::written,
+                       platform::WholeFileStep::synced}) {
+    platform::testing::TempFolder dir;
+    platform::FileSystem files({{'C', dir.path()}}, 'C');
+    auto make = []() -> Result<ScoreFileHeader> { return three_questions(); };
+    Status s = append_score_record(files, "C:\\CELLS.SCR", make, sample(), {},
+                                   [&](platform::WholeFileStep at) -> Status {
+                                     if (at == failing)
+                                       return Error{platform::ErrorCode::disk_full, "disk full"};
+                                     return platform::ok_status();
+                                   });
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << static_cast<int>(failing);
+    ASSERT_TRUE(append_score_record(files, "C:\\CELLS.SCR", make, sample()).ok());
+    EXPECT_EQ(TempFolder::read(dir / "CELLS.SCR").size(), 2u * 73);
+  }
 }
 
 // A score file cut off between its creation and its header.

@@ -113,9 +113,22 @@ TEST(CourseSelection, ListHoldsAtMost131Courses) {
   CourseList list;
   list_courses(world.program, list);
   EXPECT_EQ(list.count, 131);
+  EXPECT_EQ(list.total, 140);
   EXPECT_EQ(list.names[0], "C1000");
   EXPECT_EQ(list.names[130], "C1130");
   EXPECT_EQ(world.program.errors.installed, Handler::none);
+}
+
+TEST(CourseSelection, SaysWhenMoreCoursesThanTheScreenShows) {
+  ShellWorld world;
+  for (int i = 0; i < 140; ++i) world.make_dirs("TESTER/C" + std::to_string(1000 + i));
+  pass_start_screens(world);
+  world.script.key("\r");
+  select_course(world.program);
+  const auto choosers = world.screens_with("Use arrow keys");
+  ASSERT_FALSE(choosers.empty());
+  EXPECT_EQ(page_text(*choosers[0], 24, 17, 47), " Only the first 128 of 140 courses are listed. ");
+  EXPECT_EQ(world.program.shell.course_name, "C1000");
 }
 
 // The menu for a missing TESTER directory: each path, from the keys typed.

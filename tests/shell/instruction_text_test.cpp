@@ -53,8 +53,10 @@ TEST(InstructionMarkers, Utf8FilesAreShownInCodePage437) {
   // The read limit falls inside the last character.
   const std::string cut_file = "[START]\r\n\xC3\xA9" + std::string(7988, 'x') + "\xC3\xA9";
   const Case cases[] = {
-      // U+2013 (en dash) is not in the code page: '?'.
-      {"[START]\r\nCaf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve \xE2\x95\x94\r\n[END]", "Caf\x82 ? na\x8Bve \xC9"},
+      // U+2013 (en dash) and ã are not in the code page: the closest ones;
+      // the euro sign has none: '?'.
+      {"[START]\r\nCaf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve \xE2\x95\x94\r\n[END]", "Caf\x82 - na\x8Bve \xC9"},
+      {"[START]\r\nS\xC3\xA3o \xE2\x82\xAC[END]", "Sao ?"},
       {"[START]\r\nCaf\x82 \xC9\xCD[END]", "Caf\x82 \xC9\xCD"},  // code page 437 as it is
       {"[START]\r\n\xC3\xA9 \x82[END]", "\xC3\xA9 \x82"},        // not all UTF-8: bytes as they are
       {cut_file, "\x82" + std::string(7988, 'x')},

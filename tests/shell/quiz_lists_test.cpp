@@ -89,6 +89,66 @@ TEST(QuizList, NoQuizzesOrNoCourseShowTheBoxAndKill) {
   }
 }
 
+// The list holds 131 names and the screen shows 128: the bottom line of the
+// list's frame tells how many quizzes there are, and stays a plain frame
+// line when all are shown.
+TEST(QuizList, SaysWhenMoreQuizzesThanTheScreenShows) {
+  struct Case {
+    int quizzes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {128, ""},
+      {129, "Only the first 128 of 129 quizzes are listed."},
+      {150, "Only the first 128 of 150 quizzes are listed."},
+  };
+  for (const auto& c : cases) {
+    QuizList w;
+    for (int i = 0; i < c.quizzes; ++i) w.write("TESTER/BIO/Q" + std::to_string(1000 + i) + ".QIZ", "x");
+    ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
+    w.script.key("\x1b");
+    w.run("BIO");
+    ASSERT_FALSE(w.keys.seen.empty());
+    const auto& chooser = w.keys.seen[0];
+    // The frame's bottom line runs from column 2 to 78.
+    std::string frame = "╚";
+    for (int i = 0; i < 75; ++i) frame += "═";
+    frame += "╝";
+    if (!c.line.empty()) {
+      std::string middle = " " + c.line + " ";
+      std::string with_line = frame.substr(0, 3 + 14 * 3);
+      with_line += middle;
+      with_line += frame.substr(3 + (14 + middle.size()) * 3);
+      frame = with_line;
+    }
+    EXPECT_EQ(page_text(chooser, 24, 2, 77), frame) << c.quizzes;
+    EXPECT_EQ(page_text(chooser, 23, 66, 8), "Q1127   ") << c.quizzes;  // the 128th, last cell
+  }
+}
+
+// Names are read as DOS reads them, without the blanks at their end: the
+// course "BIOLOGY " that "F:BIOLOGY /T:X" gives is BIOLOGY, and a host folder
+// "CHEM " is the course CHEM.
+TEST(QuizList, TrailingBlanksInTheCourseNameAreIgnored) {
+  struct Case {
+    const char* folder;  // on the host
+    const char* course;  // as asked for
+  };
+  for (const Case& c :
+       {Case{"TESTER/BIOLOGY", "BIOLOGY "}, Case{"TESTER/CHEM ", "CHEM"}, Case{"TESTER/CHEM ", "chem   "}}) {
+    QuizList w;
+    w.write(std::string(c.folder) + "/ONE.QIZ", "x");
+    w.write(std::string(c.folder) + "/TWO.QIZ", "x");
+    ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
+    w.script.key("\r");
+    w.run(c.course);
+    EXPECT_EQ(w.count, 13) << c.course;
+    EXPECT_EQ(w.quiz_name, "ONE") << c.course;
+    EXPECT_TRUE(w.screens_with("There are no quizzes on file for").empty()) << c.course;
+    EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER") << c.course;
+  }
+}
+
 TEST(QuizList, RootDataDirectoryReachesTheCourseBelowTheRoot) {
   QuizList w;
   w.write("BIO/ONLY.QIZ", "x");

@@ -162,11 +162,15 @@ TEST(FieldEditorStep, MonochromeUsesBlackOnWhite) {
 }
 
 TEST(FieldEditorStep, UpperCaseOption) {
-  Field f("", 4);
+  // As names are recorded: é has its capital É in the code page, á only the
+  // plain A, and ß none.
+  Field f("", 6);
   f.p.upper_case = true;
-  f.script.type("aZ1\x82").key("\t");
+  f.script.type("aZ1\x82\xA0\xE1").key("\t");
   f.step();
-  EXPECT_EQ(f.text, "AZ1\x82");
+  EXPECT_EQ(f.text,
+            "AZ1\x90"
+            "A\xE1");
 }
 
 TEST(FieldEditorStep, CursorShapeAndVisibility) {

@@ -36,7 +36,7 @@ TEST(ScoreReport, CsvHasAHeaderRowAndEscapesTexts) {
   EXPECT_EQ(score_report(two_attempts(), ScoreFormat::csv),
             "name,percent,points,score,date,time,access_number,q1_mark,q1_answer,q2_mark,q2_answer,"
             "q3_mark,q3_answer,q4_mark,q4_answer\r\n"
-            "\"CAF\xC3\xA9, \"\"AL\"\"\",67,3,2,03-14,09:30,1001,,B,+,A,-,'=SUM(A1),,\r\n"
+            "\"CAF\xC3\x89, \"\"AL\"\"\",67,3,2,03-14,09:30,1001,,B,+,A,-,'=SUM(A1),,\r\n"
             "'=HYPERLINK(X),0,1,0,03-15,10:00,,,,-,,,,,\r\n");
 }
 
@@ -44,7 +44,7 @@ TEST(ScoreReport, JsonGivesNumbersAndNullForQuestionsNotPresented) {
   EXPECT_EQ(
       score_report(two_attempts(), ScoreFormat::json),
       "[\n"
-      " {\"name\": \"CAF\xC3\xA9, \\\"AL\\\"\", \"percent\": 67, \"points\": 3, \"score\": 2, \"date\": "
+      " {\"name\": \"CAF\xC3\x89, \\\"AL\\\"\", \"percent\": 67, \"points\": 3, \"score\": 2, \"date\": "
       "\"03-14\", "
       "\"time\": \"09:30\", \"access_number\": \"1001\", \"answers\": [{\"question\": 1, \"mark\": \"\", "
       "\"answer\": \"B\"}, {\"question\": 2, \"mark\": \"+\", \"answer\": \"A\"}, {\"question\": 3, "
@@ -63,7 +63,7 @@ TEST(ScoreReport, TableShowsOneRowPerAttemptAndThePresentedAnswers) {
   std::string table = score_report(two_attempts(), ScoreFormat::table);
   EXPECT_EQ(table,
             "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n"
-            "CAF\xC3\xA9, \"AL\"             67    3      2  03-14  09:30  1001\n"
+            "CAF\xC3\x89, \"AL\"             67    3      2  03-14  09:30  1001\n"
             "    1 (B)  2 +A  3 -=SUM(A1)\n"
             "=HYPERLINK(X)           0    1      0  03-15  10:00\n"
             "    2 -\n"

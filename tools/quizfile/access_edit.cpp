@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/ascii.h"
+#include "platform/escaped_text.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"
 #include "quiz_files/edit_journal.h"
@@ -147,7 +148,7 @@ platform::Result<std::vector<std::size_t>> moving_record_numbers(const Layout& a
       places.push_back(kDirectoryEntriesAt + kDirectoryEntrySize * i + kEntryFirstRecordAt);
     } else if (e.line_count > 0) {
       return Error{ErrorCode::bad_record,
-                   "document " + std::string(platform::trim_blanks_view(e.name)) +
+                   "document " + platform::escaped(platform::trim_blanks_view(e.name)) +
                        " starts before the document directory; the access numbers cannot "
                        "grow (build the quiz again from its source)"};
     }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ascii.h"
+#include "platform/escaped_text.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/question_facts.h"
@@ -60,7 +61,8 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
             where +
             ": a document link ending in .TXT] or .DOC] has no name of 1 to 8 characters in brackets");
       } else if (!names.documents.contains(links.document)) {
-        problems.push_back(where + ": the link [" + links.document + "] names no document of this quiz");
+        problems.push_back(where + ": the link [" + platform::escaped(links.document) +
+                           "] names no document of this quiz");
       }
     }
     if (graphic) {
@@ -68,7 +70,8 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
         problems.push_back(where +
                            ": a graphic link ending in .BMP] has no name of 1 to 8 characters in brackets");
       } else if (!names.graphics.contains(links.graphic.substr(0, links.graphic.size() - 4))) {
-        problems.push_back(where + ": the link [" + links.graphic + "] names no graphic of this quiz");
+        problems.push_back(where + ": the link [" + platform::escaped(links.graphic) +
+                           "] names no graphic of this quiz");
       }
     }
     if (!all) return;
@@ -162,9 +165,10 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
 
   for (const auto& d : model.documents) {
     for (std::size_t j = 0; j < d.lines.size(); ++j) {
-      check_links(d.lines[j], true,
-                  "document " + std::string(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1),
-                  names, problems);
+      check_links(
+          d.lines[j], true,
+          "document " + platform::escaped(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1), names,
+          problems);
     }
   }
 

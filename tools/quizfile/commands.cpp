@@ -1,6 +1,8 @@
 #include "quizfile/commands.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -48,7 +50,7 @@ const char* const kMainHelp =
     "in the source).\n";
 
 const char* const kBuildHelp =
-    "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys]\n"
+    "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys] [--strict]\n"
     "\n"
     "Makes a quiz file from a TOML source. Documents and pictures named by\n"
     "'file' keys are read from the source's folder. The output defaults to the\n"
@@ -58,6 +60,9 @@ const char* const kBuildHelp =
     "  --large         use the large record format even when the texts fit the small one\n"
     "  --random-keys   scramble the password and answer codes with random bytes\n"
     "                  (by default the same source always gives the same file)\n"
+    "  --strict        refuse a character that code page 437 lacks; by default it\n"
+    "                  is written as its closest letter (a for ã, oe for œ) with a\n"
+    "                  warning\n"
     "\n"
     "Problems that 'check' would report are shown as warnings.\n";
 
@@ -183,7 +188,7 @@ std::string default_output(const std::string& source) {
 
 int build_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o", "--large", "--random-keys"}, a, io, "build")) return kExitUsage;
+  if (!parse_args(args, {"-o", "--large", "--random-keys", "--strict"}, a, io, "build")) return kExitUsage;
   if (a.help) return io.out << kBuildHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "build", "give one source file");
   const std::string& source = a.positional[0];
@@ -193,9 +198,12 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   options.force_large = has_flag(a, "--large");
   platform::Random random(static_cast<double>(std::random_device{}() % 86400));
   if (has_flag(a, "--random-keys")) options.keys = quiz::random_keys(random);
+  std::vector<std::string> replaced;
+  if (!has_flag(a, "--strict")) options.replaced_characters = &replaced;
 
   auto model = read_quiz_source(source, options);
   if (!model) return fail(io, model.error().message);
+  for (const auto& r : replaced) io.err << "velmar-quizfile: warning: " << r << "\n";
   auto bytes = quiz::write_quiz_file(*model);
   if (!bytes) return fail(io, source + ": " + bytes.error().message);
   for (const auto& p : check_quiz(*model))
@@ -267,6 +275,21 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   return kExitOk;
 }
 
+// For the end-to-end tests only: with VELMAR_TEST_STOP_HOLDING_LOCK set in
+// the environment the tool stops itself (SIGSTOP) once, before its first
+// write, while it holds the quiz file's lock, so that a test can show what a
+// student meets meanwhile and then let it go on (SIGCONT).
+BeforeWrite stop_holding_lock() {
+  if (std::getenv("VELMAR_TEST_STOP_HOLDING_LOCK") == nullptr) return {};
+  return [stopped = false]() mutable {
+    if (!stopped) {
+      stopped = true;
+      std::raise(SIGSTOP);
+    }
+    return platform::ok_status();
+  };
+}
+
 int access_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
   if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return kExitUsage;
@@ -290,11 +313,12 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
 
-  auto notes = change_access_numbers(
-      path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers, {}, [&] {
-        io.err << "velmar-quizfile: waiting for " << path << ": a quiz program has it locked...\n"
-               << std::flush;
-      });
+  auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore,
+                                     numbers, stop_holding_lock(), [&] {
+                                       io.err << "velmar-quizfile: waiting for " << path
+                                              << ": a quiz program has it locked...\n"
+                                              << std::flush;
+                                     });
   if (!notes) return fail(io, notes.error().message);
   for (const auto& n : *notes) io.out << path << ": " << n << "\n";
   return kExitOk;

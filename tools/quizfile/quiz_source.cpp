@@ -91,7 +91,7 @@ class Reader {
   // their own line.
   std::string code_page_text(const toml::node& n, std::string_view key) {
     std::string utf8 = raw_string(n, key);
-    auto converted = to_code_page(utf8, label_, content_line(n));
+    auto converted = to_code_page(utf8, label_, content_line(n), options_.replaced_characters);
     if (!converted) throw SourceError(converted.error().message);
     return *converted;
   }
@@ -503,12 +503,12 @@ void Reader::read_documents(const toml::table& root, quiz::QuizModel& model) {
       auto path = side_file(*file_node, "file");
       auto bytes = read_host_file(path);
       if (!bytes) fail(*file_node, "cannot read the document file " + path.string());
-      auto lines = document_lines(*bytes, wrap, path.string());
+      auto lines = document_lines(*bytes, wrap, path.string(), 1, options_.replaced_characters);
       if (!lines) throw SourceError(lines.error().message);
       d.lines = std::move(*lines);
     } else {
       std::string utf8 = raw_string(*text_node, "text");
-      auto lines = document_lines(utf8, wrap, label_, content_line(*text_node));
+      auto lines = document_lines(utf8, wrap, label_, content_line(*text_node), options_.replaced_characters);
       if (!lines) throw SourceError(lines.error().message);
       d.lines = std::move(*lines);
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 #include "quiz_files/quiz_file_writer.h"
@@ -17,6 +18,9 @@ struct BuildOptions {
   // Key bytes for the scrambled password and answer codes. The default
   // (fixed keys) makes the same source give the same file every time.
   quiz::KeySource keys = quiz::fixed_keys();
+  // Where to note the characters the code page lacks, which are then written
+  // as their closest letters; without it such a character is an error.
+  std::vector<std::string>* replaced_characters = nullptr;
 };
 
 // Reads the source file; documents and graphics named by `file` are read

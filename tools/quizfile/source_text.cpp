@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/closest_letter.h"
 #include "platform/cp437.h"
+#include "platform/escaped_text.h"
 
 namespace velmar::tools {
 
@@ -52,30 +54,42 @@ std::string located(std::string_view file, int line, std::string_view message) {
   return out;
 }
 
-platform::Result<std::string> to_code_page(std::string_view utf8, std::string_view file, int first_line) {
-  platform::cp437::Unmapped unmapped{};
-  auto converted = platform::cp437::from_utf8_strict(utf8, &unmapped);
-  if (converted) return *converted;
-  // Count the line breaks before the offending character (index counts
-  // characters from 1; every byte that is not a UTF-8 continuation starts one).
+platform::Result<std::string> to_code_page(std::string_view utf8, std::string_view file, int first_line,
+                                           std::vector<std::string>* replaced) {
+  std::string out;
+  out.reserve(utf8.size());
   int line = first_line;
-  std::size_t chars = 0;
-  for (char ch : utf8) {
-    auto c = static_cast<unsigned char>(ch);
-    if ((c & 0xC0) == 0x80) continue;
-    if (++chars >= unmapped.index) break;
-    if (c == '\n') ++line;
+  const auto at = [&] { return first_line > 0 ? line : 0; };
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = 1;
+    const auto cp = platform::cp437::decode_utf8(utf8, i, length);
+    i += length;
+    if (!cp)
+      return Error{
+          ErrorCode::bad_name,
+          located(file, at(), "an invalid UTF-8 byte is not in code page 437; write it another way")};
+    if (auto byte = platform::cp437::from_unicode(*cp)) {
+      out += static_cast<char>(*byte);
+      if (*cp == '\n') ++line;
+      continue;
+    }
+    const std::string what =
+        "the character '" + platform::escaped(utf8_of(*cp)) + "' (" + code_point_name(*cp) + ")";
+    if (replaced == nullptr)
+      return Error{ErrorCode::bad_name,
+                   located(file, at(), what + " is not in code page 437; write it another way")};
+    const std::string closest = platform::cp437::closest(*cp);
+    replaced->push_back(located(
+        file, at(),
+        what + " is not in code page 437; it is written as '" + platform::cp437::to_utf8(closest) + "'"));
+    out += closest;
   }
-  std::string what = unmapped.code_point == 0xFFFD || unmapped.code_point > 0x10FFFF
-                         ? "an invalid UTF-8 byte"
-                         : "the character '" + utf8_of(unmapped.code_point) + "' (" +
-                               code_point_name(unmapped.code_point) + ")";
-  return Error{ErrorCode::bad_name, located(file, first_line > 0 ? line : 0,
-                                            what + " is not in code page 437; write it another way")};
+  return out;
 }
 
 platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap,
-                                                          std::string_view file, int first_line) {
+                                                          std::string_view file, int first_line,
+                                                          std::vector<std::string>* replaced) {
   std::vector<std::string> lines;
   int number = first_line - 1;
   std::size_t at = 0;
@@ -85,7 +99,7 @@ platform::Result<std::vector<std::string>> document_lines(std::string_view utf8,
     std::string_view raw = utf8.substr(at, end - at);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     ++number;
-    auto converted = to_code_page(raw, file, number);
+    auto converted = to_code_page(raw, file, number, replaced);
     if (!converted) return converted.error();
     std::string line = rtrim(expand_tabs(*converted));
     if (line.size() > kDocumentLineWidth && !wrap) {

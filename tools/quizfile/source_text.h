@@ -13,10 +13,13 @@ namespace velmar::tools {
 // "FILE:LINE: message" (or "FILE: message" when line is 0).
 std::string located(std::string_view file, int line, std::string_view message);
 
-// The UTF-8 text as code page 437 bytes. A character the code page lacks is
-// an error naming it and its line: first_line is the line of the text's first
-// character in the file.
-platform::Result<std::string> to_code_page(std::string_view utf8, std::string_view file, int first_line);
+// The UTF-8 text as code page 437 bytes; first_line is the line of the
+// text's first character in the file. A character the code page lacks is
+// written as its closest letter(s) (ã as a, œ as oe) with a note naming the
+// line and both characters added to `replaced`; without `replaced` it is an
+// error naming it and its line. Invalid UTF-8 is always an error.
+platform::Result<std::string> to_code_page(std::string_view utf8, std::string_view file, int first_line,
+                                           std::vector<std::string>* replaced = nullptr);
 
 // Lines of a reading document, at most 59 characters each (code page 437).
 // Tabs become blanks up to the next multiple of 8 and trailing blanks go.
@@ -25,7 +28,9 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
 // A final line break does not start another line.
 inline constexpr std::size_t kDocumentLineWidth = 59;
 // first_line is the file line of the text's first line.
+// Characters the code page lacks are treated as by to_code_page.
 platform::Result<std::vector<std::string>> document_lines(std::string_view utf8, bool wrap,
-                                                          std::string_view file, int first_line = 1);
+                                                          std::string_view file, int first_line = 1,
+                                                          std::vector<std::string>* replaced = nullptr);
 
 }  // namespace velmar::tools

@@ -1,0 +1,123 @@
+#include "platform/create_whole.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "platform/host_error.h"
+
+namespace velmar::platform {
+
+namespace {
+
+// A name for the temporary file that none of the program's patterns
+// ("*.QIZ", "*.SCR", "Z*.XQZ") matches.
+std::string temporary_name() {
+  static std::atomic<unsigned> counter{0};
+  const auto mix =
+      static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<unsigned long long>(counter++) << 24);
+  static const char digits[] = "0123456789ABCDEF";
+  std::string name = "VN";
+  for (int i = 0; i < 6; ++i) name += digits[(mix >> (4 * i)) & 0xF];
+  return name + ".$$$";
+}
+
+template <class F>
+auto retry_eintr(F f) {
+  decltype(f()) r;
+  do r = f();
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+Result<bool> create_file_whole(const FileSystem& files, std::string_view dos_path, std::string_view bytes,
+                               const WholeFileFault& fault) {
+  auto host = files.resolve(dos_path, true);
+  if (!host) return host.error();
+  const std::string object(dos_path);
+  const std::string folder = host->parent_path().empty() ? std::string(".") : host->parent_path().string();
+  const std::string name = host->filename().string();
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) return host_error(object, "cannot open the folder", errno, ErrorCode::path_not_found);
+
+  std::string temp;
+  Descriptor fd;
+  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+    temp = temporary_name();
+    fd.reset(retry_eintr([&] {
+      return ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }));
+    if (!fd && errno != EEXIST) return host_error(object, "cannot create the file", errno);
+  }
+  if (!fd) return host_error(object, "cannot create the file", EEXIST);
+
+  // Whatever fails from here on, the temporary file goes.
+  auto discard = [&](Error e) -> Result<bool> {
+    fd.reset();
+    ::unlinkat(dir.get(), temp.c_str(), 0);
+    return e;
+  };
+  auto step = [&](WholeFileStep s) { return fault ? fault(s) : ok_status(); };
+
+  if (Status s = step(WholeFileStep::created); !s) return discard(s.error());
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t r =
+        retry_eintr([&] { return ::write(fd.get(), bytes.data() + done, bytes.size() - done); });
+    if (r < 0) return discard(host_error(object, "cannot write the file", errno));
+    if (r == 0) return discard(host_error(object, "cannot write the file", ENOSPC));
+    done += static_cast<std::size_t>(r);
+  }
+  if (Status s = step(WholeFileStep::written); !s) return discard(s.error());
+  if (retry_eintr([&] { return ::fsync(fd.get()); }) != 0)
+    return discard(host_error(object, "cannot write the file", errno));
+  if (::close(fd.release()) != 0) return discard(host_error(object, "cannot write the file", errno));
+  if (Status s = step(WholeFileStep::synced); !s) return discard(s.error());
+
+  // link(2) never replaces a file: of two writers making the file at once
+  // one gets EEXIST, and keeps the other's. A file system without hard links
+  // gets a rename that refuses to replace a file instead.
+  int linked = ::linkat(dir.get(), temp.c_str(), dir.get(), name.c_str(), 0);
+  int link_error = errno;
+  if (linked != 0 && (link_error == EPERM || link_error == EOPNOTSUPP || link_error == ENOSYS)) {
+    linked = ::renameat2(dir.get(), temp.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE);
+    link_error = errno;
+  }
+  ::unlinkat(dir.get(), temp.c_str(), 0);
+  if (linked != 0) {
+    if (link_error == EEXIST) return false;
+    return host_error(object, "cannot create the file", link_error);
+  }
+  ::fsync(dir.get());  // makes the new name durable; the file itself already is
+  return true;
+}
+
+}  // namespace velmar::platform
