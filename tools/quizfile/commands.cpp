@@ -35,7 +35,7 @@ const char* const kMainHelp =
     "\n"
     "Commands:\n"
     "  build SOURCE [-o NAME.QIZ] [--large]   make a quiz file from a source\n"
-    "  show NAME.QIZ [-o SOURCE]               print the quiz as a source\n"
+    "  show NAME.QIZ [-o SOURCE] [--force]     print the quiz as a source (pictures as PNG)\n"
     "  check NAME.QIZ ...                      report what would go wrong at quiz time\n"
     "  scores NAME.SCR [--csv | --json]        list the recorded attempts\n"
     "  access NAME.QIZ --list | --restore [N ...] | --add N ...\n"
@@ -49,9 +49,10 @@ const char* const kMainHelp =
 const char* const kBuildHelp =
     "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys]\n"
     "\n"
-    "Makes a quiz file from a TOML source. Documents and pictures named by\n"
-    "'file' keys are read from the source's folder. The output defaults to the\n"
-    "source's name in upper case with .QIZ, in the current folder.\n"
+    "Makes a quiz file from a TOML source. Documents and pictures (PNG or PBM)\n"
+    "named by 'file' keys are read from the source's folder. The output\n"
+    "defaults to the source's name in upper case with .QIZ, in the current\n"
+    "folder.\n"
     "\n"
     "  -o FILE         the quiz file to write\n"
     "  --large         use the large record format even when the texts fit the small one\n"
@@ -61,11 +62,17 @@ const char* const kBuildHelp =
     "Problems that 'check' would report are shown as warnings.\n";
 
 const char* const kShowHelp =
-    "Usage: velmar-quizfile show NAME.QIZ [-o SOURCE]\n"
+    "Usage: velmar-quizfile show NAME.QIZ [-o SOURCE] [--pictures DIR] [--force]\n"
     "\n"
     "Prints the quiz as a TOML source (to SOURCE with -o). Building that source\n"
-    "gives the same quiz. Documents are shown inline as text and pictures as\n"
-    "rows of hex digits.\n";
+    "gives the same quiz. Documents are shown inline as text; each picture is\n"
+    "written as a PNG file named after it (NAME.png, and NAME-half.png when its\n"
+    "low-resolution version is not the one build would make), beside SOURCE or\n"
+    "in the current folder.\n"
+    "\n"
+    "  -o SOURCE       the source file to write\n"
+    "  --pictures DIR  the folder for the picture files\n"
+    "  --force         replace picture files that exist already\n";
 
 const char* const kCheckHelp =
     "Usage: velmar-quizfile check NAME.QIZ ...\n"
@@ -113,6 +120,7 @@ struct Args {
   std::vector<std::string> flags;  // in order, with their values folded in for -o and --config
   std::string output;
   std::string config;
+  std::string pictures;
   bool help = false;
 };
 
@@ -124,12 +132,13 @@ bool parse_args(const std::vector<std::string>& args, const std::vector<std::str
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       parsed.help = true;
-    } else if ((a == "-o" || a == "--config") && std::find(known.begin(), known.end(), a) != known.end()) {
+    } else if ((a == "-o" || a == "--config" || a == "--pictures") &&
+               std::find(known.begin(), known.end(), a) != known.end()) {
       if (i + 1 >= args.size()) {
         io.err << "velmar-quizfile " << command << ": " << a << " needs a file name\n";
         return false;
       }
-      (a == "-o" ? parsed.output : parsed.config) = args[++i];
+      (a == "-o" ? parsed.output : a == "--config" ? parsed.config : parsed.pictures) = args[++i];
       parsed.flags.push_back(a);
     } else if (a.size() > 1 && a[0] == '-') {
       bool ok = false;
@@ -205,17 +214,44 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   return kExitOk;
 }
 
+// Writes the shown pictures into `folder` (made when missing); refuses, before writing any,
+// when one of them exists and `force` is not given.
+platform::Status write_pictures(const std::vector<ShownPicture>& pictures,
+                                const std::filesystem::path& folder, bool force) {
+  for (const auto& p : pictures) {
+    std::error_code ec;
+    if (!force && std::filesystem::exists(folder / p.file_name, ec)) {
+      return platform::Error{platform::ErrorCode::already_exists,
+                             (folder / p.file_name).string() + " exists; give --force to replace it"};
+    }
+  }
+  std::error_code made;
+  if (!pictures.empty()) std::filesystem::create_directories(folder, made);
+  for (const auto& p : pictures) {
+    if (p.bytes.empty())
+      return platform::Error{platform::ErrorCode::io_error, "cannot encode the picture " + p.file_name};
+    if (auto s = replace_host_file(folder / p.file_name, p.bytes); !s) return s;
+  }
+  return platform::ok_status();
+}
+
 int show_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o"}, a, io, "show")) return kExitUsage;
+  if (!parse_args(args, {"-o", "--pictures", "--force"}, a, io, "show")) return kExitUsage;
   if (a.help) return io.out << kShowHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "show", "give one quiz file");
   auto model = load_quiz(a.positional[0]);
   if (!model) return fail(io, model.error().message);
-  std::string text = show_quiz_source(*model);
+  ShownQuiz shown = show_quiz(*model);
+  std::filesystem::path folder = !a.pictures.empty() ? std::filesystem::path(a.pictures)
+                                 : !a.output.empty() ? std::filesystem::path(a.output).parent_path()
+                                                     : std::filesystem::path();
+  if (folder.empty()) folder = ".";
+  if (auto s = write_pictures(shown.pictures, folder, has_flag(a, "--force")); !s)
+    return fail(io, s.error().message);
   if (a.output.empty()) {
-    io.out << text;
-  } else if (auto s = replace_host_file(a.output, text); !s) {
+    io.out << shown.source;
+  } else if (auto s = replace_host_file(a.output, shown.source); !s) {
     return fail(io, s.error().message);
   }
   return kExitOk;
