@@ -3,14 +3,13 @@
 #include <png.h>
 
 #include <cstring>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "quiz_files/quiz_file_writer.h"
-#include "quizfile/commands.h"
 #include "quizfile/png_picture.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
+#include "tools/command_runner.h"
 #include "tools/source_fixture.h"
 
 namespace velmar::tools {
@@ -132,21 +131,8 @@ TEST(PngPicture, BrokenFilesAreRefused) {
   }
 }
 
-struct Outcome {
-  int code = 0;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  CommandIo io{in, out, err, false, {}};
-  Outcome r;
-  r.code = run_quizfile(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using Outcome = testing::CommandOutcome;
+using testing::run_command;
 
 // A quiz whose pictures have awkward names and a half image of their own;
 // `dots` adds one build would not take.
@@ -177,13 +163,13 @@ TEST(PngPicture, ShowWritesPicturesInsideTheFolderAndBuildReadsThemBack) {
   TempFolder dir;
   TempFolder other;
   const std::string dotted = other.write("DOTS.QIZ", odd_quiz(true)).string();
-  ASSERT_EQ(run({"show", dotted, "-o", (other / "a" / "b.toml").string()}).code, kExitOk);
+  ASSERT_EQ(run_command({"show", dotted, "-o", (other / "a" / "b.toml").string()}).code, kExitOk);
   EXPECT_TRUE(std::filesystem::exists(other / "a" / "______a.png"));
 
   const std::string qiz = dir.write("ODD.QIZ", odd_quiz(false)).string();
   const std::string source = (dir / "src" / "odd.toml").string();
   std::filesystem::create_directories(dir / "src");
-  Outcome shown = run({"show", qiz, "-o", source});
+  Outcome shown = run_command({"show", qiz, "-o", source});
   ASSERT_EQ(shown.code, kExitOk) << shown.err;
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
@@ -194,23 +180,23 @@ TEST(PngPicture, ShowWritesPicturesInsideTheFolderAndBuildReadsThemBack) {
   EXPECT_NE(TempFolder::read(source).find("file = 'map.png'\nhalf_file = 'map-half.png'\n"),
             std::string::npos);
 
-  Outcome built = run({"build", source, "-o", (dir / "AGAIN.QIZ").string()});
+  Outcome built = run_command({"build", source, "-o", (dir / "AGAIN.QIZ").string()});
   ASSERT_EQ(built.code, kExitOk) << built.err;
   EXPECT_EQ(TempFolder::read(dir / "AGAIN.QIZ"), TempFolder::read(qiz));
 
   // A second show refuses to replace the pictures, and writes nothing.
   dir.write("src/map.png", "mine");
   std::filesystem::remove(source);
-  Outcome again = run({"show", qiz, "-o", source});
+  Outcome again = run_command({"show", qiz, "-o", source});
   EXPECT_EQ(again.code, kExitFailure);
   EXPECT_NE(again.err.find(".png exists; give --force to replace it"), std::string::npos) << again.err;
   EXPECT_EQ(TempFolder::read(dir / "src/map.png"), "mine");
   EXPECT_FALSE(std::filesystem::exists(source));
-  ASSERT_EQ(run({"show", qiz, "-o", source, "--force"}).code, kExitOk);
+  ASSERT_EQ(run_command({"show", qiz, "-o", source, "--force"}).code, kExitOk);
   EXPECT_NE(TempFolder::read(dir / "src/map.png"), "mine");
 
   // --pictures puts them elsewhere; the source then names them there.
-  ASSERT_EQ(run({"show", qiz, "--pictures", (dir / "pics").string()}).code, kExitOk);
+  ASSERT_EQ(run_command({"show", qiz, "--pictures", (dir / "pics").string()}).code, kExitOk);
   EXPECT_TRUE(std::filesystem::exists(dir / "pics" / "map-half.png"));
 }
 

@@ -16,6 +16,7 @@
 #include "quiz_files/scramble.h"
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
+#include "quizfile/file_kind.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/score_report.h"
@@ -43,6 +44,7 @@ const char* const kMainHelp =
     "  master-password [--config FILE] [--clear]\n"
     "                                          set or remove the master password\n"
     "\n"
+    "'velmar-quizfile --version' (or -V) prints the version.\n"
     "'velmar-quizfile COMMAND --help' describes a command. The source format is\n"
     "described in docs/quiz-source.md.\n";
 
@@ -81,7 +83,8 @@ const char* const kCheckHelp =
     "codes, questions or answers over 20 lines, matching tables over 68\n"
     "columns, links to documents or graphics the file does not hold, documents\n"
     "nested deeper than 20 levels (or in a circle), more than 12 links on a\n"
-    "19-line document page, a survey count that disagrees with the Z keys. Exits with 1 when it finds a problem.\n";
+    "19-line document page, a survey count that disagrees with the Z keys. Exits with 1 when it finds a "
+    "problem.\n";
 
 const char* const kScoresHelp =
     "Usage: velmar-quizfile scores NAME.SCR [--csv | --json]\n"
@@ -180,8 +183,11 @@ platform::Result<quiz::QuizModel> load_quiz(const std::string& path, std::string
   auto bytes = read_host_file(path);
   if (!bytes) return bytes.error();
   auto model = read_quiz_model(*bytes);
-  if (!model)
+  if (!model) {
+    if (FileKind kind = file_kind(*bytes, FileKind::quiz); kind != FileKind::other)
+      return platform::Error{model.error().code, wrong_kind_message(path, kind, FileKind::quiz)};
     return platform::Error{model.error().code, path + ": not a readable quiz file: " + model.error().message};
+  }
   if (file_bytes != nullptr) *file_bytes = std::move(*bytes);
   return model;
 }
@@ -295,7 +301,11 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   if (!bytes) return fail(io, bytes.error().message);
   quiz::MemoryRecordSource source(*bytes);
   auto scores = quiz::read_score_file(source);
-  if (!scores) return fail(io, path + ": not a readable score file: " + scores.error().message);
+  if (!scores) {
+    if (FileKind kind = file_kind(*bytes, FileKind::score); kind != FileKind::other)
+      return fail(io, wrong_kind_message(path, kind, FileKind::score));
+    return fail(io, path + ": not a readable score file: " + scores.error().message);
+  }
   ScoreFormat format = has_flag(a, "--csv")    ? ScoreFormat::csv
                        : has_flag(a, "--json") ? ScoreFormat::json
                                                : ScoreFormat::table;
@@ -325,6 +335,10 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
     return kExitOk;
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
+  if (auto bytes = read_host_file(path); bytes && !read_quiz_model(*bytes)) {
+    if (FileKind kind = file_kind(*bytes, FileKind::quiz); kind != FileKind::other)
+      return fail(io, wrong_kind_message(path, kind, FileKind::quiz));
+  }
 
   auto notes = change_access_numbers(
       path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore, numbers, {}, [&] {
@@ -388,6 +402,8 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   }
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") return io.out << kMainHelp, kExitOk;
+  if (command == "--version" || command == "-V")
+    return io.out << "velmar-quizfile " VELMAR_VERSION "\n", kExitOk;
   if (command == "build") return build_command(args, io);
   if (command == "show") return show_command(args, io);
   if (command == "check") return check_command(args, io);

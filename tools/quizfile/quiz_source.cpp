@@ -15,6 +15,7 @@
 #include "quiz_files/quiz_header.h"
 #include "quiz_files/quiz_layout.h"
 #include "quizfile/bitmap.h"
+#include "quizfile/near_words.h"
 #include "quizfile/png_picture.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_model_io.h"
@@ -37,6 +38,18 @@ using platform::upper_case;
 
 class Reader;
 
+// For a TOML error about a backslash in a basic string: the literal string
+// that keeps backslashes as they are (matching questions need them).
+std::string escape_hint(std::string_view description) {
+  if (description.find("escape") == std::string_view::npos &&
+      description.find("backslash") == std::string_view::npos &&
+      description.find("unicode scalar") == std::string_view::npos) {
+    return "";
+  }
+  return "; a backslash in a \"...\" or \"\"\"...\"\"\" string starts an escape: write the text as a literal "
+         "string in '...' or '''...''' to keep its backslashes as they are (as matching questions need)";
+}
+
 // One TOML table of the source: hands out its keys and reports any key
 // that nobody asked for.
 class Fields {
@@ -49,6 +62,8 @@ class Fields {
     return table_.get(key);
   }
   void finish() const;
+  // " (did you mean KEY?)" for a known key near the unknown one, else "".
+  std::string did_you_mean(std::string_view key) const;
   int line() const { return static_cast<int>(table_.source().begin.line); }
   const std::string& what() const { return what_; }
 
@@ -217,9 +232,14 @@ void Fields::finish() const {
   for (auto&& [key, value] : table_) {
     if (!seen_.contains(std::string(key.str()))) {
       reader_.fail(static_cast<int>(key.source().begin.line),
-                   "unknown key " + std::string(key.str()) + " in " + what_);
+                   "unknown key " + std::string(key.str()) + " in " + what_ + did_you_mean(key.str()));
     }
   }
+}
+
+std::string Fields::did_you_mean(std::string_view key) const {
+  auto near = nearest_word(key, std::vector<std::string>(seen_.begin(), seen_.end()));
+  return near ? " (did you mean " + *near + "?)" : "";
 }
 
 quiz::QuizModel Reader::read() {
@@ -227,7 +247,8 @@ quiz::QuizModel Reader::read() {
   try {
     root = toml::parse(source_, label_);
   } catch (const toml::parse_error& e) {
-    fail(static_cast<int>(e.source().begin.line), "not valid TOML: " + std::string(e.description()));
+    fail(static_cast<int>(e.source().begin.line),
+         "not valid TOML: " + std::string(e.description()) + escape_hint(e.description()));
   }
   Fields top(*this, root, "the quiz");
   quiz::QuizModel model;
