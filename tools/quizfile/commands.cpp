@@ -17,6 +17,7 @@
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/file_kind.h"
+#include "quizfile/item_report.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/score_report.h"
@@ -39,6 +40,8 @@ const char* const kMainHelp =
     "  show NAME.QIZ [-o SOURCE] [--force]     print the quiz as a source (pictures as PNG)\n"
     "  check NAME.QIZ ...                      report what would go wrong at quiz time\n"
     "  scores NAME.SCR [--csv | --json]        list the recorded attempts\n"
+    "  report NAME.QIZ [NAME.SCR] [--csv | --json]\n"
+    "                                          item analysis over the recorded attempts\n"
     "  access NAME.QIZ --list | --restore [N ...] | --add N ...\n"
     "                                          list, give back or add access numbers\n"
     "  master-password [--config FILE] [--clear]\n"
@@ -93,6 +96,21 @@ const char* const kScoresHelp =
     "points, score, date, time, access number and each question's mark and\n"
     "answer. The default is a readable table; --csv writes CSV with a header\n"
     "row, --json a JSON array of objects.\n";
+
+const char* const kReportHelp =
+    "Usage: velmar-quizfile report NAME.QIZ [NAME.SCR] [--csv | --json]\n"
+    "\n"
+    "Item analysis over the attempts recorded in the score file (by default\n"
+    "the .SCR beside the quiz): the attempts' mean, median and standard\n"
+    "deviation of the percentages and a histogram of them in ten bins; for\n"
+    "each question the share answered right, how often each answer was picked\n"
+    "(choice questions; the right one marked *), the most common wrong typed\n"
+    "answers, and the discrimination index: the share right among the best\n"
+    "27 % of the attempts less the share among the lowest 27 % (from -1 to 1;\n"
+    "near 0 or below, the question does not tell strong from weak students).\n"
+    "\n"
+    "  --csv    one row per question (the attempt figures are left out)\n"
+    "  --json   one object with the attempt figures and the questions\n";
 
 const char* const kAccessHelp =
     "Usage: velmar-quizfile access NAME.QIZ --list\n"
@@ -313,6 +331,47 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   return kExitOk;
 }
 
+int report_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"--csv", "--json"}, a, io, "report")) return kExitUsage;
+  if (a.help) return io.out << kReportHelp, kExitOk;
+  if (a.positional.empty() || a.positional.size() > 2)
+    return usage(io, "report", "give the quiz file and, when it is not beside it, the score file");
+  if (has_flag(a, "--csv") && has_flag(a, "--json")) return usage(io, "report", "choose --csv or --json");
+  const std::string& quiz_path = a.positional[0];
+  const std::string score_path = a.positional.size() == 2 ? a.positional[1] : score_file_beside(quiz_path);
+  auto model = load_quiz(quiz_path);
+  if (!model) return fail(io, model.error().message);
+  std::error_code ec;
+  if (a.positional.size() == 1 && !std::filesystem::exists(score_path, ec)) {
+    return fail(io,
+                "no score file " + score_path +
+                    " beside the quiz: no attempt is recorded yet (or give the score file after the quiz)");
+  }
+  auto bytes = read_host_file(score_path);
+  if (!bytes) return fail(io, bytes.error().message);
+  quiz::MemoryRecordSource source(*bytes);
+  auto scores = quiz::read_score_file(source);
+  if (!scores) {
+    if (FileKind kind = file_kind(*bytes, FileKind::score); kind != FileKind::other)
+      return fail(io, wrong_kind_message(score_path, kind, FileKind::score));
+    return fail(io, score_path + ": not a readable score file: " + scores.error().message);
+  }
+  const std::size_t recorded = scores->header.widths.size() > quiz::kScoreFixedFields
+                                   ? scores->header.widths.size() - quiz::kScoreFixedFields
+                                   : 0;
+  if (!bytes->empty() && recorded != model->questions.size()) {
+    return fail(io, score_path + " records " + std::to_string(recorded) + " questions but " + quiz_path +
+                        " has " + std::to_string(model->questions.size()) +
+                        ": it is not this quiz's score file");
+  }
+  ScoreFormat format = has_flag(a, "--csv")    ? ScoreFormat::csv
+                       : has_flag(a, "--json") ? ScoreFormat::json
+                                               : ScoreFormat::table;
+  io.out << item_report(analyse_items(*model, *scores), format);
+  return kExitOk;
+}
+
 int access_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
   if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return kExitUsage;
@@ -408,6 +467,7 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   if (command == "show") return show_command(args, io);
   if (command == "check") return check_command(args, io);
   if (command == "scores") return scores_command(args, io);
+  if (command == "report") return report_command(args, io);
   if (command == "access") return access_command(args, io);
   if (command == "master-password") return master_password_command(args, io);
   io.err << "velmar-quizfile: unknown command " << command << " (see velmar-quizfile --help)\n";
