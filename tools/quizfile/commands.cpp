@@ -1,6 +1,7 @@
 #include "quizfile/commands.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "quizfile/access_edit.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/file_kind.h"
+#include "quizfile/import_formats.h"
 #include "quizfile/item_report.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
@@ -42,6 +44,8 @@ const char* const kMainHelp =
     "  scores NAME.SCR [--csv | --json]        list the recorded attempts\n"
     "  report NAME.QIZ [NAME.SCR] [--csv | --json]\n"
     "                                          item analysis over the recorded attempts\n"
+    "  import FILE [--format gift|aiken] [-o SOURCE]\n"
+    "                                          make a source from GIFT or Aiken questions\n"
     "  access NAME.QIZ --list | --restore [N ...] | --add N ...\n"
     "                                          list, give back or add access numbers\n"
     "  master-password [--config FILE] [--clear]\n"
@@ -112,6 +116,20 @@ const char* const kReportHelp =
     "  --csv    one row per question (the attempt figures are left out)\n"
     "  --json   one object with the attempt figures and the questions\n";
 
+const char* const kImportHelp =
+    "Usage: velmar-quizfile import FILE [--format gift|aiken] [-o SOURCE.toml]\n"
+    "\n"
+    "Makes a quiz source from questions in another format (to SOURCE with -o,\n"
+    "else on the standard output); build it afterwards. The format follows\n"
+    "the file's extension (.gift: GIFT, .txt: Aiken) unless --format is given.\n"
+    "\n"
+    "GIFT: multiple choice, true/false, short answer (a fill-in question that\n"
+    "accepts each answer given), matching, ::titles:: (kept as comments),\n"
+    "// comments and the escapes \\~ \\= \\# \\{ \\} \\:. Aiken: multiple choice\n"
+    "with 'ANSWER:'. What a quiz cannot hold (numeric questions, essays,\n"
+    "partial weights other than 100 % and 0 %, several right answers) is\n"
+    "skipped with a warning naming its line.\n";
+
 const char* const kAccessHelp =
     "Usage: velmar-quizfile access NAME.QIZ --list\n"
     "       velmar-quizfile access NAME.QIZ --restore [N ...]\n"
@@ -143,6 +161,7 @@ struct Args {
   std::string output;
   std::string config;
   std::string pictures;
+  std::string format;
   bool help = false;
 };
 
@@ -154,13 +173,16 @@ bool parse_args(const std::vector<std::string>& args, const std::vector<std::str
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       parsed.help = true;
-    } else if ((a == "-o" || a == "--config" || a == "--pictures") &&
+    } else if ((a == "-o" || a == "--config" || a == "--pictures" || a == "--format") &&
                std::find(known.begin(), known.end(), a) != known.end()) {
       if (i + 1 >= args.size()) {
         io.err << "velmar-quizfile " << command << ": " << a << " needs a file name\n";
         return false;
       }
-      (a == "-o" ? parsed.output : a == "--config" ? parsed.config : parsed.pictures) = args[++i];
+      (a == "-o"           ? parsed.output
+       : a == "--config"   ? parsed.config
+       : a == "--pictures" ? parsed.pictures
+                           : parsed.format) = args[++i];
       parsed.flags.push_back(a);
     } else if (a.size() > 1 && a[0] == '-') {
       bool ok = false;
@@ -372,6 +394,48 @@ int report_command(const std::vector<std::string>& args, CommandIo& io) {
   return kExitOk;
 }
 
+int import_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"-o", "--format"}, a, io, "import")) return kExitUsage;
+  if (a.help) return io.out << kImportHelp, kExitOk;
+  if (a.positional.size() != 1) return usage(io, "import", "give one file to import");
+  const std::string& path = a.positional[0];
+  std::string format = platform::upper_case(a.format);
+  if (format.empty()) {
+    const std::string ext = platform::upper_case(std::filesystem::path(path).extension().string());
+    if (ext == ".GIFT") format = "GIFT";
+    if (ext == ".TXT") format = "AIKEN";
+    if (format.empty()) return usage(io, "import", "give --format gift or --format aiken");
+  }
+  if (format != "GIFT" && format != "AIKEN") return usage(io, "import", "the format is gift or aiken");
+  auto bytes = read_host_file(path);
+  if (!bytes) return fail(io, bytes.error().message);
+  ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
+  std::vector<std::string> warnings = imported.warnings;
+  std::string title = std::filesystem::path(path).stem().string();
+  std::string source = imported_source(imported, path, title, warnings);
+  // In the order of the file's lines ("FILE:LINE: ...").
+  auto line_of = [&](const std::string& w) {
+    return std::atoi(w.c_str() + std::min(w.size(), path.size() + 1));
+  };
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
+  for (const auto& w : warnings) io.err << "velmar-quizfile: warning: " << w << "\n";
+  if (source.find("[[question]]") == std::string::npos)
+    return fail(io, path + ": no question could be imported");
+  if (a.output.empty()) {
+    io.out << source;
+  } else {
+    if (auto s = replace_host_file(a.output, source); !s) return fail(io, s.error().message);
+    std::size_t count = 0;
+    for (std::size_t at = source.find("[[question]]"); at != std::string::npos;
+         at = source.find("[[question]]", at + 1))
+      ++count;
+    io.out << a.output << ": " << count << (count == 1 ? " question" : " questions") << " imported\n";
+  }
+  return kExitOk;
+}
+
 int access_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
   if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return kExitUsage;
@@ -468,6 +532,7 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   if (command == "check") return check_command(args, io);
   if (command == "scores") return scores_command(args, io);
   if (command == "report") return report_command(args, io);
+  if (command == "import") return import_command(args, io);
   if (command == "access") return access_command(args, io);
   if (command == "master-password") return master_password_command(args, io);
   io.err << "velmar-quizfile: unknown command " << command << " (see velmar-quizfile --help)\n";
