@@ -16,6 +16,7 @@
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
 #include "quizfile/access_edit.h"
+#include "quizfile/access_usage.h"
 #include "quizfile/check_quiz.h"
 #include "quizfile/file_kind.h"
 #include "quizfile/import_formats.h"
@@ -135,7 +136,8 @@ const char* const kAccessHelp =
     "       velmar-quizfile access NAME.QIZ --restore [N ...]\n"
     "       velmar-quizfile access NAME.QIZ --add N ...\n"
     "\n"
-    "  --list           the access numbers, used and unused\n"
+    "  --list           the access numbers, used and unused; who used each and\n"
+    "                   when, from the score file beside the quiz (NAME.SCR)\n"
     "  --restore [N]    make used numbers unused again: all, or the ones named\n"
     "  --add N ...      add new numbers (1 to 999999999; at most 999 in a quiz)\n"
     "\n"
@@ -454,7 +456,13 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
     if (!numbers.empty()) return usage(io, "access", "--list takes no numbers");
     auto model = load_quiz(path);
     if (!model) return fail(io, model.error().message);
-    io.out << list_access_numbers(*model);
+    // Who used each number, when the score file beside the quiz records it.
+    std::map<std::int32_t, std::vector<AccessUse>> uses;
+    if (auto scores_bytes = read_host_file(score_file_beside(path)); scores_bytes) {
+      quiz::MemoryRecordSource scores_source(*scores_bytes);
+      if (auto scores = quiz::read_score_file(scores_source)) uses = access_uses(*scores);
+    }
+    io.out << (uses.empty() ? list_access_numbers(*model) : list_access_numbers(*model, uses));
     return kExitOk;
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
