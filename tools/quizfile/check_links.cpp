@@ -44,7 +44,9 @@ class ChainFinder {
   }
 
  private:
-  Chain walk(const std::string& name) {
+  // Recursion as deep as the chain, which has at most as many steps as the
+  // quiz has documents (19).
+  Chain walk(const std::string& name) {  // NOLINT(misc-no-recursion)
     if (auto at = std::find(path_.begin(), path_.end(), name); at != path_.end()) {
       Chain c{{at, path_.end()}, true};
       c.names.push_back(name);

@@ -188,7 +188,8 @@ ImportResult read_gift(std::string_view text, std::string_view label) {
         before = trimmed(before.substr(end + 1));
     }
     const std::string after = text_of(cs, close + 1);
-    q.stem = after.empty() ? before : before + " ____ " + after;
+    q.stem = before;
+    if (!after.empty()) q.stem.append(" ____ ").append(after);
 
     const Chars body = slice(cs, open + 1, close);
     const std::string whole = text_of(body);
@@ -304,7 +305,7 @@ ImportResult read_aiken(std::string_view text, std::string_view label) {
         warn(q.line, "question skipped: ANSWER: " + key + " names none of its answers");
       } else {
         q.key = index;
-        result.questions.push_back(std::move(q));
+        result.questions.push_back(q);
       }
       reset();
     } else if (option && open) {
