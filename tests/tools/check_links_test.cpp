@@ -42,9 +42,9 @@ TEST(CheckLinks, LineLinksAreReadFromTheLeft) {
 
 TEST(CheckLinks, ChainsDeeperThanTwentyOrInACircle) {
   auto circle = chain(3);
-  circle[2].second.push_back("back to [d2.txt]");
+  circle[2].second.emplace_back("back to [d2.txt]");
   auto self = chain(1);
-  self[0].second.push_back("[D1.TXT] again");
+  self[0].second.emplace_back("[D1.TXT] again");
   auto unreached = chain(2);
   unreached.push_back({"X.DOC", {"[Y.DOC]"}});
   unreached.push_back({"Y.DOC", {"[X.DOC]"}});
@@ -78,7 +78,7 @@ TEST(CheckLinks, ChainsDeeperThanTwentyOrInACircle) {
 
 TEST(CheckLinks, NoNineteenLinesMayHoldMoreThanTwelveLinks) {
   const std::string three = "[P.BMP] [D1.TXT] [P.BMP]";
-  auto page = [&](std::vector<std::pair<int, std::string>> at, int lines) {
+  auto page = [&](const std::vector<std::pair<int, std::string>>& at, int lines) {
     std::vector<std::string> out(static_cast<std::size_t>(lines), "plain");
     for (auto& [line, text] : at) out[static_cast<std::size_t>(line - 1)] = text;
     return out;

@@ -51,7 +51,10 @@ int set_bits(std::string_view image) {
 }
 
 bool pixel(std::string_view image, int x, int y) {
-  return (static_cast<unsigned char>(image[static_cast<std::size_t>(y * 60 + x / 8)]) >> (7 - x % 8)) & 1;
+  return (static_cast<unsigned char>(
+              image[(static_cast<std::size_t>(y) * 60) + static_cast<std::size_t>(x / 8)]) >>
+          (7 - x % 8)) &
+         1;
 }
 
 TEST(PngPicture, AnExactOneBitPictureComesThroughUnchanged) {
@@ -93,25 +96,25 @@ TEST(PngPicture, ScalesToFitKeepingTheAspectRatio) {
 TEST(PngPicture, GreyIsDitheredAndTheHalfImageIsNotEveryOtherRow) {
   // Mid grey: about half the pixels drawn, spread out rather than in bands.
   std::string mid = png_graphic_images(read(grey_png(480, 384, 128))).full;
-  EXPECT_NEAR(set_bits(mid), 480 * 384 / 2, 480 * 384 / 50);
+  EXPECT_NEAR(set_bits(mid), 480.0 * 384 / 2, 480.0 * 384 / 50);
   EXPECT_GT(set_bits(mid.substr(0, 60)), 0);
 
   // Black and white rows in turn: the half-height image averages each pair
   // to grey, where keeping every other row would be all black or all white.
-  std::vector<std::uint8_t> rows(480 * 384, 255);
-  for (int y = 0; y < 384; y += 2) std::fill_n(rows.begin() + y * 480, 480, 0);
+  std::vector<std::uint8_t> rows(std::size_t{480} * 384, 255);
+  for (std::ptrdiff_t y = 0; y < 384; y += 2) std::fill_n(rows.begin() + (y * 480), 480, 0);
   GraphicImages images = png_graphic_images(read(encode(480, 384, rows, false)));
   EXPECT_EQ(set_bits(images.full), 480 * 192);
   ASSERT_EQ(images.half.size(), kHalfGraphicBytes);
-  EXPECT_NEAR(set_bits(images.half), 480 * 192 / 2, 480 * 192 / 50);
+  EXPECT_NEAR(set_bits(images.half), 480.0 * 192 / 2, 480.0 * 192 / 50);
 }
 
 TEST(PngPicture, ColourAndTransparencyTurnGreyOnWhite) {
   // Pure red (dark grey: drawn), a transparent black pixel (white) and
   // opaque white, in a 480 x 384 field so nothing is scaled.
   std::vector<std::uint8_t> px(static_cast<std::size_t>(480 * 384 * 4), 255);
-  auto put = [&](int x, int y, std::array<std::uint8_t, 4> v) {
-    std::copy(v.begin(), v.end(), px.begin() + (y * 480 + x) * 4);
+  auto put = [&](std::ptrdiff_t x, std::ptrdiff_t y, std::array<std::uint8_t, 4> v) {
+    std::copy(v.begin(), v.end(), px.begin() + ((y * 480) + x) * 4);
   };
   put(0, 0, {255, 0, 0, 255});
   put(1, 0, {0, 0, 0, 0});
