@@ -21,14 +21,16 @@ GreyPicture gradient(int width, int height) {
 
 void BM_PhotoToGraphic(benchmark::State& state) {
   const GreyPicture photo = gradient(1920, 1080);
-  for (auto _ : state) benchmark::DoNotOptimize(velmar::tools::png_graphic_images(photo));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
+    benchmark::DoNotOptimize(velmar::tools::png_graphic_images(photo));
+  }
 }
 BENCHMARK(BM_PhotoToGraphic)->Unit(benchmark::kMillisecond);
 
 void BM_ExactOneBitPngToGraphic(benchmark::State& state) {
-  Bitmap b{480, 384, std::vector<std::uint8_t>(480 / 8 * 384, 0x5A)};
+  Bitmap b{480, 384, std::vector<std::uint8_t>(std::size_t{480 / 8} * 384, 0x5A)};
   const std::string png = *velmar::tools::write_png(b);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     auto picture = velmar::tools::read_png(png);
     benchmark::DoNotOptimize(velmar::tools::png_graphic_images(*picture));
   }

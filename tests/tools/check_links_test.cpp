@@ -80,7 +80,7 @@ TEST(CheckLinks, NoNineteenLinesMayHoldMoreThanTwelveLinks) {
   const std::string three = "[P.BMP] [D1.TXT] [P.BMP]";
   auto page = [&](const std::vector<std::pair<int, std::string>>& at, int lines) {
     std::vector<std::string> out(static_cast<std::size_t>(lines), "plain");
-    for (auto& [line, text] : at) out[static_cast<std::size_t>(line - 1)] = text;
+    for (const auto& [line, text] : at) out[static_cast<std::size_t>(line - 1)] = text;
     return out;
   };
   struct Case {

@@ -68,16 +68,20 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
       "\n"
       "Just a description.\n"
       "\n"
-      "f(x)} {=a ~b}\n";
+      "f(x)} {=a ~b}\n"
+      "\n"
+      "Path? {=C:\\\\temp ~D:}\n";
   std::vector<std::string> warnings;
   std::string s = source_of(read_gift(gift, "q.gift"), &warnings);
   EXPECT_EQ(s.find("[[question]]"), s.rfind("[[question]]"));  // only the first is kept
-  const char* expected[] = {"q.gift:3: numeric question skipped",
-                            "q.gift:5: essay question skipped",
-                            "q.gift:7: question skipped: a partial weight",
-                            "q.gift:9: multiple choice question skipped: it has 2 right answers",
-                            "q.gift:11: text without answers skipped",
-                            "q.gift:13: question skipped: its texts hold both ')' and '}'"};
+  const char* expected[] = {
+      "q.gift:3: numeric question skipped",
+      "q.gift:5: essay question skipped",
+      "q.gift:7: question skipped: a partial weight",
+      "q.gift:9: multiple choice question skipped: it has 2 right answers",
+      "q.gift:11: text without answers skipped",
+      "q.gift:13: question skipped: its texts hold both ')' and '}'",
+      "q.gift:15: question skipped: a backslash in its texts would make it a matching question"};
   ASSERT_EQ(warnings.size(), std::size(expected)) << ::testing::PrintToString(warnings);
   for (const char* e : expected) {
     bool found = false;

@@ -56,6 +56,13 @@ std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings
   if (shown > 20)
     return skip("it has " + std::to_string(shown) + " answers; a quiz question takes at most 20");
   if (parts.empty()) return skip("it has no answers");
+  // Marks of the question markup that a text cannot hold without changing
+  // what the question is.
+  if (q.kind != ImportedKind::matching && texts.find('\\') != std::string::npos)
+    return skip("a backslash in its texts would make it a matching question");
+  if (texts.find("::") != std::string::npos) return skip("'::' in its texts would end the question there");
+  if (texts.find("FITB") != std::string::npos)
+    return skip("'FITB' in its texts would start the fill-in answers");
   // An answer label is any character before ")", so texts holding ")" use
   // the "}" delimiter instead.
   const bool braces = texts.find(')') != std::string::npos;
