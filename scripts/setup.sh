@@ -8,7 +8,7 @@ packages=(
   libncurses-dev ncurses-term
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  libtomlplusplus-dev
+  libtomlplusplus-dev libpng-dev
   libsodium-dev
   libcups2-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

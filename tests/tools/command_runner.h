@@ -1,4 +1,4 @@
-// Runs velmar-quizfile's command line in the test, with its output caught.
+// Runs velmar-quizfile commands in the test process, capturing the output.
 #pragma once
 
 #include <sstream>
@@ -7,22 +7,22 @@
 
 #include "quizfile/commands.h"
 
-namespace velmar::tools::testing {
+namespace velmar::testing {
 
-struct Outcome {
+struct CommandOutcome {
   int code = 0;
   std::string out, err;
 };
 
-inline Outcome run_command(const std::vector<std::string>& args) {
+inline CommandOutcome run_command(const std::vector<std::string>& args) {
   std::istringstream in;
   std::ostringstream out, err;
-  CommandIo io{in, out, err, false, {}};
-  Outcome r;
-  r.code = run_quizfile(args, io);
+  tools::CommandIo io{in, out, err, false, {}};
+  CommandOutcome r;
+  r.code = tools::run_quizfile(args, io);
   r.out = out.str();
   r.err = err.str();
   return r;
 }
 
-}  // namespace velmar::tools::testing
+}  // namespace velmar::testing

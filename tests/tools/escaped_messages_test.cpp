@@ -16,8 +16,8 @@ namespace {
 
 using platform::testing::TempFolder;
 
-using testing::Outcome;
-Outcome run(const std::vector<std::string>& args) { return testing::run_command(args); }
+using testing::CommandOutcome;
+CommandOutcome run(const std::vector<std::string>& args) { return testing::run_command(args); }
 
 // The first control byte, or byte above 0x7E, in the text; line breaks end
 // the messages and are allowed.
@@ -51,7 +51,7 @@ TEST(EscapedMessages, DamagedQuizFilePrintsNoControlBytes) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"check", qiz}, std::vector<std::string>{"show", qiz},
         std::vector<std::string>{"access", qiz, "--list"}}) {
-    Outcome r = run(args);
+    CommandOutcome r = run(args);
     EXPECT_EQ(r.code, kExitFailure) << args[0];
     EXPECT_NE(r.err.find("access-number count \"1\\x1b\\x9b\" is not a number"), std::string::npos)
         << args[0] << ": " << r.err;

@@ -24,10 +24,12 @@ std::string written(const quiz::QuizModel& m) {
 quiz::QuizModel rebuilt(const std::string& file_bytes, std::string* source_out = nullptr) {
   auto model = read_quiz_model(file_bytes);
   if (!model) throw std::runtime_error(model.error().message);
-  std::string source = show_quiz_source(*model);
-  if (source_out) *source_out = source;
-  auto again = parse_quiz_source(source, "shown.toml", ".", BuildOptions{});
-  if (!again) throw std::runtime_error(again.error().message + "\n" + source);
+  ShownQuiz shown = show_quiz(*model);
+  if (source_out) *source_out = shown.source;
+  TempFolder pictures;
+  for (const auto& p : shown.pictures) pictures.write(p.file_name, p.bytes);
+  auto again = parse_quiz_source(shown.source, "shown.toml", pictures.path(), BuildOptions{});
+  if (!again) throw std::runtime_error(again.error().message + "\n" + shown.source);
   return std::move(*again);
 }
 

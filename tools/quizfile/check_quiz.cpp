@@ -8,6 +8,7 @@
 #include "platform/escaped_text.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"
+#include "quizfile/check_links.h"
 #include "quizfile/question_facts.h"
 #include "text/document_link.h"
 
@@ -171,6 +172,8 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
           problems);
     }
   }
+
+  for (auto& p : check_document_links(model)) problems.push_back(std::move(p));
 
   if (!model.access_numbers.empty()) {
     bool any_unused = false;

@@ -17,7 +17,11 @@
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
 #include "quizfile/access_edit.h"
+#include "quizfile/access_usage.h"
 #include "quizfile/check_quiz.h"
+#include "quizfile/file_kind.h"
+#include "quizfile/import_formats.h"
+#include "quizfile/item_report.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/score_report.h"
@@ -37,14 +41,19 @@ const char* const kMainHelp =
     "\n"
     "Commands:\n"
     "  build SOURCE [-o NAME.QIZ] [--large]   make a quiz file from a source\n"
-    "  show NAME.QIZ [-o SOURCE]               print the quiz as a source\n"
+    "  show NAME.QIZ [-o SOURCE] [--force]     print the quiz as a source (pictures as PNG)\n"
     "  check NAME.QIZ ...                      report what would go wrong at quiz time\n"
     "  scores NAME.SCR [--csv | --json]        list the recorded attempts\n"
+    "  report NAME.QIZ [NAME.SCR] [--csv | --json]\n"
+    "                                          item analysis over the recorded attempts\n"
+    "  import FILE [--format gift|aiken] [-o SOURCE]\n"
+    "                                          make a source from GIFT or Aiken questions\n"
     "  access NAME.QIZ --list | --restore [N ...] | --add N ...\n"
     "                                          list, give back or add access numbers\n"
     "  master-password [--config FILE] [--clear]\n"
     "                                          set or remove the master password\n"
     "\n"
+    "'velmar-quizfile --version' (or -V) prints the version.\n"
     "'velmar-quizfile COMMAND --help' describes a command. The source format is\n"
     "described in /usr/share/doc/velmar-quiz/quiz-source.md (docs/quiz-source.md\n"
     "in the source).\n";
@@ -52,9 +61,10 @@ const char* const kMainHelp =
 const char* const kBuildHelp =
     "Usage: velmar-quizfile build SOURCE [-o NAME.QIZ] [--large] [--random-keys] [--strict]\n"
     "\n"
-    "Makes a quiz file from a TOML source. Documents and pictures named by\n"
-    "'file' keys are read from the source's folder. The output defaults to the\n"
-    "source's name in upper case with .QIZ, in the current folder.\n"
+    "Makes a quiz file from a TOML source. Documents and pictures (PNG or PBM)\n"
+    "named by 'file' keys are read from the source's folder. The output\n"
+    "defaults to the source's name in upper case with .QIZ, in the current\n"
+    "folder.\n"
     "\n"
     "  -o FILE         the quiz file to write\n"
     "  --large         use the large record format even when the texts fit the small one\n"
@@ -67,19 +77,27 @@ const char* const kBuildHelp =
     "Problems that 'check' would report are shown as warnings.\n";
 
 const char* const kShowHelp =
-    "Usage: velmar-quizfile show NAME.QIZ [-o SOURCE]\n"
+    "Usage: velmar-quizfile show NAME.QIZ [-o SOURCE] [--pictures DIR] [--force]\n"
     "\n"
     "Prints the quiz as a TOML source (to SOURCE with -o). Building that source\n"
-    "gives the same quiz. Documents are shown inline as text and pictures as\n"
-    "rows of hex digits.\n";
+    "gives the same quiz. Documents are shown inline as text; each picture is\n"
+    "written as a PNG file named after it (NAME.png, and NAME-half.png when its\n"
+    "low-resolution version is not the one build would make), beside SOURCE or\n"
+    "in the current folder.\n"
+    "\n"
+    "  -o SOURCE       the source file to write\n"
+    "  --pictures DIR  the folder for the picture files\n"
+    "  --force         replace picture files that exist already\n";
 
 const char* const kCheckHelp =
     "Usage: velmar-quizfile check NAME.QIZ ...\n"
     "\n"
     "Reports what would go wrong when students take the quiz: improper answer\n"
     "codes, questions or answers over 20 lines, matching tables over 68\n"
-    "columns, links to documents or graphics the file does not hold, a survey\n"
-    "count that disagrees with the Z keys. Exits with 1 when it finds a problem.\n";
+    "columns, links to documents or graphics the file does not hold, documents\n"
+    "nested deeper than 20 levels (or in a circle), more than 12 links on a\n"
+    "19-line document page, a survey count that disagrees with the Z keys. Exits with 1 when it finds a "
+    "problem.\n";
 
 const char* const kScoresHelp =
     "Usage: velmar-quizfile scores NAME.SCR [--csv | --json]\n"
@@ -89,12 +107,42 @@ const char* const kScoresHelp =
     "answer. The default is a readable table; --csv writes CSV with a header\n"
     "row, --json a JSON array of objects.\n";
 
+const char* const kReportHelp =
+    "Usage: velmar-quizfile report NAME.QIZ [NAME.SCR] [--csv | --json]\n"
+    "\n"
+    "Item analysis over the attempts recorded in the score file (by default\n"
+    "the .SCR beside the quiz): the attempts' mean, median and standard\n"
+    "deviation of the percentages and a histogram of them in ten bins; for\n"
+    "each question the share answered right, how often each answer was picked\n"
+    "(choice questions; the right one marked *), the most common wrong typed\n"
+    "answers, and the discrimination index: the share right among the best\n"
+    "27 % of the attempts less the share among the lowest 27 % (from -1 to 1;\n"
+    "near 0 or below, the question does not tell strong from weak students).\n"
+    "\n"
+    "  --csv    one row per question (the attempt figures are left out)\n"
+    "  --json   one object with the attempt figures and the questions\n";
+
+const char* const kImportHelp =
+    "Usage: velmar-quizfile import FILE [--format gift|aiken] [-o SOURCE.toml]\n"
+    "\n"
+    "Makes a quiz source from questions in another format (to SOURCE with -o,\n"
+    "else on the standard output); build it afterwards. The format follows\n"
+    "the file's extension (.gift: GIFT, .txt: Aiken) unless --format is given.\n"
+    "\n"
+    "GIFT: multiple choice, true/false, short answer (a fill-in question that\n"
+    "accepts each answer given), matching, ::titles:: (kept as comments),\n"
+    "// comments and the escapes \\~ \\= \\# \\{ \\} \\:. Aiken: multiple choice\n"
+    "with 'ANSWER:'. What a quiz cannot hold (numeric questions, essays,\n"
+    "partial weights other than 100 % and 0 %, several right answers) is\n"
+    "skipped with a warning naming its line.\n";
+
 const char* const kAccessHelp =
     "Usage: velmar-quizfile access NAME.QIZ --list\n"
     "       velmar-quizfile access NAME.QIZ --restore [N ...]\n"
     "       velmar-quizfile access NAME.QIZ --add N ...\n"
     "\n"
-    "  --list           the access numbers, used and unused\n"
+    "  --list           the access numbers, used and unused; who used each and\n"
+    "                   when, from the score file beside the quiz (NAME.SCR)\n"
     "  --restore [N]    make used numbers unused again: all, or the ones named\n"
     "  --add N ...      add new numbers (1 to 999999999; at most 999 in a quiz)\n"
     "\n"
@@ -119,6 +167,8 @@ struct Args {
   std::vector<std::string> flags;  // in order, with their values folded in for -o and --config
   std::string output;
   std::string config;
+  std::string pictures;
+  std::string format;
   bool help = false;
 };
 
@@ -130,12 +180,16 @@ bool parse_args(const std::vector<std::string>& args, const std::vector<std::str
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       parsed.help = true;
-    } else if ((a == "-o" || a == "--config") && std::find(known.begin(), known.end(), a) != known.end()) {
+    } else if ((a == "-o" || a == "--config" || a == "--pictures" || a == "--format") &&
+               std::find(known.begin(), known.end(), a) != known.end()) {
       if (i + 1 >= args.size()) {
         io.err << "velmar-quizfile " << command << ": " << a << " needs a file name\n";
         return false;
       }
-      (a == "-o" ? parsed.output : parsed.config) = args[++i];
+      (a == "-o"           ? parsed.output
+       : a == "--config"   ? parsed.config
+       : a == "--pictures" ? parsed.pictures
+                           : parsed.format) = args[++i];
       parsed.flags.push_back(a);
     } else if (a.size() > 1 && a[0] == '-') {
       bool ok = false;
@@ -176,8 +230,11 @@ platform::Result<quiz::QuizModel> load_quiz(const std::string& path, std::string
   auto bytes = read_host_file(path);
   if (!bytes) return bytes.error();
   auto model = read_quiz_model(*bytes);
-  if (!model)
+  if (!model) {
+    if (FileKind kind = file_kind(*bytes, FileKind::quiz); kind != FileKind::other)
+      return platform::Error{model.error().code, wrong_kind_message(path, kind, FileKind::quiz)};
     return platform::Error{model.error().code, path + ": not a readable quiz file: " + model.error().message};
+  }
   if (file_bytes != nullptr) *file_bytes = std::move(*bytes);
   return model;
 }
@@ -214,17 +271,44 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   return kExitOk;
 }
 
+// Writes the shown pictures into `folder` (made when missing); refuses, before writing any,
+// when one of them exists and `force` is not given.
+platform::Status write_pictures(const std::vector<ShownPicture>& pictures,
+                                const std::filesystem::path& folder, bool force) {
+  for (const auto& p : pictures) {
+    std::error_code ec;
+    if (!force && std::filesystem::exists(folder / p.file_name, ec)) {
+      return platform::Error{platform::ErrorCode::already_exists,
+                             (folder / p.file_name).string() + " exists; give --force to replace it"};
+    }
+  }
+  std::error_code made;
+  if (!pictures.empty()) std::filesystem::create_directories(folder, made);
+  for (const auto& p : pictures) {
+    if (p.bytes.empty())
+      return platform::Error{platform::ErrorCode::io_error, "cannot encode the picture " + p.file_name};
+    if (auto s = replace_host_file(folder / p.file_name, p.bytes); !s) return s;
+  }
+  return platform::ok_status();
+}
+
 int show_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o"}, a, io, "show")) return kExitUsage;
+  if (!parse_args(args, {"-o", "--pictures", "--force"}, a, io, "show")) return kExitUsage;
   if (a.help) return io.out << kShowHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "show", "give one quiz file");
   auto model = load_quiz(a.positional[0]);
   if (!model) return fail(io, model.error().message);
-  std::string text = show_quiz_source(*model);
+  ShownQuiz shown = show_quiz(*model);
+  std::filesystem::path folder = !a.pictures.empty() ? std::filesystem::path(a.pictures)
+                                 : !a.output.empty() ? std::filesystem::path(a.output).parent_path()
+                                                     : std::filesystem::path();
+  if (folder.empty()) folder = ".";
+  if (auto s = write_pictures(shown.pictures, folder, has_flag(a, "--force")); !s)
+    return fail(io, s.error().message);
   if (a.output.empty()) {
-    io.out << text;
-  } else if (auto s = replace_host_file(a.output, text); !s) {
+    io.out << shown.source;
+  } else if (auto s = replace_host_file(a.output, shown.source); !s) {
     return fail(io, s.error().message);
   }
   return kExitOk;
@@ -267,7 +351,11 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   if (!bytes) return fail(io, bytes.error().message);
   quiz::MemoryRecordSource source(*bytes);
   auto scores = quiz::read_score_file(source);
-  if (!scores) return fail(io, path + ": not a readable score file: " + scores.error().message);
+  if (!scores) {
+    if (FileKind kind = file_kind(*bytes, FileKind::score); kind != FileKind::other)
+      return fail(io, wrong_kind_message(path, kind, FileKind::score));
+    return fail(io, path + ": not a readable score file: " + scores.error().message);
+  }
   ScoreFormat format = has_flag(a, "--csv")    ? ScoreFormat::csv
                        : has_flag(a, "--json") ? ScoreFormat::json
                                                : ScoreFormat::table;
@@ -290,6 +378,89 @@ BeforeWrite stop_holding_lock() {
   };
 }
 
+int report_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"--csv", "--json"}, a, io, "report")) return kExitUsage;
+  if (a.help) return io.out << kReportHelp, kExitOk;
+  if (a.positional.empty() || a.positional.size() > 2)
+    return usage(io, "report", "give the quiz file and, when it is not beside it, the score file");
+  if (has_flag(a, "--csv") && has_flag(a, "--json")) return usage(io, "report", "choose --csv or --json");
+  const std::string& quiz_path = a.positional[0];
+  const std::string score_path = a.positional.size() == 2 ? a.positional[1] : score_file_beside(quiz_path);
+  auto model = load_quiz(quiz_path);
+  if (!model) return fail(io, model.error().message);
+  std::error_code ec;
+  if (a.positional.size() == 1 && !std::filesystem::exists(score_path, ec)) {
+    return fail(io,
+                "no score file " + score_path +
+                    " beside the quiz: no attempt is recorded yet (or give the score file after the quiz)");
+  }
+  auto bytes = read_host_file(score_path);
+  if (!bytes) return fail(io, bytes.error().message);
+  quiz::MemoryRecordSource source(*bytes);
+  auto scores = quiz::read_score_file(source);
+  if (!scores) {
+    if (FileKind kind = file_kind(*bytes, FileKind::score); kind != FileKind::other)
+      return fail(io, wrong_kind_message(score_path, kind, FileKind::score));
+    return fail(io, score_path + ": not a readable score file: " + scores.error().message);
+  }
+  const std::size_t recorded = scores->header.widths.size() > quiz::kScoreFixedFields
+                                   ? scores->header.widths.size() - quiz::kScoreFixedFields
+                                   : 0;
+  if (!bytes->empty() && recorded != model->questions.size()) {
+    return fail(io, score_path + " records " + std::to_string(recorded) + " questions but " + quiz_path +
+                        " has " + std::to_string(model->questions.size()) +
+                        ": it is not this quiz's score file");
+  }
+  ScoreFormat format = has_flag(a, "--csv")    ? ScoreFormat::csv
+                       : has_flag(a, "--json") ? ScoreFormat::json
+                                               : ScoreFormat::table;
+  io.out << item_report(analyse_items(*model, *scores), format);
+  return kExitOk;
+}
+
+int import_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"-o", "--format"}, a, io, "import")) return kExitUsage;
+  if (a.help) return io.out << kImportHelp, kExitOk;
+  if (a.positional.size() != 1) return usage(io, "import", "give one file to import");
+  const std::string& path = a.positional[0];
+  std::string format = platform::upper_case(a.format);
+  if (format.empty()) {
+    const std::string ext = platform::upper_case(std::filesystem::path(path).extension().string());
+    if (ext == ".GIFT") format = "GIFT";
+    if (ext == ".TXT") format = "AIKEN";
+    if (format.empty()) return usage(io, "import", "give --format gift or --format aiken");
+  }
+  if (format != "GIFT" && format != "AIKEN") return usage(io, "import", "the format is gift or aiken");
+  auto bytes = read_host_file(path);
+  if (!bytes) return fail(io, bytes.error().message);
+  ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
+  std::vector<std::string> warnings = imported.warnings;
+  std::string title = std::filesystem::path(path).stem().string();
+  std::string source = imported_source(imported, path, title, warnings);
+  // In the order of the file's lines ("FILE:LINE: ...").
+  auto line_of = [&](const std::string& w) {
+    return std::atoi(w.c_str() + std::min(w.size(), path.size() + 1));
+  };
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
+  for (const auto& w : warnings) io.err << "velmar-quizfile: warning: " << w << "\n";
+  if (source.find("[[question]]") == std::string::npos)
+    return fail(io, path + ": no question could be imported");
+  if (a.output.empty()) {
+    io.out << source;
+  } else {
+    if (auto s = replace_host_file(a.output, source); !s) return fail(io, s.error().message);
+    std::size_t count = 0;
+    for (std::size_t at = source.find("[[question]]"); at != std::string::npos;
+         at = source.find("[[question]]", at + 1))
+      ++count;
+    io.out << a.output << ": " << count << (count == 1 ? " question" : " questions") << " imported\n";
+  }
+  return kExitOk;
+}
+
 int access_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
   if (!parse_args(args, {"--list", "--restore", "--add"}, a, io, "access")) return kExitUsage;
@@ -308,10 +479,20 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
     if (!numbers.empty()) return usage(io, "access", "--list takes no numbers");
     auto model = load_quiz(path);
     if (!model) return fail(io, model.error().message);
-    io.out << list_access_numbers(*model);
+    // Who used each number, when the score file beside the quiz records it.
+    std::map<std::int32_t, std::vector<AccessUse>> uses;
+    if (auto scores_bytes = read_host_file(score_file_beside(path)); scores_bytes) {
+      quiz::MemoryRecordSource scores_source(*scores_bytes);
+      if (auto scores = quiz::read_score_file(scores_source)) uses = access_uses(*scores);
+    }
+    io.out << (uses.empty() ? list_access_numbers(*model) : list_access_numbers(*model, uses));
     return kExitOk;
   }
   if (has_flag(a, "--add") && numbers.empty()) return usage(io, "access", "--add needs the numbers to add");
+  if (auto bytes = read_host_file(path); bytes && !read_quiz_model(*bytes)) {
+    if (FileKind kind = file_kind(*bytes, FileKind::quiz); kind != FileKind::other)
+      return fail(io, wrong_kind_message(path, kind, FileKind::quiz));
+  }
 
   auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore,
                                      numbers, stop_holding_lock(), [&] {
@@ -376,10 +557,14 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   }
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") return io.out << kMainHelp, kExitOk;
+  if (command == "--version" || command == "-V")
+    return io.out << "velmar-quizfile " VELMAR_VERSION "\n", kExitOk;
   if (command == "build") return build_command(args, io);
   if (command == "show") return show_command(args, io);
   if (command == "check") return check_command(args, io);
   if (command == "scores") return scores_command(args, io);
+  if (command == "report") return report_command(args, io);
+  if (command == "import") return import_command(args, io);
   if (command == "access") return access_command(args, io);
   if (command == "master-password") return master_password_command(args, io);
   io.err << "velmar-quizfile: unknown command " << command << " (see velmar-quizfile --help)\n";

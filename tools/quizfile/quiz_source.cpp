@@ -15,6 +15,8 @@
 #include "quiz_files/quiz_header.h"
 #include "quiz_files/quiz_layout.h"
 #include "quizfile/bitmap.h"
+#include "quizfile/near_words.h"
+#include "quizfile/png_picture.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/source_text.h"
@@ -36,6 +38,18 @@ using platform::upper_case;
 
 class Reader;
 
+// For a TOML error about a backslash in a basic string: the literal string
+// that keeps backslashes as they are (matching questions need them).
+std::string escape_hint(std::string_view description) {
+  if (description.find("escape") == std::string_view::npos &&
+      description.find("backslash") == std::string_view::npos &&
+      description.find("unicode scalar") == std::string_view::npos) {
+    return "";
+  }
+  return "; a backslash in a \"...\" or \"\"\"...\"\"\" string starts an escape: write the text as a literal "
+         "string in '...' or '''...''' to keep its backslashes as they are (as matching questions need)";
+}
+
 // One TOML table of the source: hands out its keys and reports any key
 // that nobody asked for.
 class Fields {
@@ -48,6 +62,8 @@ class Fields {
     return table_.get(key);
   }
   void finish() const;
+  // " (did you mean KEY?)" for a known key near the unknown one, else "".
+  std::string did_you_mean(std::string_view key) const;
   int line() const { return static_cast<int>(table_.source().begin.line); }
   const std::string& what() const { return what_; }
 
@@ -203,6 +219,8 @@ class Reader {
   void read_documents(const toml::table& root, quiz::QuizModel& model);
   void read_graphics(const toml::table& root, quiz::QuizModel& model);
   std::string hex_image(const toml::node& n, std::string_view key, std::size_t bytes);
+  bool picture_file(const toml::node& n, quiz::Graphic& g);
+  void half_picture_file(const toml::node& n, quiz::Graphic& g);
 
   std::string_view source_;
   std::string label_;
@@ -214,9 +232,14 @@ void Fields::finish() const {
   for (auto&& [key, value] : table_) {
     if (!seen_.contains(std::string(key.str()))) {
       reader_.fail(static_cast<int>(key.source().begin.line),
-                   "unknown key " + std::string(key.str()) + " in " + what_);
+                   "unknown key " + std::string(key.str()) + " in " + what_ + did_you_mean(key.str()));
     }
   }
+}
+
+std::string Fields::did_you_mean(std::string_view key) const {
+  auto near = nearest_word(key, std::vector<std::string>(seen_.begin(), seen_.end()));
+  return near ? " (did you mean " + *near + "?)" : "";
 }
 
 quiz::QuizModel Reader::read() {
@@ -224,7 +247,8 @@ quiz::QuizModel Reader::read() {
   try {
     root = toml::parse(source_, label_);
   } catch (const toml::parse_error& e) {
-    fail(static_cast<int>(e.source().begin.line), "not valid TOML: " + std::string(e.description()));
+    fail(static_cast<int>(e.source().begin.line),
+         "not valid TOML: " + std::string(e.description()) + escape_hint(e.description()));
   }
   Fields top(*this, root, "the quiz");
   quiz::QuizModel model;
@@ -443,6 +467,41 @@ void Reader::read_access_numbers(const toml::table& root, quiz::QuizModel& model
   }
 }
 
+bool is_png(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1A\n"); }
+
+// The picture named by `file`: a PNG is fitted, dithered and gives the
+// half-height image too (true); a PBM gives only the full image (false).
+bool Reader::picture_file(const toml::node& n, quiz::Graphic& g) {
+  auto path = side_file(n, "file");
+  auto bytes = read_host_file(path);
+  if (!bytes) fail(n, "cannot read the picture " + path.string());
+  if (is_png(*bytes)) {
+    auto picture = read_png(*bytes);
+    if (!picture) fail(n, path.string() + ": " + picture.error().message);
+    GraphicImages images = png_graphic_images(*picture);
+    g.full_image = std::move(images.full);
+    g.half_image = std::move(images.half);
+    return true;
+  }
+  auto bitmap = read_pbm(*bytes);
+  if (!bitmap) fail(n, path.string() + ": " + bitmap.error().message);
+  auto image = graphic_image(*bitmap);
+  if (!image) fail(n, path.string() + ": " + image.error().message);
+  g.full_image = std::move(*image);
+  return false;
+}
+
+// The PNG named by `half_file`: the picture for low-resolution screens.
+void Reader::half_picture_file(const toml::node& n, quiz::Graphic& g) {
+  auto path = side_file(n, "half_file");
+  auto bytes = read_host_file(path);
+  if (!bytes) fail(n, "cannot read the picture " + path.string());
+  if (!is_png(*bytes)) fail(n, path.string() + ": half_file must be a PNG picture");
+  auto picture = read_png(*bytes);
+  if (!picture) fail(n, path.string() + ": " + picture.error().message);
+  g.half_image = png_half_image(*picture);
+}
+
 std::string Reader::hex_image(const toml::node& n, std::string_view key, std::size_t bytes) {
   std::string text = raw_string(n, key);
   std::string out;
@@ -541,23 +600,23 @@ void Reader::read_graphics(const toml::table& root, quiz::QuizModel& model) {
     const toml::node* file_node = f.get("file");
     const toml::node* image_node = f.get("image");
     if ((file_node == nullptr) == (image_node == nullptr)) {
-      fail(f.line(), "graphic " + name + " needs either file (a PBM picture) or image, not both");
+      fail(f.line(), "graphic " + name + " needs either file (a PNG or PBM picture) or image, not both");
     }
+    bool half_made = false;
     if (file_node != nullptr) {
-      auto path = side_file(*file_node, "file");
-      auto bytes = read_host_file(path);
-      if (!bytes) fail(*file_node, "cannot read the picture " + path.string());
-      auto bitmap = read_pbm(*bytes);
-      if (!bitmap) fail(*file_node, path.string() + ": " + bitmap.error().message);
-      auto image = graphic_image(*bitmap);
-      if (!image) fail(*file_node, path.string() + ": " + image.error().message);
-      g.full_image = std::move(*image);
+      half_made = picture_file(*file_node, g);
     } else {
       g.full_image = hex_image(*image_node, "image", kGraphicBytes);
     }
-    if (const toml::node* half = f.get("half_image")) {
+    const toml::node* half = f.get("half_image");
+    const toml::node* half_file = f.get("half_file");
+    if (half != nullptr && half_file != nullptr)
+      fail(*half_file, "graphic " + name + " takes half_file or half_image, not both");
+    if (half != nullptr) {
       g.half_image = hex_image(*half, "half_image", kHalfGraphicBytes);
-    } else {
+    } else if (half_file != nullptr) {
+      half_picture_file(*half_file, g);
+    } else if (!half_made) {
       g.half_image = half_height_image(g.full_image);
     }
     f.finish();

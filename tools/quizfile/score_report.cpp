@@ -1,11 +1,11 @@
 #include "quizfile/score_report.h"
 
-#include <cstdio>
 #include <optional>
 #include <sstream>
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "quizfile/report_text.h"
 
 namespace velmar::tools {
 
@@ -51,44 +51,7 @@ Attempt attempt_of(const std::vector<std::string>& fields) {
   return a;
 }
 
-// A CSV field: quoted when it holds a separator, a quote, a line break or
-// outer blanks. Texts the students typed that a spreadsheet would run as a
-// formula get a leading apostrophe.
-std::string csv(const std::string& s, bool typed = false) {
-  std::string v = s;
-  if (typed && !v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@')) v = "'" + v;
-  bool quote = v.find_first_of(",\"\r\n") != std::string::npos ||
-               (!v.empty() && (v.front() == ' ' || v.back() == ' '));
-  if (!quote) return v;
-  std::string out = "\"";
-  for (char c : v) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string csv(const std::string& s, bool typed = false) { return csv_field(s, typed); }
 
 // A number field as a JSON number, or null when it holds none.
 std::string json_number(const std::string& s) {

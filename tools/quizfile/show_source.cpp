@@ -1,12 +1,15 @@
 #include "quizfile/show_source.h"
 
+#include <cctype>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "platform/cp437.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/scramble.h"
 #include "quizfile/bitmap.h"
+#include "quizfile/png_picture.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/quiz_source.h"
 
@@ -113,25 +116,34 @@ std::string lines_string(const std::vector<std::string>& lines) {
   return basic_string(utf8, true);
 }
 
-std::string hex_rows(std::string_view bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out = "'''\n";
-  constexpr std::size_t row = kGraphicWidth / 8;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    auto b = static_cast<unsigned char>(bytes[i]);
-    out += digits[b >> 4];
-    out += digits[b & 15];
-    if (i % row == row - 1) out += '\n';
+std::string bool_text(bool b) { return b ? "true" : "false"; }
+
+// A file name for a picture made from its name in the quiz: letters, digits,
+// "_" and "-" in lower case, anything else as "_", so that no name from a
+// file can reach outside the folder; a number is added when taken.
+std::string picture_file_name(std::string_view name, std::string_view suffix, std::set<std::string>& taken) {
+  std::string base;
+  for (char c : rtrim(name)) {
+    auto u = static_cast<unsigned char>(c);
+    base += std::isalnum(u) != 0 && u < 0x80 ? static_cast<char>(std::tolower(u)) : (c == '-' ? '-' : '_');
   }
-  out += "'''";
-  return out;
+  if (base.empty()) base = "picture";
+  std::string file = base + std::string(suffix) + ".png";
+  for (int n = 2; taken.contains(file); ++n)
+    file = base + "-" + std::to_string(n) + std::string(suffix) + ".png";
+  taken.insert(file);
+  return file;
 }
 
-std::string bool_text(bool b) { return b ? "true" : "false"; }
+std::string png_of(std::string_view image, int height) {
+  Bitmap b{kGraphicWidth, height, std::vector<std::uint8_t>(image.begin(), image.end())};
+  auto png = write_png(b);
+  return png ? *png : std::string();
+}
 
 }  // namespace
 
-std::string show_quiz_source(const quiz::QuizModel& model) {
+ShownQuiz show_quiz(const quiz::QuizModel& model) {
   const auto& h = model.header;
   const auto& s = h.settings;
   std::ostringstream out;
@@ -212,15 +224,24 @@ std::string show_quiz_source(const quiz::QuizModel& model) {
     out << "text = " << lines_string(d.lines) << "\n";
   }
 
+  ShownQuiz shown;
+  std::set<std::string> taken;
   for (const auto& g : model.graphics) {
     out << "\n[[graphic]]\n";
     out << "name = " << line_string(utf8_text(rtrim(g.name))) << "\n";
     std::string full = g.full_image.empty() ? std::string(kGraphicBytes, '\0') : g.full_image;
     std::string half = g.half_image.empty() ? std::string(kHalfGraphicBytes, '\0') : g.half_image;
-    out << "image = " << hex_rows(full) << "\n";
-    if (half != half_height_image(full)) out << "half_image = " << hex_rows(half) << "\n";
+    ShownPicture picture{picture_file_name(g.name, "", taken), png_of(full, kGraphicHeight)};
+    out << "file = " << line_string(picture.file_name) << "\n";
+    shown.pictures.push_back(std::move(picture));
+    if (half != derived_half_image(full)) {
+      ShownPicture half_picture{picture_file_name(g.name, "-half", taken), png_of(half, kGraphicHeight / 2)};
+      out << "half_file = " << line_string(half_picture.file_name) << "\n";
+      shown.pictures.push_back(std::move(half_picture));
+    }
   }
-  return out.str();
+  shown.source = out.str();
+  return shown;
 }
 
 }  // namespace velmar::tools

@@ -1,0 +1,104 @@
+#include "quizfile/import_questions.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace velmar::tools {
+
+namespace {
+
+// A TOML string: literal when it can be, else basic with escapes.
+std::string toml_string(std::string_view s) {
+  bool literal = s.find('\'') == std::string_view::npos;
+  for (unsigned char c : s) literal = literal && c >= 0x20 && c != 0x7F;
+  if (literal) return "'" + std::string(s) + "'";
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      out += ' ';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// One line for the question markup: line breaks and tabs become blanks.
+std::string flat(std::string_view s) {
+  std::string out;
+  for (char c : s) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+  std::size_t b = out.find_first_not_of(' ');
+  std::size_t e = out.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+}
+
+char letter(std::size_t i) { return static_cast<char>('A' + i); }
+
+// The question markup of one question, or "" with a warning when it cannot
+// be written so that the quiz reads it back as meant.
+std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings, std::string_view label) {
+  std::vector<std::string> parts;
+  std::string texts = flat(q.stem);
+  if (q.kind == ImportedKind::matching) {
+    for (const auto& [left, right] : q.pairs) parts.push_back(flat(left) + " \\ " + flat(right));
+  } else {
+    for (const auto& a : q.answers) parts.push_back(flat(a));
+  }
+  for (const auto& p : parts) texts += " " + p;
+  auto skip = [&](const std::string& why) {
+    warnings.push_back(std::string(label) + ":" + std::to_string(q.line) + ": question skipped: " + why);
+    return std::string();
+  };
+  const std::size_t shown = q.kind == ImportedKind::fill_in ? 1 : parts.size();
+  if (shown > 20)
+    return skip("it has " + std::to_string(shown) + " answers; a quiz question takes at most 20");
+  if (parts.empty()) return skip("it has no answers");
+  // Marks of the question markup that a text cannot hold without changing
+  // what the question is.
+  if (q.kind != ImportedKind::matching && texts.find('\\') != std::string::npos)
+    return skip("a backslash in its texts would make it a matching question");
+  if (texts.find("::") != std::string::npos) return skip("'::' in its texts would end the question there");
+  if (texts.find("FITB") != std::string::npos)
+    return skip("'FITB' in its texts would start the fill-in answers");
+  // An answer label is any character before ")", so texts holding ")" use
+  // the "}" delimiter instead.
+  const bool braces = texts.find(')') != std::string::npos;
+  if (braces && texts.find('}') != std::string::npos)
+    return skip("its texts hold both ')' and '}', and one of them must mark the answers");
+  const char close = braces ? '}' : ')';
+  std::string out = flat(q.stem);
+  for (std::size_t i = 0; i < shown; ++i) out += std::string(" ") + letter(i) + close + " " + parts[i];
+  if (q.kind == ImportedKind::fill_in && parts.size() > 1) {
+    out += " FITB ";
+    for (std::size_t i = 1; i < parts.size(); ++i) out += (i > 1 ? "*" : "") + parts[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
+                            std::vector<std::string>& warnings) {
+  std::ostringstream out;
+  out << "# Imported from " << flat(std::filesystem::path(label).filename().string())
+      << " by velmar-quizfile import.\n";
+  out << "title = " << toml_string(flat(title).substr(0, 18)) << "\n";
+  out << "course = 'Imported'\n";
+  for (const auto& q : imported.questions) {
+    std::string text = markup(q, warnings, label);
+    if (text.empty()) continue;
+    out << "\n";
+    if (!q.title.empty()) out << "# " << flat(q.title) << "\n";
+    out << "[[question]]\n";
+    if (q.kind != ImportedKind::matching)
+      out << "key = '" << letter(static_cast<std::size_t>(q.kind == ImportedKind::choice ? q.key : 0))
+          << "'\n";
+    out << "text = " << toml_string(text) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace velmar::tools

@@ -1,0 +1,39 @@
+// Questions read from other quiz formats (GIFT, Aiken) and the quiz source
+// they make.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmar::tools {
+
+enum class ImportedKind { choice, fill_in, matching };
+
+struct ImportedQuestion {
+  int line = 0;       // where it starts in the file
+  std::string title;  // "" when none; written as a comment
+  ImportedKind kind = ImportedKind::choice;
+  std::string stem;  // UTF-8
+  // choice: the answers in order, answers[key] the right one; fill_in: the
+  // accepted answers, the first one keyed.
+  std::vector<std::string> answers;
+  int key = 0;
+  std::vector<std::pair<std::string, std::string>> pairs;  // matching
+};
+
+struct ImportResult {
+  std::vector<ImportedQuestion> questions;
+  std::vector<std::string> warnings;  // "LINE: what was skipped and why"
+};
+
+// `label` names the file in the warnings (its file name in the comment at
+// the top); `title` is the quiz
+// title (cut to 18 characters). Problems that would keep a question from
+// building as intended (more than 20 answers, texts that both need the
+// ")" and the "}" answer delimiter) skip it with a warning.
+std::string imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
+                            std::vector<std::string>& warnings);
+
+}  // namespace velmar::tools
