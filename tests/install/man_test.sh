@@ -46,7 +46,7 @@ while read -r option; do
   described velmar-quiz "$option" || fail "velmar-quiz(1) does not describe $option"
 done <"$work/quiz-options"
 
-for command in build show check scores access master-password; do
+for command in build show check scores report import access master-password; do
   described velmar-quizfile "$command" || fail "velmar-quizfile(1) does not describe the command $command"
   "$quizfile" "$command" --help | options_of >"$work/$command-options"
   while read -r option; do

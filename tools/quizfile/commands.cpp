@@ -96,8 +96,8 @@ const char* const kCheckHelp =
     "codes, questions or answers over 20 lines, matching tables over 68\n"
     "columns, links to documents or graphics the file does not hold, documents\n"
     "nested deeper than 20 levels (or in a circle), more than 12 links on a\n"
-    "19-line document page, a survey count that disagrees with the Z keys. Exits with 1 when it finds a "
-    "problem.\n";
+    "19-line document page, a survey count that disagrees with the Z keys, a\n"
+    "file longer than its records need. Exits with 1 when it finds a problem.\n";
 
 const char* const kScoresHelp =
     "Usage: velmar-quizfile scores NAME.SCR [--csv | --json]\n"
