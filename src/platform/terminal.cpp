@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/blink.h"
 #include "platform/signals.h"
 
 // Only the real functions: the pseudo-function macros (erase, clear, move,
@@ -321,13 +322,16 @@ void Terminal::present() {
   const unsigned long beeps = console_.beep_count();
   if (too_small()) {
     if (!notice_shown_) draw_notice();
-  } else if (!sent_ || console_.generation() != sent_generation_) {
+  } else if (const bool changed = !sent_ || console_.generation() != sent_generation_;
+             changed || (blinking_ && blink::text_shown(steady_now()) != sent_text_shown_)) {
+    if (changed) blinking_ = blink::has_blinking(console_.visible());
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
     // Hidden before the cells are drawn, shown again once it is in place.
     if (look == CursorLook::hidden && look != sent_cursor_) curs_set(0);
     if (!sent_) clear_screen();
-    const Page& page = console_.visible();
+    const bool text_shown = blink::text_shown(steady_now());
+    const Page page = blinking_ ? blink::shown_page(console_.visible(), text_shown) : console_.visible();
     std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
     // A hidden cursor stays wherever the last cell left it.
     if (look != CursorLook::hidden) {
@@ -341,6 +345,7 @@ void Terminal::present() {
     }
     sent_cursor_ = look;
     sent_generation_ = console_.generation();
+    sent_text_shown_ = text_shown;
   }
   if (beeps != sent_beeps_) {
     for (unsigned long n = std::min(beeps - sent_beeps_, kMaxBellsAtOnce); n > 0; --n) beep();
@@ -401,12 +406,16 @@ std::string Terminal::wait_key(double seconds) {
     if (now >= deadline) return {};
     double wake = deadline;
     if (auto pending = decoder_.deadline()) wake = std::min(wake, *pending);
+    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
     const int timeout_ms =
         wake == kForever ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now) * 1000.0));
     pollfd fds[2] = {{input_fd_, POLLIN, 0}, {pipe_read_, POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout_ms);
     if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      present();  // the blink phase may have changed
+      continue;
+    }
     if (fds[1].revents) {
       handle_signals(true);
       present();
@@ -426,13 +435,13 @@ void Terminal::pause(double seconds) {
   for (;;) {
     const double now = steady_now();
     if (now >= deadline) return;
+    double wake = deadline;
+    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
     pollfd fds[1] = {{pipe_read_, POLLIN, 0}};
-    const int ready = ::poll(fds, 1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
+    const int ready = ::poll(fds, 1, static_cast<int>(std::ceil((wake - now) * 1000.0)));
     if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
-    if (ready > 0) {
-      handle_signals(true);
-      present();
-    }
+    if (ready > 0) handle_signals(true);
+    present();
   }
 }
 

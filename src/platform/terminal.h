@@ -1,6 +1,7 @@
 // The real screen and keyboard: shows the visible page of a Console on the
 // terminal and reads keys from it (raw bytes decoded by KeyDecoder). A
-// ScreenWriter sends only the cells that changed since the last time; the
+// ScreenWriter sends only the cells that changed since the last time, and
+// the Terminal blinks blinking cells itself (platform/blink.h); the
 // screen library (ncursesw) sets the terminal up, reads its description,
 // clears the screen and draws the notice of a too small window.
 //
@@ -103,6 +104,8 @@ class Terminal : public Keyboard {
   std::optional<ScreenWriter> writer_;
   std::optional<Page> sent_;  // what the terminal shows; none: redraw all
   unsigned long sent_generation_ = 0;
+  bool blinking_ = false;        // the visible page has blinking cells
+  bool sent_text_shown_ = true;  // the blink phase of what was sent
   unsigned long sent_beeps_ = 0;
   bool notice_shown_ = false;
   std::optional<CursorLook> sent_cursor_;

@@ -56,6 +56,24 @@ expect_whole_screen() {  # session, model
   done
 }
 
+# The program blinks blinking text itself (terminals such as xterm never
+# do): captured a half period (0.27 s) apart, the text is there in one and
+# blanks in the other, and the terminal is never asked to blink.
+expect_blinks() {  # session, row, column, text
+  local name=$1 row=$2 col=$3 text=$4 shown=0 hidden=0 i cell
+  local blank
+  blank=$(printf '%*s' ${#text} '')
+  for i in 1 2 3 4 5 6 7 8; do
+    cell=$(tmux_row "$name" "$row" | cut -c"$col-$((col + ${#text} - 1))")
+    [ "$cell" = "$text" ] && shown=$((shown + 1))
+    [ "$cell" = "$blank" ] || [ -z "$cell" ] && hidden=$((hidden + 1))
+    tmux_cell "$name" "$row" "$col" | grep -q blink && fail "blink attribute sent"
+    sleep 0.27
+  done
+  [ $shown -gt 0 ] && [ $hidden -gt 0 ] ||
+    fail "blinking text: shown $shown times, hidden $hidden times in 8 captures"
+}
+
 count=0
 expect_key() {  # session, tmux key (or -l TEXT), shown text
   local name=$1
@@ -101,7 +119,7 @@ for term in xterm-256color tmux-256color screen-256color linux; do
   expect_eq "blue cell" "$bright_white bg=1$bold" "$(tmux_cell "$name" 5 3)"
   expect_eq "red cell" "$bright_white bg=4$bold" "$(tmux_cell "$name" 5 10)"
   expect_eq "light red" "$light_red bg=0$bold" "$(tmux_cell "$name" 6 15)"
-  tmux_cell "$name" 8 3 | grep -q blink || fail "blinking text"
+  expect_blinks "$name" 8 3 BLINK
   # The cursor stands where the console's is: after the key row's text.
   expect_eq "cursor place" "70,24" "$(tmux_pane_value "$name" '#{cursor_x},#{cursor_y}')"
   expect_eq "cursor shown" 1 "$(tmux_pane_value "$name" '#{cursor_flag}')"

@@ -188,6 +188,33 @@ TEST_F(TerminalTest, CursorVisibilityAndShapeFollowTheConsole) {
   }
 }
 
+// The terminal blinks nothing itself: the label is sent alternately as
+// text and as blanks while the program waits, and only while a blinking
+// cell is on the screen.
+TEST_F(TerminalTest, BlinkingCellsAlternateWhileWaitingAndOnlyThen) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  console.print_at(3, 1, "steady");
+  term->present();
+  pty.output();
+  EXPECT_EQ(term->wait_key(0.6), "");
+  EXPECT_EQ(pty.output(), "");  // no blinking cell: no wake-ups, nothing sent
+
+  console.set_colour(31, 0);
+  console.print_at(5, 11, "LABEL");
+  for (auto wait : {+[](Terminal& t) { t.wait_key(0.7); }, +[](Terminal& t) { t.pause(0.7); }}) {
+    term->present();
+    const std::string first = pty.output();
+    EXPECT_EQ(first.find("\x1b[5m"), std::string::npos);
+    wait(*term);
+    const std::string out = first + pty.output();
+    EXPECT_NE(out.find("LABEL"), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_NE(out.find("     "), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_EQ(out.find("steady"), std::string::npos);  // only the blinking cells
+    EXPECT_EQ(out.find("\x1b[5m"), std::string::npos);
+  }
+}
+
 TEST_F(TerminalTest, BeepsOncePerConsoleBeep) {
   auto term = open_terminal();
   ASSERT_TRUE(term);
