@@ -99,6 +99,9 @@ TerminalControls terminal_controls() {
   t.insert_off = terminal_string("rmir");
   t.insert_characters = terminal_string("ich");
   t.insert_character = terminal_string("ich1");
+  t.acs_chars = terminal_string("acsc");
+  t.acs_on = terminal_string("smacs");
+  t.acs_off = terminal_string("rmacs");
   return t;
 }
 
@@ -115,7 +118,23 @@ void ScreenWriter::set_size(int width, int height) {
   forget();
 }
 
+void ScreenWriter::set_charset(Charset charset) {
+  if (charset == Charset::acs && (controls_.acs_on.empty() || controls_.acs_off.empty())) {
+    charset = Charset::ascii;
+  }
+  charset_ = charset;
+  line_drawing_ = line_drawing_map(controls_.acs_chars);
+  forget();
+}
+
 void ScreenWriter::forget() { state_ = State{}; }
+
+// sgr0 often switches the line-drawing set off too (xterm's holds rmacs).
+void ScreenWriter::after_attributes_off(State& state) const {
+  if (!controls_.acs_off.empty() && controls_.attributes_off.find(controls_.acs_off) != std::string::npos) {
+    state.line_drawing = false;
+  }
+}
 
 namespace {
 
@@ -144,6 +163,7 @@ void ScreenWriter::set_style(std::string& out, const CellStyle& style) {
                         (now.reverse && !want.reverse);
   if (turn_off) {
     out += controls_.attributes_off;
+    after_attributes_off(state_);
     now = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
   }
   if (want.bold && !now.bold) out += controls_.bold;
@@ -162,8 +182,23 @@ void ScreenWriter::set_style(std::string& out, const CellStyle& style) {
   state_.style = now;
 }
 
-void ScreenWriter::put_glyph(std::string& out, const Cell& cell) {
-  cp437::append_utf8(out, cp437::to_unicode(cell.ch));
+void ScreenWriter::put_glyph(std::string& out, const Cell& cell, State& state) const {
+  switch (charset_) {
+    case Charset::utf8: cp437::append_utf8(out, cp437::to_unicode(cell.ch)); return;
+    case Charset::ascii: out += ascii_stand_in(cell.ch); return;
+    case Charset::acs: break;
+  }
+  const char letter = line_drawing_letter(cell.ch);
+  const char drawn = letter ? line_drawing_[static_cast<unsigned char>(letter)] : 0;
+  if (drawn) {
+    if (state.line_drawing != true) out += controls_.acs_on;
+    state.line_drawing = true;
+    out += drawn;
+  } else {
+    if (state.line_drawing != false) out += controls_.acs_off;
+    state.line_drawing = false;
+    out += ascii_stand_in(cell.ch);
+  }
 }
 
 // Cells from..to-1 of row r can be written again instead of moving over
@@ -186,9 +221,11 @@ void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
   if (state_.row == r) {
     if (c > state_.col) {
       if (can_rewrite(r, state_.col, c, page)) {
+        // Only where the character set stays as it is after them.
+        State after = state_;
         std::string cells;
-        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i]);
-        consider(std::move(cells));
+        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i], after);
+        if (after.line_drawing == state_.line_drawing) consider(std::move(cells));
       }
       consider(expand(controls_.right, c - state_.col));
     } else {
@@ -212,7 +249,7 @@ void ScreenWriter::put_cell(std::string& out, int r, int c, const Page& page) {
   }
   move_to(out, r, c, page);
   set_style(out, cell_style(page[r][c].attr, model_));
-  put_glyph(out, page[r][c]);
+  put_glyph(out, page[r][c], state_);
   ++state_.col;
   // In the last column the cursor waits to wrap: its place is not certain.
   if (state_.col >= width_) state_.row = state_.col = -1;
@@ -230,25 +267,25 @@ void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
     move_to(out, r, c, page);
     set_style(out, cell_style(corner.attr, model_));
     out += t.margins_off;
-    put_glyph(out, corner);
+    put_glyph(out, corner, state_);
     out += t.margins_on;
   } else if ((!t.insert_on.empty() && !t.insert_off.empty()) || !t.insert_characters.empty() ||
              !t.insert_character.empty()) {
     const Cell& before = page[r][c - 1];
     move_to(out, r, c - 1, page);
     set_style(out, cell_style(corner.attr, model_));
-    put_glyph(out, corner);
+    put_glyph(out, corner, state_);
     state_.row = r;
     state_.col = c;
     move_to(out, r, c - 1, page);
     set_style(out, cell_style(before.attr, model_));
     if (!t.insert_on.empty() && !t.insert_off.empty()) {
       out += t.insert_on;
-      put_glyph(out, before);
+      put_glyph(out, before, state_);
       out += t.insert_off;
     } else {
       out += t.insert_characters.empty() ? t.insert_character : expand(t.insert_characters, 1);
-      put_glyph(out, before);
+      put_glyph(out, before, state_);
     }
   }
   state_.row = state_.col = -1;
@@ -374,9 +411,17 @@ std::string ScreenWriter::move_cursor(int row, int col, const Page& page) {
 std::string ScreenWriter::attributes_off() {
   const bool off = state_.style && !state_.style->bold && !state_.style->blink && !state_.style->reverse &&
                    state_.style->fg == kTerminalColour && state_.style->bg == kTerminalColour;
-  if (off) return {};
-  state_.style = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
-  return controls_.attributes_off;
+  std::string out;
+  if (!off) {
+    state_.style = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
+    out = controls_.attributes_off;
+    after_attributes_off(state_);
+  }
+  if (charset_ == Charset::acs && state_.line_drawing != false) {
+    out += controls_.acs_off;
+    state_.line_drawing = false;
+  }
+  return out;
 }
 
 }  // namespace velmar::platform

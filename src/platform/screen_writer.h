@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/screen_diff.h"
 #include "platform/terminal_style.h"
@@ -46,6 +47,8 @@ struct TerminalControls {
   std::string insert_on, insert_off;    // smir / rmir
   std::string insert_characters;        // ich: count
   std::string insert_character;         // ich1
+  std::string acs_chars;                // acsc
+  std::string acs_on, acs_off;          // smacs / rmacs
 };
 
 // A string of the terminal whose description is loaded (after newterm or
@@ -63,6 +66,11 @@ class ScreenWriter {
   // The terminal's size, at least 80 x 25; the page is shown in its
   // top-left 25 x 80 cells.
   void set_size(int width, int height);
+
+  // The characters the terminal takes (UTF-8 until set). Line drawing
+  // without smacs / rmacs is drawn in ASCII.
+  void set_charset(Charset charset);
+  Charset charset() const { return charset_; }
 
   // Something else wrote to the terminal: cursor place and attributes are
   // unknown until the writer sets them again.
@@ -87,6 +95,7 @@ class ScreenWriter {
   struct State {
     int row = -1, col = -1;
     std::optional<CellStyle> style;
+    std::optional<bool> line_drawing;  // the line-drawing set is switched on
   };
 
   using RowRuns = std::array<std::vector<CellRun>, kRows>;
@@ -96,7 +105,8 @@ class ScreenWriter {
   bool erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page, int r);
   void put_cell(std::string& out, int r, int c, const Page& page);
   void put_bottom_right(std::string& out, const Page& page);
-  static void put_glyph(std::string& out, const Cell& cell);
+  void put_glyph(std::string& out, const Cell& cell, State& state) const;
+  void after_attributes_off(State& state) const;
   void move_to(std::string& out, int r, int c, const Page& page);
   void set_style(std::string& out, const CellStyle& style);
   bool can_rewrite(int r, int from, int to, const Page& page) const;
@@ -105,6 +115,8 @@ class ScreenWriter {
 
   TerminalControls controls_;
   ColourModel model_;
+  Charset charset_ = Charset::utf8;
+  LineDrawingMap line_drawing_{};
   int width_ = kCols, height_ = kRows;
   State state_;
 };

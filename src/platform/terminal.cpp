@@ -18,6 +18,7 @@
 
 #include "platform/blink.h"
 #include "platform/signals.h"
+#include "platform/utf8_probe.h"
 
 // Only the real functions: the pseudo-function macros (erase, clear, move,
 // timeout...) would rewrite ordinary member calls in this file.
@@ -129,6 +130,7 @@ bool Terminal::setup(std::string* error) {
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(close_at_exit) == 0;
 
+  const LocaleCharset locale = host_locale_charset();
   use_utf8_characters();
   FILE* out = fdopen(dup(tty_fd_), "w");
   FILE* in = fdopen(dup(tty_fd_), "r");
@@ -166,6 +168,7 @@ bool Terminal::setup(std::string* error) {
   model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(), tigetnum("colors"),
                         tigetnum("pairs"));
   writer_.emplace(controls, model_);
+  writer_->set_charset(choose_charset(controls, locale));
 
   cursor_shape_format_ = terminal_string("Ss");
   cursor_shape_reset_ = terminal_string("Se");
@@ -183,6 +186,19 @@ bool Terminal::setup(std::string* error) {
   resize();
   sent_beeps_ = console_.beep_count();
   return true;
+}
+
+Charset Terminal::choose_charset(const TerminalControls& controls, LocaleCharset locale) {
+  if (options_.charset) return *options_.charset;
+  if (locale == LocaleCharset::utf8) return Charset::utf8;
+  if (locale == LocaleCharset::unknown) {
+    std::string typed;
+    const char* home = tiparm(controls.cursor_address.c_str(), 0, 0);
+    const auto utf8 = probe_utf8(tty_fd_, input_fd_, home ? home : "", kUtf8ProbeTimeout, &typed);
+    if (!typed.empty()) decoder_.feed(typed, steady_now());
+    if (utf8.value_or(false)) return Charset::utf8;
+  }
+  return Charset::acs;
 }
 
 void Terminal::close() {

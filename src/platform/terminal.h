@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -40,6 +41,9 @@ struct TerminalOptions {
   std::string device;
   // How long a lone Esc waits for the rest of an escape sequence, seconds.
   double esc_timeout = 0.03;
+  // The characters the terminal takes; none: from the locale, and when the
+  // locale is C or POSIX, by asking the terminal (platform/utf8_probe.h).
+  std::optional<Charset> charset = std::nullopt;
 };
 
 class Terminal : public Keyboard {
@@ -66,6 +70,7 @@ class Terminal : public Keyboard {
   // False when the terminal shows fewer than 8 colours (the program then
   // runs in monochrome).
   bool has_colour() const { return model_ != ColourModel::none; }
+  Charset charset() const { return writer_ ? writer_->charset() : Charset::utf8; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The terminal is smaller than 80 x 25: a notice asks for a larger window
@@ -84,6 +89,7 @@ class Terminal : public Keyboard {
   void draw_notice();
   void clear_screen();
   void send_cursor_shape(CursorLook look);
+  Charset choose_charset(const TerminalControls& controls, LocaleCharset locale);
   void write_tty(const std::string& bytes);
   bool next_key(std::string& key);
 

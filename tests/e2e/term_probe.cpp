@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
   con.set_colour(7, 0);
   con.print_at(11, 3,
                "Terminal " + std::to_string(terminal->width()) + "x" + std::to_string(terminal->height()) +
-                   (terminal->has_colour() ? " colour" : " monochrome"));
+                   (terminal->has_colour() ? " colour " : " monochrome ") +
+                   std::string(velmar::platform::charset_name(terminal->charset())));
   for (int i = 0; i < kNames; ++i) draw_name(con, i, i == 0);
   show_key(con, "NONE", 0);
   int count = 0;

@@ -162,6 +162,31 @@ tmux_send mono C-q
 check_restored mono 0
 tmux_kill mono
 
+# The characters the terminal takes. With the C locale (LANG not passed on,
+# as often over SSH) the probe asks the terminal, here a UTF-8 one; a
+# locale of another character set draws the box with the terminal's line
+# set (a capture shows such cells as their VT100 letters: l q k) and the
+# rest in ASCII.
+for entry in "C:utf-8:╔══════════════════════════════════════╗:  ░▒▓█▄▀■ é ß ½ ☺ ► ≥ π ∞" \
+  "de_DE.ISO-8859-1:acs:lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk:  .:##_^# e s / o > > p 8"; do
+  IFS=: read -r locale charset box glyphs <<<"$entry"
+  case_name="charset $locale"
+  count=0
+  rm -f "$work"/charset.*
+  tmux_start charset xterm-256color \
+    "LC_ALL= LC_CTYPE= LANG=$locale $probe --pid-file $work/charset.pid; echo DONE; sleep 600"
+  tmux_wait_for charset "Velmar terminal probe" 10 || fail "the probe did not start"
+  tmux_wait_for charset "Terminal 80x25 colour $charset" 5 || fail "charset chosen"
+  expect_eq "box top" "$box" "$(tmux_row charset 1)"
+  expect_eq "glyphs" "$glyphs" "$(tmux_row charset 7)"
+  # The terminal's answer is not a key.
+  expect_eq "no key" "Last key: NONE  count: 0" "$(tmux_row charset 25 | cut -c1-24)"
+  expect_key charset F2 "EXT 60"
+  tmux_send charset C-q
+  tmux_wait_for charset DONE 10 || fail "the probe did not end"
+  tmux_kill charset
+done
+
 # Every signal way out restores the terminal and ends with 128 + the signal.
 for sig in HUP TERM INT USR1 USR2 ALRM VTALRM PROF QUIT; do
   case_name="SIG$sig"

@@ -12,7 +12,7 @@
 #                              y = 2 + 13 (R-1)); sets XTERM_PID
 #   x11_shot FILE              a screenshot of the whole screen
 #   x11_cell_box ROW COL [CELLS]        "X Y W H" of the cells' pixels
-#   xwd_pixels ...             tests/e2e/xwd_pixels.py (diff, lit)
+#   xwd_pixels ...             tests/e2e/xwd_pixels.py (diff, lit, hline, vline)
 
 VELMAR_X11_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 VELMAR_X11_CELL_W=6

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal backend in a real xterm on a private X server, checked on
-# screenshots: blinking text blinks although xterm itself never blinks it.
+# screenshots: blinking text blinks although xterm itself never blinks it,
+# and boxes stay whole in an xterm that does not take UTF-8.
 #   xterm_test.sh PATH/TO/velmar-term-probe
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -59,6 +60,22 @@ if LANG=C.UTF-8 LC_ALL=C.UTF-8 start_probe -u8; then
   done
   [ $shown -gt 0 ] && [ $hidden -gt 0 ] ||
     fail "blinking label shown in $shown and hidden in $hidden of 8 screenshots"
+  stop_probe
+fi
+
+# An xterm without UTF-8 (+u8, a Latin-1 font) under LANG=C: the probe asks
+# the terminal, which moves two columns for a UTF-8 character, so the box
+# is drawn with the line-drawing set. Its top line runs unbroken through
+# columns 2 to 39 and its sides stand in columns 1 and 40 of row 2; UTF-8
+# bytes would have shown as three characters each and broken it apart.
+case_name="no UTF-8"
+if LC_ALL= LC_CTYPE= LANG=C start_probe +u8; then
+  x11_shot "$work/box.xwd"
+  [ "$(xwd_pixels hline "$work/box.xwd" $(x11_cell_box 1 2 38))" -gt 0 ] || fail "top line of the box broken"
+  [ "$(xwd_pixels vline "$work/box.xwd" $(x11_cell_box 2 1))" -gt 0 ] || fail "left side of the box"
+  [ "$(xwd_pixels vline "$work/box.xwd" $(x11_cell_box 2 40))" -gt 0 ] || fail "right side of the box"
+  # (xterm's corner glyph reaches a pixel or two into column 41.)
+  [ "$(xwd_pixels lit "$work/box.xwd" $(x11_cell_box 1 42 39))" = 0 ] || fail "the box spills past column 40"
   stop_probe
 fi
 

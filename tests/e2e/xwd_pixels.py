@@ -3,6 +3,9 @@
   xwd_pixels.py diff A.xwd B.xwd X Y W H   pixels that differ in the rectangle
   xwd_pixels.py lit A.xwd X Y W H          pixels in the rectangle unlike its
                                            most common colour (the background)
+  xwd_pixels.py hline A.xwd X Y W H        rows of the rectangle that are
+                                           unlike the background all along
+  xwd_pixels.py vline A.xwd X Y W H        columns of it that are so
 Prints the count."""
 import collections
 import struct
@@ -44,6 +47,16 @@ def main():
         x0, y0, w, h = rectangle(sys.argv[3:7])
         counts = collections.Counter(a(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
         print(sum(counts.values()) - counts.most_common(1)[0][1])
+    elif mode in ("hline", "vline"):
+        _, _, a = load(sys.argv[2])
+        x0, y0, w, h = rectangle(sys.argv[3:7])
+        counts = collections.Counter(a(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+        background = counts.most_common(1)[0][0]
+        if mode == "hline":
+            lines = [y for y in range(y0, y0 + h) if all(a(x, y) != background for x in range(x0, x0 + w))]
+        else:
+            lines = [x for x in range(x0, x0 + w) if all(a(x, y) != background for y in range(y0, y0 + h))]
+        print(len(lines))
     else:
         sys.exit(__doc__)
 
