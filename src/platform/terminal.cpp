@@ -249,14 +249,28 @@ void Terminal::take_signal(int sig) {  // NOLINT(misc-no-recursion)
   }
 }
 
+// Called when poll said signal bytes are waiting (the same rule as
+// read_input: a short read took them all).
 void Terminal::handle_signals(bool throw_interrupts) {
   unsigned char bytes[64];
   for (;;) {
     const ssize_t n = ::read(pipe_read_, bytes, sizeof bytes);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) take_signal(bytes[i]);
+    if (static_cast<std::size_t>(n) < sizeof bytes) break;
   }
   if (throw_interrupts && interrupted_) throw Interrupted{interrupted_};
+}
+
+// Without waiting: reads what poll says is there (one system call when
+// nothing is).
+void Terminal::take_waiting_input() {
+  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {pipe_read_, POLLIN, 0}};
+  if (::poll(fds, 2, 0) > 0) {
+    if (fds[1].revents) handle_signals(false);
+    if (fds[0].revents) read_input();
+  }
+  if (interrupted_) throw Interrupted{interrupted_};
 }
 
 void Terminal::resize() {
@@ -371,12 +385,15 @@ void Terminal::present() {
 
 // ---- keys ----
 
+// Called when poll said input is waiting: a read that does not fill the
+// buffer took all of it, so no read ends in EAGAIN just to learn that.
 void Terminal::read_input() {
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steady_now());
+      if (static_cast<std::size_t>(n) < sizeof buffer) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -400,19 +417,19 @@ bool Terminal::next_key(std::string& key) {
 
 std::string Terminal::read_key() {
   if (!open_) return {};
-  handle_signals(true);
-  read_input();
-  handle_signals(true);
+  take_waiting_input();
   std::string key;
   next_key(key);
   return key;
 }
 
+// Keys and signals that are already waiting make the first poll return at
+// once, so nothing is read before it.
 std::string Terminal::wait_key(double seconds) {
   if (!open_) return {};
-  handle_signals(true);
-  read_input();
-  handle_signals(true);
+  if (interrupted_) throw Interrupted{interrupted_};
+  // A wait of no time polls nothing below: look once here.
+  if (seconds >= 0.0 && seconds < 1e-6) take_waiting_input();
   present();
   const double deadline = seconds < 0 ? kForever : steady_now() + seconds;
   for (;;) {
@@ -438,14 +455,14 @@ std::string Terminal::wait_key(double seconds) {
     }
     if (fds[0].revents) {
       read_input();
-      handle_signals(true);
+      if (interrupted_) throw Interrupted{interrupted_};
     }
   }
 }
 
 void Terminal::pause(double seconds) {
   if (!open_) return;
-  handle_signals(true);
+  if (interrupted_) throw Interrupted{interrupted_};
   present();
   const double deadline = steady_now() + std::max(0.0, seconds);
   for (;;) {

@@ -83,6 +83,7 @@ class Terminal : public Keyboard {
   void handle_signals(bool throw_interrupts);
   void take_signal(int sig);
   void read_input();
+  void take_waiting_input();
   void resize();
   void suspend();
   void resume();
