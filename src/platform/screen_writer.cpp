@@ -106,10 +106,28 @@ TerminalControls terminal_controls() {
 }
 
 ScreenWriter::ScreenWriter(TerminalControls controls, ColourModel model)
-    : controls_(std::move(controls)), model_(model) {
+    : controls_(std::move(controls)),
+      model_(model),
+      cursor_address_length_(controls_.cursor_address, 2),
+      column_address_length_(controls_.column_address, 1),
+      row_address_length_(controls_.row_address, 1),
+      right_length_(controls_.right, 1),
+      left_length_(controls_.left, 1),
+      up_length_(controls_.up, 1),
+      down_length_(controls_.down, 1) {
   // Attributes that could not be turned off again are not used.
   if (controls_.attributes_off.empty()) controls_.bold = controls_.blink = controls_.reverse = {};
   if (controls_.foreground.empty() || controls_.background.empty()) model_ = ColourModel::none;
+}
+
+const std::string& ScreenWriter::colour_string(bool foreground, int colour) {
+  auto& strings = foreground ? foreground_strings_ : background_strings_;
+  std::string& s = strings[static_cast<std::size_t>(colour & 15)];
+  if (s.empty()) {
+    s = expand(foreground ? controls_.foreground : controls_.background,
+               controls_.pc_colour_order ? ansi_colour(colour) : colour);
+  }
+  return s;
 }
 
 void ScreenWriter::set_size(int width, int height) {
@@ -169,13 +187,13 @@ void ScreenWriter::set_style(std::string& out, const CellStyle& style) {
   if (want.bold && !now.bold) out += controls_.bold;
   if (want.blink && !now.blink) out += controls_.blink;
   if (want.reverse && !now.reverse) out += controls_.reverse;
-  auto colour = [&](const std::string& control, int wanted, int& current) {
+  auto colour = [&](bool foreground, int wanted, int& current) {
     if (wanted < 0 || wanted == current) return;
-    out += expand(control, controls_.pc_colour_order ? ansi_colour(wanted) : wanted);
+    out += colour_string(foreground, wanted);
     current = wanted;
   };
-  colour(controls_.foreground, want.fg, now.fg);
-  colour(controls_.background, want.bg, now.bg);
+  colour(true, want.fg, now.fg);
+  colour(false, want.bg, now.bg);
   now.bold = want.bold;
   now.blink = want.blink;
   now.reverse = want.reverse;
@@ -212,32 +230,69 @@ bool ScreenWriter::can_rewrite(int r, int from, int to, const Page& page) const 
   return true;
 }
 
+namespace {
+
+// The length of a control for a value: by arithmetic where its shape is
+// known, else by expanding it; 0 when the terminal lacks it.
+int cost(const std::string& control, const ControlLength& length, int a) {
+  if (control.empty()) return 0;
+  const int n = length.length(a);
+  return n >= 0 ? n : static_cast<int>(expand(control, a).size());
+}
+
+}  // namespace
+
 void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
   if (r == state_.row && c == state_.col) return;
-  std::string best = expand(controls_.cursor_address, r, c);
-  auto consider = [&best](std::string way) {
-    if (!way.empty() && (best.empty() || way.size() < best.size())) best = std::move(way);
-  };
-  if (state_.row == r) {
-    if (c > state_.col) {
-      if (can_rewrite(r, state_.col, c, page)) {
-        // Only where the character set stays as it is after them.
-        State after = state_;
-        std::string cells;
-        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i], after);
-        if (after.line_drawing == state_.line_drawing) consider(std::move(cells));
-      }
-      consider(expand(controls_.right, c - state_.col));
-    } else {
-      consider(expand(controls_.left, state_.col - c));
-      consider(repeat(controls_.left1, state_.col - c));
+  enum class Way : std::uint8_t { address, rewrite, right, left, left1, column, down, up, row };
+  const TerminalControls& t = controls_;
+  int best_length = cursor_address_length_.length(r, c);
+  if (best_length < 0) best_length = static_cast<int>(expand(t.cursor_address, r, c).size());
+  Way best = Way::address;
+  auto consider = [&](Way way, int length) {
+    if (length > 0 && length < best_length) {
+      best = way;
+      best_length = length;
     }
-    consider(expand(controls_.column_address, c));
+  };
+  std::string cells;  // the cells written again, for Way::rewrite
+  State after_cells;
+  if (state_.row == r) {
+    const int steps = c - state_.col;
+    if (steps > 0) {
+      // Each cell takes at least a byte: only a short stretch can win.
+      if (steps < best_length && can_rewrite(r, state_.col, c, page)) {
+        after_cells = state_;
+        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i], after_cells);
+        // Only where the character set stays as it is after them.
+        if (after_cells.line_drawing == state_.line_drawing)
+          consider(Way::rewrite, static_cast<int>(cells.size()));
+      }
+      consider(Way::right, cost(t.right, right_length_, steps));
+    } else {
+      consider(Way::left, cost(t.left, left_length_, -steps));
+      consider(Way::left1, static_cast<int>(t.left1.size()) * -steps);
+    }
+    consider(Way::column, cost(t.column_address, column_address_length_, c));
   } else if (state_.row >= 0 && state_.col == c) {
-    consider(r > state_.row ? expand(controls_.down, r - state_.row) : expand(controls_.up, state_.row - r));
-    consider(expand(controls_.row_address, r));
+    if (r > state_.row) {
+      consider(Way::down, cost(t.down, down_length_, r - state_.row));
+    } else {
+      consider(Way::up, cost(t.up, up_length_, state_.row - r));
+    }
+    consider(Way::row, cost(t.row_address, row_address_length_, r));
   }
-  out += best;
+  switch (best) {
+    case Way::address: out += expand(t.cursor_address, r, c); break;
+    case Way::rewrite: out += cells; break;
+    case Way::right: out += expand(t.right, c - state_.col); break;
+    case Way::left: out += expand(t.left, state_.col - c); break;
+    case Way::left1: out += repeat(t.left1, state_.col - c); break;
+    case Way::column: out += expand(t.column_address, c); break;
+    case Way::down: out += expand(t.down, r - state_.row); break;
+    case Way::up: out += expand(t.up, state_.row - r); break;
+    case Way::row: out += expand(t.row_address, r); break;
+  }
   state_.row = r;
   state_.col = c;
 }

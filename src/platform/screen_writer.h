@@ -18,6 +18,7 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/control_length.h"
 #include "platform/screen_diff.h"
 #include "platform/terminal_style.h"
 
@@ -109,6 +110,7 @@ class ScreenWriter {
   void after_attributes_off(State& state) const;
   void move_to(std::string& out, int r, int c, const Page& page);
   void set_style(std::string& out, const CellStyle& style);
+  const std::string& colour_string(bool foreground, int colour);
   bool can_rewrite(int r, int from, int to, const Page& page) const;
   bool can_erase(const Cell& cell, const Cell& like) const;
   int blank_tail(const Page& page, int r) const;
@@ -116,6 +118,12 @@ class ScreenWriter {
   TerminalControls controls_;
   ColourModel model_;
   Charset charset_ = Charset::utf8;
+  // Worked out once: the colour strings (expanded on first use) and the
+  // lengths of the cursor moves, so a move is chosen by arithmetic and
+  // only the chosen one is expanded.
+  std::array<std::string, 16> foreground_strings_, background_strings_;
+  ControlLength cursor_address_length_, column_address_length_, row_address_length_, right_length_,
+      left_length_, up_length_, down_length_;
   LineDrawingMap line_drawing_{};
   int width_ = kCols, height_ = kRows;
   State state_;
