@@ -1,9 +1,9 @@
 // The real screen and keyboard: shows the visible page of a Console on the
 // terminal and reads keys from it (raw bytes decoded by KeyDecoder). A
 // ScreenWriter sends only the cells that changed since the last time, and
-// the Terminal blinks blinking cells itself (platform/blink.h); the
-// screen library (ncursesw) sets the terminal up, reads its description,
-// clears the screen and draws the notice of a too small window.
+// the Terminal blinks blinking cells itself (platform/blink.h). Everything
+// is sent from the terminal's description (terminfo, loaded with
+// setupterm); the screen library's windows are not used.
 //
 // The terminal is put back exactly as it was on every way out: close() (also
 // run by the destructor and at normal exit), SIGINT, SIGTERM, SIGHUP and the
@@ -24,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/screen_controls.h"
 #include "platform/screen_writer.h"
 #include "platform/terminal_style.h"
 
@@ -92,6 +93,9 @@ class Terminal : public Keyboard {
   void send_cursor_shape(CursorLook look);
   Charset choose_charset(const TerminalControls& controls, LocaleCharset locale);
   void write_tty(const std::string& bytes);
+  void enter_screen();
+  void leave_screen();
+  std::string tiparm_bottom_left() const;
   bool next_key(std::string& key);
 
   Console& console_;
@@ -101,9 +105,9 @@ class Terminal : public Keyboard {
   int tty_fd_ = -1;    // output and terminal modes
   int input_fd_ = -1;  // non-blocking reads
   int pipe_read_ = -1, pipe_write_ = -1;
-  void* screen_ = nullptr;  // ncurses SCREEN
-  void* out_file_ = nullptr;
-  void* in_file_ = nullptr;
+  bool description_loaded_ = false;  // by setupterm
+  ScreenControls screen_controls_;
+  termios program_modes_{};
   bool open_ = false;
   int interrupted_ = 0;  // the signal that asked the program to end
   ColourModel model_ = ColourModel::none;
