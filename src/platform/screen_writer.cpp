@@ -118,6 +118,19 @@ ScreenWriter::ScreenWriter(TerminalControls controls, ColourModel model)
   // Attributes that could not be turned off again are not used.
   if (controls_.attributes_off.empty()) controls_.bold = controls_.blink = controls_.reverse = {};
   if (controls_.foreground.empty() || controls_.background.empty()) model_ = ColourModel::none;
+  for (std::size_t attr = 0; attr < styles_.size(); ++attr) {
+    styles_[attr] = cell_style(static_cast<std::uint8_t>(attr), model_);
+  }
+}
+
+const std::string& ScreenWriter::address_string(int r, int c) {
+  for (const Address& a : addresses_) {
+    if (a.row == r && a.col == c) return a.bytes;
+  }
+  Address& a = addresses_[next_address_];
+  next_address_ = (next_address_ + 1) % addresses_.size();
+  a = Address{r, c, expand(controls_.cursor_address, r, c)};
+  return a.bytes;
 }
 
 const std::string& ScreenWriter::colour_string(bool foreground, int colour) {
@@ -224,8 +237,7 @@ void ScreenWriter::put_glyph(std::string& out, const Cell& cell, State& state) c
 bool ScreenWriter::can_rewrite(int r, int from, int to, const Page& page) const {
   if (!state_.style) return false;
   for (int c = from; c < to; ++c) {
-    if (!looks_the_same(*state_.style, shown_style(cell_style(page[r][c].attr, model_), controls_)))
-      return false;
+    if (!looks_the_same(*state_.style, shown_style(styles_[page[r][c].attr], controls_))) return false;
   }
   return true;
 }
@@ -283,7 +295,7 @@ void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
     consider(Way::row, cost(t.row_address, row_address_length_, r));
   }
   switch (best) {
-    case Way::address: out += expand(t.cursor_address, r, c); break;
+    case Way::address: out += address_string(r, c); break;
     case Way::rewrite: out += cells; break;
     case Way::right: out += expand(t.right, c - state_.col); break;
     case Way::left: out += expand(t.left, state_.col - c); break;
@@ -303,7 +315,7 @@ void ScreenWriter::put_cell(std::string& out, int r, int c, const Page& page) {
     return;
   }
   move_to(out, r, c, page);
-  set_style(out, cell_style(page[r][c].attr, model_));
+  set_style(out, styles_[page[r][c].attr]);
   put_glyph(out, page[r][c], state_);
   ++state_.col;
   // In the last column the cursor waits to wrap: its place is not certain.
@@ -320,7 +332,7 @@ void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
   const TerminalControls& t = controls_;
   if (!t.margins_off.empty() && !t.margins_on.empty()) {
     move_to(out, r, c, page);
-    set_style(out, cell_style(corner.attr, model_));
+    set_style(out, styles_[corner.attr]);
     out += t.margins_off;
     put_glyph(out, corner, state_);
     out += t.margins_on;
@@ -328,12 +340,12 @@ void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
              !t.insert_character.empty()) {
     const Cell& before = page[r][c - 1];
     move_to(out, r, c - 1, page);
-    set_style(out, cell_style(corner.attr, model_));
+    set_style(out, styles_[corner.attr]);
     put_glyph(out, corner, state_);
     state_.row = r;
     state_.col = c;
     move_to(out, r, c - 1, page);
-    set_style(out, cell_style(before.attr, model_));
+    set_style(out, styles_[before.attr]);
     if (!t.insert_on.empty() && !t.insert_off.empty()) {
       out += t.insert_on;
       put_glyph(out, before, state_);
@@ -351,7 +363,7 @@ void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
 // only as a difference of background or inverse.
 bool ScreenWriter::can_erase(const Cell& cell, const Cell& like) const {
   if ((cell.ch != ' ' && cell.ch != 0) || (like.ch != ' ' && like.ch != 0)) return false;
-  const CellStyle a = cell_style(cell.attr, model_), b = cell_style(like.attr, model_);
+  const CellStyle a = styles_[cell.attr], b = styles_[like.attr];
   if (a.reverse || b.reverse) return false;
   if (model_ == ColourModel::none) return true;
   return controls_.erases_in_colour && a.bg == b.bg;
@@ -375,7 +387,7 @@ void ScreenWriter::write_cells(std::string& out, const std::vector<CellRun>& run
         while (end < run_end && can_erase(page[r][end], page[r][c])) ++end;
         if (end - c >= kEraseAtLeast) {
           move_to(out, r, c, page);
-          set_style(out, cell_style(page[r][c].attr, model_));
+          set_style(out, styles_[page[r][c].attr]);
           out += expand(controls_.erase_characters, end - c);  // the cursor stays
           c = end - 1;
           continue;
@@ -400,7 +412,7 @@ void ScreenWriter::write_row(std::string& out, const std::vector<CellRun>& runs,
     std::string erased;
     write_cells(erased, runs, page, r, 0, tail);
     move_to(erased, r, tail, page);
-    set_style(erased, cell_style(page[r][tail].attr, model_));
+    set_style(erased, styles_[page[r][tail].attr]);
     erased += controls_.clear_to_end_of_line;
     if (erased.size() < cells.size()) {
       out += erased;
@@ -434,7 +446,7 @@ bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs,
   std::string erased;
   write_cells(erased, runs[r], page, r, 0, tail);
   move_to(erased, r, tail, page);
-  set_style(erased, cell_style(like.attr, model_));
+  set_style(erased, styles_[like.attr]);
   erased += controls_.clear_to_end_of_screen;
   if (erased.size() < rows.size()) {
     out += erased;

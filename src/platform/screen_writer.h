@@ -111,6 +111,7 @@ class ScreenWriter {
   void move_to(std::string& out, int r, int c, const Page& page);
   void set_style(std::string& out, const CellStyle& style);
   const std::string& colour_string(bool foreground, int colour);
+  const std::string& address_string(int r, int c);
   bool can_rewrite(int r, int from, int to, const Page& page) const;
   bool can_erase(const Cell& cell, const Cell& like) const;
   int blank_tail(const Page& page, int r) const;
@@ -122,6 +123,15 @@ class ScreenWriter {
   // lengths of the cursor moves, so a move is chosen by arithmetic and
   // only the chosen one is expanded.
   std::array<std::string, 16> foreground_strings_, background_strings_;
+  std::array<CellStyle, 256> styles_{};  // the look of each attribute byte
+  // The last few cursor addresses: a blinking cell and the cursor's place
+  // take the same two moves again and again.
+  struct Address {
+    int row = -1, col = -1;
+    std::string bytes;
+  };
+  std::array<Address, 4> addresses_;
+  std::size_t next_address_ = 0;
   ControlLength cursor_address_length_, column_address_length_, row_address_length_, right_length_,
       left_length_, up_length_, down_length_;
   LineDrawingMap line_drawing_{};
