@@ -52,9 +52,9 @@ struct TerminalControls {
   std::string acs_on, acs_off;          // smacs / rmacs
 };
 
-// A string of the terminal whose description is loaded (after newterm or
-// setupterm), "" when it has none. Padding marks ("$<5>") are removed: the
-// bytes are written directly.
+// A string of the terminal whose description is loaded (after setupterm),
+// "" when it has none. Padding marks ("$<5>") are removed: the bytes are
+// written directly.
 std::string terminal_string(const char* name);
 
 // The controls of the terminal whose description is loaded.
@@ -86,7 +86,7 @@ class ScreenWriter {
   std::string move_cursor(int row, int col, const Page& page);
 
   // The bytes that turn every attribute and colour off, "" when they are off:
-  // for handing the terminal back (to the screen library or the shell).
+  // for clearing the screen or handing the terminal back to the shell.
   std::string attributes_off();
 
  private:
