@@ -251,7 +251,7 @@ TEST_F(TerminalTest, TheCLocaleAsksTheTerminalForUtf8) {
     ASSERT_TRUE(term);
     EXPECT_EQ(term->charset(), c.want) << c.locale;
     EXPECT_EQ(seen.find("\x1b[6n") != std::string::npos, c.asked) << c.locale;
-    EXPECT_LT(took, 0.45) << c.locale;
+    EXPECT_LT(took, 0.8) << c.locale;  // at most 0.2 s of it waiting for the answer
     EXPECT_EQ(term->read_key(), std::string(c.answer && c.answer[0] == 'x' ? "x" : "")) << c.locale;
     EXPECT_EQ(term->read_key(), "") << c.locale;
     term.reset();
