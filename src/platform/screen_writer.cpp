@@ -220,7 +220,7 @@ void ScreenWriter::put_glyph(std::string& out, const Cell& cell, State& state) c
     case Charset::acs: break;
   }
   const char letter = line_drawing_letter(cell.ch);
-  const char drawn = letter ? line_drawing_[static_cast<unsigned char>(letter)] : 0;
+  const char drawn = letter ? line_drawing_[static_cast<unsigned char>(letter)] : '\0';
   if (drawn) {
     if (state.line_drawing != true) out += controls_.acs_on;
     state.line_drawing = true;

@@ -1,11 +1,11 @@
 #include "platform/utf8_probe.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 
 #include "platform/charset.h"
 

@@ -13,8 +13,6 @@ namespace velmar::quiz {
 
 namespace {
 
-using velmar::operator""_cp;
-
 void draw_review_answers(platform::Console& con, ColourDisplay colour_display, const QuestionView& view,
                          const PositionAnswer& answer) {
   if (view.half == QuestionHalf::question_only) return;
