@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a student costs who sits on one question of a timed quiz.
-#   bench/quiz_wait.sh [--seconds N] [--minutes M]
+#   bench/quiz_wait.sh [--seconds N] [--minutes M] [--syscalls]
 # Builds a one-question quiz with a quiz time limit of M minutes (default 3)
 # with velmar-quizfile, starts velmar-quiz on it in tmux at 80 x 25, goes
 # through the time-limit screen to the question and then leaves it alone
@@ -12,6 +12,8 @@
 #     row 25 is sampled five times a second and each run of changed cells is
 #     counted as a cursor move and a colour change (16 bytes) plus its
 #     characters.
+#   - with --syscalls, the system calls the program makes meanwhile
+#     (strace -c attached for the N seconds). Goal: at most 1.5 a second.
 # The programs are taken from VELMAR_BUILD (default: build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,8 +23,10 @@ tmux_require
 
 seconds=60
 minutes=3
+syscalls=
 while [ $# -gt 0 ]; do
   case $1 in
+    --syscalls) syscalls=1; shift ;;
     --seconds) seconds=$2; shift 2 ;;
     --minutes) minutes=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -66,6 +70,10 @@ tmux_record $s "$log"
 sleep 0.2
 bytes_before=$(stat -c %s "$log")
 ticks_before=$(ticks) ns_before=$(cpu_ns)
+if [ -n "$syscalls" ]; then
+  strace -c -f -o "$work/strace.txt" -p "$pid" 2>/dev/null &
+  strace_pid=$!
+fi
 
 # The sampler runs for the whole wait and prints the reference bytes.
 reference=$(VELMAR_TMUX_SOCKET="$VELMAR_TMUX_SOCKET" python3 - "$s" "$seconds" <<'PY'
@@ -94,6 +102,10 @@ PY
 )
 
 ticks_after=$(ticks) ns_after=$(cpu_ns)
+if [ -n "$syscalls" ]; then
+  kill -INT "$strace_pid"
+  wait "$strace_pid" 2>/dev/null || true
+fi
 sleep 0.3
 bytes=$(( $(stat -c %s "$log") - bytes_before ))
 hz=$(getconf CLK_TCK)
@@ -106,4 +118,9 @@ awk -v b="$bytes" -v r="$reference" -v s="$seconds" 'BEGIN {
   if (r > 0) printf " (output : need = %.2f)", b / r
   printf "\n"
 }'
+if [ -n "$syscalls" ]; then
+  awk -v s="$seconds" '/^-+ -/ { n++; next } n == 1 && $NF != "syscall" && NF >= 5 { print "    " $0 }
+    /total$/ { printf "  system calls: %d, %.2f a second (goal: at most 1.5)\n", $4, $4 / s }' \
+    "$work/strace.txt"
+fi
 tmux_kill $s

@@ -2,7 +2,7 @@
 # Bytes sent to the terminal when a highlight bar moves one place.
 #   bench/terminal_bar_bytes.sh [--wait TEXT] [--step KEY TEXT]... [--key KEY]
 #                               [--moves N] [-- COMMAND ARGS...]
-# Starts COMMAND (default: the terminal probe with --no-status, whose Right
+# Starts COMMAND (default: the terminal probe with --no-status and --no-blink, whose Right
 # key moves a bar over 8-cell names) in tmux at 80 x 25, waits for TEXT,
 # goes through the --steps (send KEY, wait for TEXT) to the screen with the
 # bar, records the pane's output with pipe-pane and sends KEY (default Right) N
@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ $# -eq 0 ]; then
-  set -- "${VELMAR_BUILD:-$root/build}/tests/e2e/velmar-term-probe" --no-status
+  set -- "${VELMAR_BUILD:-$root/build}/tests/e2e/velmar-term-probe" --no-status --no-blink
 fi
 
 log=$(mktemp)

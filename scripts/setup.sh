@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-dev
   clang-format clang-tidy
   tmux
+  xvfb xterm x11-apps xfonts-base
   python3
   scdoc man-db groff-base
   dpkg-dev file

@@ -99,14 +99,48 @@ TerminalControls terminal_controls() {
   t.insert_off = terminal_string("rmir");
   t.insert_characters = terminal_string("ich");
   t.insert_character = terminal_string("ich1");
+  t.acs_chars = terminal_string("acsc");
+  t.acs_on = terminal_string("smacs");
+  t.acs_off = terminal_string("rmacs");
   return t;
 }
 
 ScreenWriter::ScreenWriter(TerminalControls controls, ColourModel model)
-    : controls_(std::move(controls)), model_(model) {
+    : controls_(std::move(controls)),
+      model_(model),
+      cursor_address_length_(controls_.cursor_address, 2),
+      column_address_length_(controls_.column_address, 1),
+      row_address_length_(controls_.row_address, 1),
+      right_length_(controls_.right, 1),
+      left_length_(controls_.left, 1),
+      up_length_(controls_.up, 1),
+      down_length_(controls_.down, 1) {
   // Attributes that could not be turned off again are not used.
   if (controls_.attributes_off.empty()) controls_.bold = controls_.blink = controls_.reverse = {};
   if (controls_.foreground.empty() || controls_.background.empty()) model_ = ColourModel::none;
+  for (std::size_t attr = 0; attr < styles_.size(); ++attr) {
+    styles_[attr] = cell_style(static_cast<std::uint8_t>(attr), model_);
+  }
+}
+
+const std::string& ScreenWriter::address_string(int r, int c) {
+  for (const Address& a : addresses_) {
+    if (a.row == r && a.col == c) return a.bytes;
+  }
+  Address& a = addresses_[next_address_];
+  next_address_ = (next_address_ + 1) % addresses_.size();
+  a = Address{r, c, expand(controls_.cursor_address, r, c)};
+  return a.bytes;
+}
+
+const std::string& ScreenWriter::colour_string(bool foreground, int colour) {
+  auto& strings = foreground ? foreground_strings_ : background_strings_;
+  std::string& s = strings[static_cast<std::size_t>(colour & 15)];
+  if (s.empty()) {
+    s = expand(foreground ? controls_.foreground : controls_.background,
+               controls_.pc_colour_order ? ansi_colour(colour) : colour);
+  }
+  return s;
 }
 
 void ScreenWriter::set_size(int width, int height) {
@@ -115,7 +149,23 @@ void ScreenWriter::set_size(int width, int height) {
   forget();
 }
 
+void ScreenWriter::set_charset(Charset charset) {
+  if (charset == Charset::acs && (controls_.acs_on.empty() || controls_.acs_off.empty())) {
+    charset = Charset::ascii;
+  }
+  charset_ = charset;
+  line_drawing_ = line_drawing_map(controls_.acs_chars);
+  forget();
+}
+
 void ScreenWriter::forget() { state_ = State{}; }
+
+// sgr0 often switches the line-drawing set off too (xterm's holds rmacs).
+void ScreenWriter::after_attributes_off(State& state) const {
+  if (!controls_.acs_off.empty() && controls_.attributes_off.find(controls_.acs_off) != std::string::npos) {
+    state.line_drawing = false;
+  }
+}
 
 namespace {
 
@@ -144,26 +194,42 @@ void ScreenWriter::set_style(std::string& out, const CellStyle& style) {
                         (now.reverse && !want.reverse);
   if (turn_off) {
     out += controls_.attributes_off;
+    after_attributes_off(state_);
     now = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
   }
   if (want.bold && !now.bold) out += controls_.bold;
   if (want.blink && !now.blink) out += controls_.blink;
   if (want.reverse && !now.reverse) out += controls_.reverse;
-  auto colour = [&](const std::string& control, int wanted, int& current) {
+  auto colour = [&](bool foreground, int wanted, int& current) {
     if (wanted < 0 || wanted == current) return;
-    out += expand(control, controls_.pc_colour_order ? ansi_colour(wanted) : wanted);
+    out += colour_string(foreground, wanted);
     current = wanted;
   };
-  colour(controls_.foreground, want.fg, now.fg);
-  colour(controls_.background, want.bg, now.bg);
+  colour(true, want.fg, now.fg);
+  colour(false, want.bg, now.bg);
   now.bold = want.bold;
   now.blink = want.blink;
   now.reverse = want.reverse;
   state_.style = now;
 }
 
-void ScreenWriter::put_glyph(std::string& out, const Cell& cell) {
-  cp437::append_utf8(out, cp437::to_unicode(cell.ch));
+void ScreenWriter::put_glyph(std::string& out, const Cell& cell, State& state) const {
+  switch (charset_) {
+    case Charset::utf8: cp437::append_utf8(out, cp437::to_unicode(cell.ch)); return;
+    case Charset::ascii: out += ascii_stand_in(cell.ch); return;
+    case Charset::acs: break;
+  }
+  const char letter = line_drawing_letter(cell.ch);
+  const char drawn = letter ? line_drawing_[static_cast<unsigned char>(letter)] : '\0';
+  if (drawn) {
+    if (state.line_drawing != true) out += controls_.acs_on;
+    state.line_drawing = true;
+    out += drawn;
+  } else {
+    if (state.line_drawing != false) out += controls_.acs_off;
+    state.line_drawing = false;
+    out += ascii_stand_in(cell.ch);
+  }
 }
 
 // Cells from..to-1 of row r can be written again instead of moving over
@@ -171,36 +237,74 @@ void ScreenWriter::put_glyph(std::string& out, const Cell& cell) {
 bool ScreenWriter::can_rewrite(int r, int from, int to, const Page& page) const {
   if (!state_.style) return false;
   for (int c = from; c < to; ++c) {
-    if (!looks_the_same(*state_.style, shown_style(cell_style(page[r][c].attr, model_), controls_)))
-      return false;
+    if (!looks_the_same(*state_.style, shown_style(styles_[page[r][c].attr], controls_))) return false;
   }
   return true;
 }
 
+namespace {
+
+// The length of a control for a value: by arithmetic where its shape is
+// known, else by expanding it; 0 when the terminal lacks it.
+int cost(const std::string& control, const ControlLength& length, int a) {
+  if (control.empty()) return 0;
+  const int n = length.length(a);
+  return n >= 0 ? n : static_cast<int>(expand(control, a).size());
+}
+
+}  // namespace
+
 void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
   if (r == state_.row && c == state_.col) return;
-  std::string best = expand(controls_.cursor_address, r, c);
-  auto consider = [&best](std::string way) {
-    if (!way.empty() && (best.empty() || way.size() < best.size())) best = std::move(way);
-  };
-  if (state_.row == r) {
-    if (c > state_.col) {
-      if (can_rewrite(r, state_.col, c, page)) {
-        std::string cells;
-        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i]);
-        consider(std::move(cells));
-      }
-      consider(expand(controls_.right, c - state_.col));
-    } else {
-      consider(expand(controls_.left, state_.col - c));
-      consider(repeat(controls_.left1, state_.col - c));
+  enum class Way : std::uint8_t { address, rewrite, right, left, left1, column, down, up, row };
+  const TerminalControls& t = controls_;
+  int best_length = cursor_address_length_.length(r, c);
+  if (best_length < 0) best_length = static_cast<int>(expand(t.cursor_address, r, c).size());
+  Way best = Way::address;
+  auto consider = [&](Way way, int length) {
+    if (length > 0 && length < best_length) {
+      best = way;
+      best_length = length;
     }
-    consider(expand(controls_.column_address, c));
+  };
+  std::string cells;  // the cells written again, for Way::rewrite
+  State after_cells;
+  if (state_.row == r) {
+    const int steps = c - state_.col;
+    if (steps > 0) {
+      // Each cell takes at least a byte: only a short stretch can win.
+      if (steps < best_length && can_rewrite(r, state_.col, c, page)) {
+        after_cells = state_;
+        for (int i = state_.col; i < c; ++i) put_glyph(cells, page[r][i], after_cells);
+        // Only where the character set stays as it is after them.
+        if (after_cells.line_drawing == state_.line_drawing)
+          consider(Way::rewrite, static_cast<int>(cells.size()));
+      }
+      consider(Way::right, cost(t.right, right_length_, steps));
+    } else {
+      consider(Way::left, cost(t.left, left_length_, -steps));
+      consider(Way::left1, static_cast<int>(t.left1.size()) * -steps);
+    }
+    consider(Way::column, cost(t.column_address, column_address_length_, c));
   } else if (state_.row >= 0 && state_.col == c) {
-    consider(r > state_.row ? expand(controls_.down, r - state_.row) : expand(controls_.up, state_.row - r));
-    consider(expand(controls_.row_address, r));
+    if (r > state_.row) {
+      consider(Way::down, cost(t.down, down_length_, r - state_.row));
+    } else {
+      consider(Way::up, cost(t.up, up_length_, state_.row - r));
+    }
+    consider(Way::row, cost(t.row_address, row_address_length_, r));
   }
-  out += best;
+  switch (best) {
+    case Way::address: out += address_string(r, c); break;
+    case Way::rewrite: out += cells; break;
+    case Way::right: out += expand(t.right, c - state_.col); break;
+    case Way::left: out += expand(t.left, state_.col - c); break;
+    case Way::left1: out += repeat(t.left1, state_.col - c); break;
+    case Way::column: out += expand(t.column_address, c); break;
+    case Way::down: out += expand(t.down, r - state_.row); break;
+    case Way::up: out += expand(t.up, state_.row - r); break;
+    case Way::row: out += expand(t.row_address, r); break;
+  }
   state_.row = r;
   state_.col = c;
 }
@@ -211,8 +315,8 @@ void ScreenWriter::put_cell(std::string& out, int r, int c, const Page& page) {
     return;
   }
   move_to(out, r, c, page);
-  set_style(out, cell_style(page[r][c].attr, model_));
-  put_glyph(out, page[r][c]);
+  set_style(out, styles_[page[r][c].attr]);
+  put_glyph(out, page[r][c], state_);
   ++state_.col;
   // In the last column the cursor waits to wrap: its place is not certain.
   if (state_.col >= width_) state_.row = state_.col = -1;
@@ -228,27 +332,27 @@ void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
   const TerminalControls& t = controls_;
   if (!t.margins_off.empty() && !t.margins_on.empty()) {
     move_to(out, r, c, page);
-    set_style(out, cell_style(corner.attr, model_));
+    set_style(out, styles_[corner.attr]);
     out += t.margins_off;
-    put_glyph(out, corner);
+    put_glyph(out, corner, state_);
     out += t.margins_on;
   } else if ((!t.insert_on.empty() && !t.insert_off.empty()) || !t.insert_characters.empty() ||
              !t.insert_character.empty()) {
     const Cell& before = page[r][c - 1];
     move_to(out, r, c - 1, page);
-    set_style(out, cell_style(corner.attr, model_));
-    put_glyph(out, corner);
+    set_style(out, styles_[corner.attr]);
+    put_glyph(out, corner, state_);
     state_.row = r;
     state_.col = c;
     move_to(out, r, c - 1, page);
-    set_style(out, cell_style(before.attr, model_));
+    set_style(out, styles_[before.attr]);
     if (!t.insert_on.empty() && !t.insert_off.empty()) {
       out += t.insert_on;
-      put_glyph(out, before);
+      put_glyph(out, before, state_);
       out += t.insert_off;
     } else {
       out += t.insert_characters.empty() ? t.insert_character : expand(t.insert_characters, 1);
-      put_glyph(out, before);
+      put_glyph(out, before, state_);
     }
   }
   state_.row = state_.col = -1;
@@ -259,7 +363,7 @@ void ScreenWriter::put_bottom_right(std::string& out, const Page& page) {
 // only as a difference of background or inverse.
 bool ScreenWriter::can_erase(const Cell& cell, const Cell& like) const {
   if ((cell.ch != ' ' && cell.ch != 0) || (like.ch != ' ' && like.ch != 0)) return false;
-  const CellStyle a = cell_style(cell.attr, model_), b = cell_style(like.attr, model_);
+  const CellStyle a = styles_[cell.attr], b = styles_[like.attr];
   if (a.reverse || b.reverse) return false;
   if (model_ == ColourModel::none) return true;
   return controls_.erases_in_colour && a.bg == b.bg;
@@ -283,7 +387,7 @@ void ScreenWriter::write_cells(std::string& out, const std::vector<CellRun>& run
         while (end < run_end && can_erase(page[r][end], page[r][c])) ++end;
         if (end - c >= kEraseAtLeast) {
           move_to(out, r, c, page);
-          set_style(out, cell_style(page[r][c].attr, model_));
+          set_style(out, styles_[page[r][c].attr]);
           out += expand(controls_.erase_characters, end - c);  // the cursor stays
           c = end - 1;
           continue;
@@ -308,7 +412,7 @@ void ScreenWriter::write_row(std::string& out, const std::vector<CellRun>& runs,
     std::string erased;
     write_cells(erased, runs, page, r, 0, tail);
     move_to(erased, r, tail, page);
-    set_style(erased, cell_style(page[r][tail].attr, model_));
+    set_style(erased, styles_[page[r][tail].attr]);
     erased += controls_.clear_to_end_of_line;
     if (erased.size() < cells.size()) {
       out += erased;
@@ -342,7 +446,7 @@ bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs,
   std::string erased;
   write_cells(erased, runs[r], page, r, 0, tail);
   move_to(erased, r, tail, page);
-  set_style(erased, cell_style(like.attr, model_));
+  set_style(erased, styles_[like.attr]);
   erased += controls_.clear_to_end_of_screen;
   if (erased.size() < rows.size()) {
     out += erased;
@@ -374,9 +478,17 @@ std::string ScreenWriter::move_cursor(int row, int col, const Page& page) {
 std::string ScreenWriter::attributes_off() {
   const bool off = state_.style && !state_.style->bold && !state_.style->blink && !state_.style->reverse &&
                    state_.style->fg == kTerminalColour && state_.style->bg == kTerminalColour;
-  if (off) return {};
-  state_.style = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
-  return controls_.attributes_off;
+  std::string out;
+  if (!off) {
+    state_.style = CellStyle{kTerminalColour, kTerminalColour, false, false, false};
+    out = controls_.attributes_off;
+    after_attributes_off(state_);
+  }
+  if (charset_ == Charset::acs && state_.line_drawing != false) {
+    out += controls_.acs_off;
+    state_.line_drawing = false;
+  }
+  return out;
 }
 
 }  // namespace velmar::platform

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/control_length.h"
 #include "platform/screen_diff.h"
 #include "platform/terminal_style.h"
 
@@ -46,11 +48,13 @@ struct TerminalControls {
   std::string insert_on, insert_off;    // smir / rmir
   std::string insert_characters;        // ich: count
   std::string insert_character;         // ich1
+  std::string acs_chars;                // acsc
+  std::string acs_on, acs_off;          // smacs / rmacs
 };
 
-// A string of the terminal whose description is loaded (after newterm or
-// setupterm), "" when it has none. Padding marks ("$<5>") are removed: the
-// bytes are written directly.
+// A string of the terminal whose description is loaded (after setupterm),
+// "" when it has none. Padding marks ("$<5>") are removed: the bytes are
+// written directly.
 std::string terminal_string(const char* name);
 
 // The controls of the terminal whose description is loaded.
@@ -63,6 +67,11 @@ class ScreenWriter {
   // The terminal's size, at least 80 x 25; the page is shown in its
   // top-left 25 x 80 cells.
   void set_size(int width, int height);
+
+  // The characters the terminal takes (UTF-8 until set). Line drawing
+  // without smacs / rmacs is drawn in ASCII.
+  void set_charset(Charset charset);
+  Charset charset() const { return charset_; }
 
   // Something else wrote to the terminal: cursor place and attributes are
   // unknown until the writer sets them again.
@@ -77,7 +86,7 @@ class ScreenWriter {
   std::string move_cursor(int row, int col, const Page& page);
 
   // The bytes that turn every attribute and colour off, "" when they are off:
-  // for handing the terminal back (to the screen library or the shell).
+  // for clearing the screen or handing the terminal back to the shell.
   std::string attributes_off();
 
  private:
@@ -87,6 +96,7 @@ class ScreenWriter {
   struct State {
     int row = -1, col = -1;
     std::optional<CellStyle> style;
+    std::optional<bool> line_drawing;  // the line-drawing set is switched on
   };
 
   using RowRuns = std::array<std::vector<CellRun>, kRows>;
@@ -96,15 +106,35 @@ class ScreenWriter {
   bool erase_to_end_of_screen(std::string& out, const RowRuns& runs, const Page& page, int r);
   void put_cell(std::string& out, int r, int c, const Page& page);
   void put_bottom_right(std::string& out, const Page& page);
-  static void put_glyph(std::string& out, const Cell& cell);
+  void put_glyph(std::string& out, const Cell& cell, State& state) const;
+  void after_attributes_off(State& state) const;
   void move_to(std::string& out, int r, int c, const Page& page);
   void set_style(std::string& out, const CellStyle& style);
+  const std::string& colour_string(bool foreground, int colour);
+  const std::string& address_string(int r, int c);
   bool can_rewrite(int r, int from, int to, const Page& page) const;
   bool can_erase(const Cell& cell, const Cell& like) const;
   int blank_tail(const Page& page, int r) const;
 
   TerminalControls controls_;
   ColourModel model_;
+  Charset charset_ = Charset::utf8;
+  // Worked out once: the colour strings (expanded on first use) and the
+  // lengths of the cursor moves, so a move is chosen by arithmetic and
+  // only the chosen one is expanded.
+  std::array<std::string, 16> foreground_strings_, background_strings_;
+  std::array<CellStyle, 256> styles_{};  // the look of each attribute byte
+  // The last few cursor addresses: a blinking cell and the cursor's place
+  // take the same two moves again and again.
+  struct Address {
+    int row = -1, col = -1;
+    std::string bytes;
+  };
+  std::array<Address, 4> addresses_;
+  std::size_t next_address_ = 0;
+  ControlLength cursor_address_length_, column_address_length_, row_address_length_, right_length_,
+      left_length_, up_length_, down_length_;
+  LineDrawingMap line_drawing_{};
   int width_ = kCols, height_ = kRows;
   State state_;
 };

@@ -78,6 +78,9 @@ bool set_handler(int sig, void (*handler)(int), int flags, std::string* error) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   if (sigaction(sig, &action, &g_previous[sig]) != 0) {
+    // A real-time signal the runtime keeps for itself (valgrind does) is
+    // not one that others send to end the program.
+    if (errno == EINVAL && sig >= SIGRTMIN && sig <= SIGRTMAX) return true;
     if (error) *error = std::string("cannot install a signal handler: ") + std::strerror(errno);
     return false;
   }

@@ -1,7 +1,6 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -16,7 +15,10 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/blink.h"
+#include "platform/screen_controls.h"
 #include "platform/signals.h"
+#include "platform/utf8_probe.h"
 
 // Only the real functions: the pseudo-function macros (erase, clear, move,
 // timeout...) would rewrite ordinary member calls in this file.
@@ -42,19 +44,6 @@ double steady_now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-// The screen library must know the terminal takes UTF-8 to send the code
-// page's glyphs. Only the character type category is changed, so number
-// formatting stays as it was.
-void use_utf8_characters() {
-  auto is_utf8 = [] {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  };
-  if (std::setlocale(LC_CTYPE, "") && is_utf8()) return;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") && is_utf8()) return;
-  std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
 bool window_size(int fd, int& width, int& height) {
@@ -120,42 +109,28 @@ bool Terminal::setup(std::string* error) {
   pipe_read_ = pipe_fds[0];
   pipe_write_ = pipe_fds[1];
 
-  // Handlers first: the screen library installs its own for signals still at
-  // their default. Until the terminal's description is loaded a crash only
+  // Handlers first. Until the terminal's description is loaded a crash only
   // puts the modes back.
   if (!signals::install(pipe_write_, tty_fd_, saved_modes_, {}, error)) return false;
   g_open_terminal = this;
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(close_at_exit) == 0;
 
-  use_utf8_characters();
-  FILE* out = fdopen(dup(tty_fd_), "w");
-  FILE* in = fdopen(dup(tty_fd_), "r");
-  out_file_ = out;
-  in_file_ = in;
+  const LocaleCharset locale = host_locale_charset();
   const char* term = std::getenv("TERM");
-  if (!out || !in || !term || !*term) {
-    *error = !term || !*term ? "TERM is not set" : "cannot set up the terminal";
+  if (!term || !*term) {
+    *error = "TERM is not set";
     return false;
   }
-  SCREEN* screen = newterm(term, out, in);
-  if (!screen) {
+  // The description alone: every cell is drawn by the screen writer.
+  if (!load_description(term, tty_fd_)) {
     *error = std::string("unknown terminal type \"") + term + "\"";
     return false;
   }
-  screen_ = screen;
-  set_term(screen);
-  raw();
-  noecho();
-  nonl();
-  meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  // Keys waiting must not cut short the screen library's clearing.
-  typeahead(-1);
-  // The cells and the cursor are sent by the screen writer; the screen
-  // library only clears the screen and shows the small-window notice.
-  leaveok(stdscr, TRUE);
+  description_loaded_ = true;
+  screen_controls_ = screen_controls();
+  program_modes_ = program_modes(saved_modes_);
+  enter_screen();
 
   const TerminalControls controls = terminal_controls();
   if (controls.cursor_address.empty()) {
@@ -165,6 +140,7 @@ bool Terminal::setup(std::string* error) {
   model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(), tigetnum("colors"),
                         tigetnum("pairs"));
   writer_.emplace(controls, model_);
+  writer_->set_charset(choose_charset(controls, locale));
 
   cursor_shape_format_ = terminal_string("Ss");
   cursor_shape_reset_ = terminal_string("Se");
@@ -177,27 +153,37 @@ bool Terminal::setup(std::string* error) {
   signals::set_reset(terminal_string("sgr0") + terminal_string("cnorm") + cursor_shape_reset_ +
                      terminal_string("rmcup"));
 
-  width_ = COLS;
-  height_ = LINES;
+  if (!window_size(tty_fd_, width_, height_)) {
+    width_ = std::max(tigetnum("cols"), 0);
+    height_ = std::max(tigetnum("lines"), 0);
+  }
   resize();
   sent_beeps_ = console_.beep_count();
   return true;
+}
+
+Charset Terminal::choose_charset(const TerminalControls& controls, LocaleCharset locale) {
+  if (options_.charset) return *options_.charset;
+  if (locale == LocaleCharset::utf8) return Charset::utf8;
+  if (locale == LocaleCharset::unknown) {
+    std::string typed;
+    const char* home = tiparm(controls.cursor_address.c_str(), 0, 0);
+    const auto utf8 = probe_utf8(tty_fd_, input_fd_, home ? home : "", kUtf8ProbeTimeout, &typed);
+    if (!typed.empty()) decoder_.feed(typed, steady_now());
+    if (utf8.value_or(false)) return Charset::utf8;
+  }
+  return Charset::acs;
 }
 
 void Terminal::close() {
   if (!open_) return;
   open_ = false;
   signals::disarm();
-  if (screen_) {
-    if (writer_) write_tty(writer_->attributes_off());
-    if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
-    endwin();
-    delscreen(static_cast<SCREEN*>(screen_));
-    screen_ = nullptr;
+  if (description_loaded_) {
+    leave_screen();
+    unload_description();
+    description_loaded_ = false;
   }
-  if (out_file_) std::fclose(static_cast<FILE*>(out_file_));
-  if (in_file_) std::fclose(static_cast<FILE*>(in_file_));
-  out_file_ = in_file_ = nullptr;
   tcsetattr(tty_fd_, TCSADRAIN, &saved_modes_);
   signals::uninstall();
   close_fd(input_fd_);
@@ -205,6 +191,30 @@ void Terminal::close() {
   close_fd(pipe_write_);
   close_fd(tty_fd_);
   if (g_open_terminal == this) g_open_terminal = nullptr;
+}
+
+// The program's terminal modes and the alternate screen.
+void Terminal::enter_screen() {
+  tcsetattr(tty_fd_, TCSADRAIN, &program_modes_);
+  write_tty(screen_controls_.enter);
+}
+
+// The terminal as the shell had it: attributes and cursor back to normal,
+// the cursor on the bottom row (where a terminal without an alternate
+// screen goes on), the shell's modes.
+void Terminal::leave_screen() {
+  if (writer_) write_tty(writer_->attributes_off());
+  if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
+  std::string bytes = screen_controls_.cursor_normal;
+  if (writer_ && height_ > 0) bytes += tiparm_bottom_left();
+  write_tty(bytes + screen_controls_.leave);
+  tcsetattr(tty_fd_, TCSADRAIN, &saved_modes_);
+}
+
+std::string Terminal::tiparm_bottom_left() const {
+  const std::string cup = terminal_string("cup");
+  const char* bytes = cup.empty() ? nullptr : tiparm(cup.c_str(), height_ - 1, 0);
+  return bytes ? bytes : "";
 }
 
 void Terminal::write_tty(const std::string& bytes) {
@@ -232,19 +242,33 @@ void Terminal::take_signal(int sig) {  // NOLINT(misc-no-recursion)
   }
 }
 
+// Called when poll said signal bytes are waiting (the same rule as
+// read_input: a short read took them all).
 void Terminal::handle_signals(bool throw_interrupts) {
   unsigned char bytes[64];
   for (;;) {
     const ssize_t n = ::read(pipe_read_, bytes, sizeof bytes);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) take_signal(bytes[i]);
+    if (static_cast<std::size_t>(n) < sizeof bytes) break;
   }
   if (throw_interrupts && interrupted_) throw Interrupted{interrupted_};
 }
 
+// Without waiting: reads what poll says is there (one system call when
+// nothing is).
+void Terminal::take_waiting_input() {
+  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {pipe_read_, POLLIN, 0}};
+  if (::poll(fds, 2, 0) > 0) {
+    if (fds[1].revents) handle_signals(false);
+    if (fds[0].revents) read_input();
+  }
+  if (interrupted_) throw Interrupted{interrupted_};
+}
+
 void Terminal::resize() {
   int w = width_, h = height_;
-  if (window_size(tty_fd_, w, h) && (w != COLS || h != LINES)) resize_term(h, w);
+  window_size(tty_fd_, w, h);
   width_ = w;
   height_ = h;
   if (writer_) writer_->set_size(w, h);
@@ -254,11 +278,9 @@ void Terminal::resize() {
 }
 
 // Stop as SIGTSTP asks, with the terminal as the shell left it; on return
-// (SIGCONT) the screen library resumes on its next update.
+// (SIGCONT) the program's modes and screen come back.
 void Terminal::suspend() {  // NOLINT(misc-no-recursion)
-  write_tty(writer_->attributes_off());
-  if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
-  endwin();
+  leave_screen();
   signals::stop_process();
   // The SIGCONT that woke us is handled here; drop its byte.
   unsigned char bytes[64];
@@ -272,40 +294,31 @@ void Terminal::suspend() {  // NOLINT(misc-no-recursion)
 // Continued (after our own stop, or a SIGSTOP from elsewhere while the shell
 // may have changed the terminal modes): set the modes again and redraw all.
 void Terminal::resume() {
-  if (!isendwin()) reset_prog_mode();
-  clearok(curscr, TRUE);
+  enter_screen();
   resize();
 }
 
 // ---- drawing ----
 
-// The screen library draws the notice; it expects the attributes off and,
-// since the screen writer's cells are unknown to it, clears the screen first.
+// The notice on a cleared screen, in the terminal's own colours.
 void Terminal::draw_notice() {
-  write_tty(writer_->attributes_off());
-  werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
+  std::string bytes = writer_->attributes_off() + screen_controls_.clear + screen_controls_.cursor_hidden;
+  const std::string cup = terminal_string("cup");
   for (const NoticeLine& line : small_window_notice(width_, height_)) {
-    mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
+    const char* move = tiparm(cup.c_str(), line.row, line.col);
+    if (move) bytes += move;
+    bytes += line.text;
   }
-  curs_set(0);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  write_tty(bytes);
   writer_->forget();
   notice_shown_ = true;
   sent_.reset();
   sent_cursor_.reset();
 }
 
-// Before a full redraw: the screen library clears the screen (and, after a
-// stop, first sets the terminal up again), with the attributes off.
+// Before a full redraw: the screen cleared with the attributes off.
 void Terminal::clear_screen() {
-  write_tty(writer_->attributes_off());
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  write_tty(writer_->attributes_off() + screen_controls_.clear);
   writer_->forget();
 }
 
@@ -321,13 +334,16 @@ void Terminal::present() {
   const unsigned long beeps = console_.beep_count();
   if (too_small()) {
     if (!notice_shown_) draw_notice();
-  } else if (!sent_ || console_.generation() != sent_generation_) {
+  } else if (const bool changed = !sent_ || console_.generation() != sent_generation_;
+             changed || (blinking_ && blink::text_shown(steady_now()) != sent_text_shown_)) {
+    if (changed) blinking_ = blink::has_blinking(console_.visible());
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
     // Hidden before the cells are drawn, shown again once it is in place.
-    if (look == CursorLook::hidden && look != sent_cursor_) curs_set(0);
+    if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
     if (!sent_) clear_screen();
-    const Page& page = console_.visible();
+    const bool text_shown = blink::text_shown(steady_now());
+    const Page page = blinking_ ? blink::shown_page(console_.visible(), text_shown) : console_.visible();
     std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
     // A hidden cursor stays wherever the last cell left it.
     if (look != CursorLook::hidden) {
@@ -336,26 +352,34 @@ void Terminal::present() {
     write_tty(bytes);
     sent_ = page;
     if (look != sent_cursor_ && look != CursorLook::hidden) {
-      curs_set(look == CursorLook::block ? 2 : 1);
+      write_tty(look == CursorLook::block ? screen_controls_.cursor_very_visible
+                                          : screen_controls_.cursor_normal);
       send_cursor_shape(look);
     }
     sent_cursor_ = look;
     sent_generation_ = console_.generation();
+    sent_text_shown_ = text_shown;
   }
   if (beeps != sent_beeps_) {
-    for (unsigned long n = std::min(beeps - sent_beeps_, kMaxBellsAtOnce); n > 0; --n) beep();
+    std::string bells;
+    for (unsigned long n = std::min(beeps - sent_beeps_, kMaxBellsAtOnce); n > 0; --n)
+      bells += screen_controls_.bell;
+    write_tty(bells);
     sent_beeps_ = beeps;
   }
 }
 
 // ---- keys ----
 
+// Called when poll said input is waiting: a read that does not fill the
+// buffer took all of it, so no read ends in EAGAIN just to learn that.
 void Terminal::read_input() {
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
     if (n > 0) {
       decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steady_now());
+      if (static_cast<std::size_t>(n) < sizeof buffer) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -379,19 +403,19 @@ bool Terminal::next_key(std::string& key) {
 
 std::string Terminal::read_key() {
   if (!open_) return {};
-  handle_signals(true);
-  read_input();
-  handle_signals(true);
+  take_waiting_input();
   std::string key;
   next_key(key);
   return key;
 }
 
+// Keys and signals that are already waiting make the first poll return at
+// once, so nothing is read before it.
 std::string Terminal::wait_key(double seconds) {
   if (!open_) return {};
-  handle_signals(true);
-  read_input();
-  handle_signals(true);
+  if (interrupted_) throw Interrupted{interrupted_};
+  // A wait of no time polls nothing below: look once here.
+  if (seconds >= 0.0 && seconds < 1e-6) take_waiting_input();
   present();
   const double deadline = seconds < 0 ? kForever : steady_now() + seconds;
   for (;;) {
@@ -401,38 +425,42 @@ std::string Terminal::wait_key(double seconds) {
     if (now >= deadline) return {};
     double wake = deadline;
     if (auto pending = decoder_.deadline()) wake = std::min(wake, *pending);
+    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
     const int timeout_ms =
         wake == kForever ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now) * 1000.0));
     pollfd fds[2] = {{input_fd_, POLLIN, 0}, {pipe_read_, POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout_ms);
     if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
-    if (ready <= 0) continue;
+    if (ready <= 0) {
+      present();  // the blink phase may have changed
+      continue;
+    }
     if (fds[1].revents) {
       handle_signals(true);
       present();
     }
     if (fds[0].revents) {
       read_input();
-      handle_signals(true);
+      if (interrupted_) throw Interrupted{interrupted_};
     }
   }
 }
 
 void Terminal::pause(double seconds) {
   if (!open_) return;
-  handle_signals(true);
+  if (interrupted_) throw Interrupted{interrupted_};
   present();
   const double deadline = steady_now() + std::max(0.0, seconds);
   for (;;) {
     const double now = steady_now();
     if (now >= deadline) return;
+    double wake = deadline;
+    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
     pollfd fds[1] = {{pipe_read_, POLLIN, 0}};
-    const int ready = ::poll(fds, 1, static_cast<int>(std::ceil((deadline - now) * 1000.0)));
+    const int ready = ::poll(fds, 1, static_cast<int>(std::ceil((wake - now) * 1000.0)));
     if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
-    if (ready > 0) {
-      handle_signals(true);
-      present();
-    }
+    if (ready > 0) handle_signals(true);
+    present();
   }
 }
 

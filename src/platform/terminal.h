@@ -1,8 +1,9 @@
 // The real screen and keyboard: shows the visible page of a Console on the
 // terminal and reads keys from it (raw bytes decoded by KeyDecoder). A
-// ScreenWriter sends only the cells that changed since the last time; the
-// screen library (ncursesw) sets the terminal up, reads its description,
-// clears the screen and draws the notice of a too small window.
+// ScreenWriter sends only the cells that changed since the last time, and
+// the Terminal blinks blinking cells itself (platform/blink.h). Everything
+// is sent from the terminal's description (terminfo, loaded with
+// setupterm); the screen library's windows are not used.
 //
 // The terminal is put back exactly as it was on every way out: close() (also
 // run by the destructor and at normal exit), SIGINT, SIGTERM, SIGHUP and the
@@ -19,9 +20,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/screen_controls.h"
 #include "platform/screen_writer.h"
 #include "platform/terminal_style.h"
 
@@ -39,6 +42,9 @@ struct TerminalOptions {
   std::string device;
   // How long a lone Esc waits for the rest of an escape sequence, seconds.
   double esc_timeout = 0.03;
+  // The characters the terminal takes; none: from the locale, and when the
+  // locale is C or POSIX, by asking the terminal (platform/utf8_probe.h).
+  std::optional<Charset> charset = std::nullopt;
 };
 
 class Terminal : public Keyboard {
@@ -65,6 +71,7 @@ class Terminal : public Keyboard {
   // False when the terminal shows fewer than 8 colours (the program then
   // runs in monochrome).
   bool has_colour() const { return model_ != ColourModel::none; }
+  Charset charset() const { return writer_ ? writer_->charset() : Charset::utf8; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The terminal is smaller than 80 x 25: a notice asks for a larger window
@@ -77,13 +84,18 @@ class Terminal : public Keyboard {
   void handle_signals(bool throw_interrupts);
   void take_signal(int sig);
   void read_input();
+  void take_waiting_input();
   void resize();
   void suspend();
   void resume();
   void draw_notice();
   void clear_screen();
   void send_cursor_shape(CursorLook look);
+  Charset choose_charset(const TerminalControls& controls, LocaleCharset locale);
   void write_tty(const std::string& bytes);
+  void enter_screen();
+  void leave_screen();
+  std::string tiparm_bottom_left() const;
   bool next_key(std::string& key);
 
   Console& console_;
@@ -93,9 +105,9 @@ class Terminal : public Keyboard {
   int tty_fd_ = -1;    // output and terminal modes
   int input_fd_ = -1;  // non-blocking reads
   int pipe_read_ = -1, pipe_write_ = -1;
-  void* screen_ = nullptr;  // ncurses SCREEN
-  void* out_file_ = nullptr;
-  void* in_file_ = nullptr;
+  bool description_loaded_ = false;  // by setupterm
+  ScreenControls screen_controls_;
+  termios program_modes_{};
   bool open_ = false;
   int interrupted_ = 0;  // the signal that asked the program to end
   ColourModel model_ = ColourModel::none;
@@ -103,6 +115,8 @@ class Terminal : public Keyboard {
   std::optional<ScreenWriter> writer_;
   std::optional<Page> sent_;  // what the terminal shows; none: redraw all
   unsigned long sent_generation_ = 0;
+  bool blinking_ = false;        // the visible page has blinking cells
+  bool sent_text_shown_ = true;  // the blink phase of what was sent
   unsigned long sent_beeps_ = 0;
   bool notice_shown_ = false;
   std::optional<CursorLook> sent_cursor_;

@@ -29,6 +29,16 @@ void draw_review_answers(platform::Console& con, ColourDisplay colour_display, c
   draw_correct_typed_answer(con, colour_display, view, 13);
 }
 
+// In black and white the note row is also the line above the bottom
+// panels, drawn with the question screen's junctions (columns 11 and 70).
+// The review's right panel begins at column 66: its junction goes there.
+void draw_review_junctions(platform::Console& con, ColourDisplay colour_display) {
+  if (is_colour(colour_display)) return;
+  set_question_colours(con, colour_display);
+  con.print_at(21, 70, "═"_cp);
+  con.print_at(21, 66, "╦"_cp);
+}
+
 void draw_review(Program& program, QuizRun& run, ReviewQuestion& shown, QuestionView& view) {
   platform::Console& con = program.con();
   const ColourDisplay colour = program.shell.colour_display;
@@ -36,6 +46,7 @@ void draw_review(Program& program, QuizRun& run, ReviewQuestion& shown, Question
                   ? (shown.showing_answers ? QuestionHalf::answers_only : QuestionHalf::question_only)
                   : QuestionHalf::whole;
   clear_note_row(con, colour);
+  draw_review_junctions(con, colour);
   draw_question(con, colour, view);
   draw_review_answers(con, colour, view, answer_at(run.attempt, Section::graded, shown.position));
   draw_note(con, colour, view.formatted.note_text);

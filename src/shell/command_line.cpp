@@ -67,7 +67,8 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    const bool takes_value = name == "--drive" || name == "--printer" || name == "--config";
+    const bool takes_value =
+        name == "--drive" || name == "--printer" || name == "--config" || name == "--charset";
     if (takes_value && !has_value) {
       if (i + 1 >= args.size()) return bad_option(name + " needs a value");
       value = args[++i];
@@ -83,6 +84,9 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
     } else if (name == "--config") {
       if (value.empty()) return bad_option("--config needs a file name");
       options.config = value;
+    } else if (name == "--charset") {
+      options.charset = platform::parse_charset(value);
+      if (!options.charset) return bad_option("--charset wants utf-8, acs or ascii, not '" + value + "'");
     } else if (name == "--mono") {
       options.mono = true;
     } else if (name == "--single-page") {
@@ -124,6 +128,12 @@ Options:
                    the printer
                    (default: $VELMAR_CONFIG, else
                    /etc/velmar-quiz/settings.toml)
+  --charset SET    the characters the terminal takes: utf-8, acs (boxes
+                   through the terminal's line-drawing set, other
+                   characters as plain ASCII) or ascii (+ - | for the
+                   lines). Default: utf-8 when the locale says UTF-8, acs
+                   when it names another character set; with the C or
+                   POSIX locale the terminal is asked.
   --help           show this help and exit
   --version        show the version and exit
 

@@ -1,19 +1,21 @@
 // The program's options and the DOS-style command line they carry.
 //
 //   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--printer SPEC]
-//               [--config FILE] [--help] [--version] [WORD ...]
+//               [--config FILE] [--charset SET] [--help] [--version] [WORD ...]
 //
 // The WORDs, joined with single blanks, are the command line the program
 // reads its "T:" (instruction file) and "F:" (course) switches from.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/charset.h"
 #include "platform/result.h"
 
 namespace velmar {
@@ -24,8 +26,9 @@ struct Options {
   std::vector<std::pair<char, std::filesystem::path>> drives;
   bool mono = false;
   bool single_page = false;
-  std::string printer;  // "" = the settings file's printer, else lp
-  std::string config;   // the settings file; "" = the usual place
+  std::string printer;                       // "" = the settings file's printer, else lp
+  std::string config;                        // the settings file; "" = the usual place
+  std::optional<platform::Charset> charset;  // none: the locale or the terminal says
   bool help = false;
   bool version = false;
   std::string command_line;

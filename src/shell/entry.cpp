@@ -90,8 +90,10 @@ int program_main(int argc, char** argv) {
 
   platform::Console console(options.single_page);
   platform::SystemClock clock;
+  platform::TerminalOptions terminal_options;
+  terminal_options.charset = options.charset;
   std::unique_ptr<platform::Terminal> terminal =
-      platform::Terminal::open(console, platform::TerminalOptions{}, &problem);
+      platform::Terminal::open(console, terminal_options, &problem);
   if (!terminal) return fail(problem, 1);
   console.set_video_mode(is_colour(display_wanted(options, *terminal)) ? 3 : 7);
 

@@ -5,7 +5,9 @@ DUMP is the probe's screen dump (per row: the text in UTF-8, a tab, the
 attribute bytes in hex); the capture is `tmux capture-pane -p -e` output.
 MODEL is how the terminal shows PC attributes: "sixteen" (all colours),
 "eight" (bright foregrounds as bold) or "none" (bold, reverse, blink only).
-Of a blank only the background and inverse show. Erased cells at the end of
+Of a blank only the background and inverse show. A blinking cell is never
+sent with the blink attribute: the program shows its text and a blank in
+turn, so either may be on the screen. Erased cells at the end of
 a row are left out of the capture: there only that they are blank is
 checked. Prints the cells that differ and exits 1 if any do."""
 import re
@@ -14,12 +16,12 @@ import sys
 from sgr_cell import apply
 
 def expected_look(attr, model):
-    fg, bg, blink = attr & 15, (attr >> 4) & 7, bool(attr & 0x80)
+    fg, bg = attr & 15, (attr >> 4) & 7
     if model == "sixteen":
-        return (fg, bg, False, blink, False)
+        return (fg, bg, False, False, False)
     if model == "eight":
-        return (fg & 7, bg, fg >= 8, blink, False)
-    return ("d", "d", fg >= 8, blink, bg != 0)
+        return (fg & 7, bg, fg >= 8, False, False)
+    return ("d", "d", fg >= 8, False, bg != 0)
 
 def captured_cells(text):
     rows = []
@@ -43,13 +45,14 @@ def main():
     for r, (text, attrs) in enumerate(want):
         row = got[r] if r < len(got) else []
         for c, ch in enumerate(text):
-            look = expected_look(int(attrs[2 * c:2 * c + 2], 16), model)
+            attr = int(attrs[2 * c:2 * c + 2], 16)
+            look = expected_look(attr, model)
             if c >= len(row):
-                if ch != " ":
+                if ch != " " and not attr & 0x80:
                     bad.append("row %d col %d: want %r %s, shown nothing" % (r + 1, c + 1, ch, look))
                 continue
             cell = row[c]
-            if ch == " ":
+            if ch == " " or (attr & 0x80 and cell[0] == " "):
                 same = cell[0] == " " and cell[1][1] == look[1] and cell[1][4] == look[4]
             else:
                 same = cell[0] == ch and cell[1] == look

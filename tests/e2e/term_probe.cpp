@@ -2,11 +2,12 @@
 // draws a known screen (double box, colour samples, code page glyphs) and
 // shows the decoded text of every key pressed on the bottom row.
 //
-//   velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--dump-file FILE]
+//   velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--no-blink] [--dump-file FILE]
 //
 // Ctrl+Q ends it (exit 0). "b" beeps, "c" steps the cursor through
 // underline, block and hidden; Left and Right move a highlight bar over
-// six 8-cell names (row 13) the way the chooser does. --no-status leaves
+// six 8-cell names (row 13) the way the chooser does. --no-blink draws
+// "BLINK" without blinking (a screen with no timer). --no-status leaves
 // the key row alone, so that only the bar changes (for measuring). With --crash-key, "!" crashes the program
 // (SIGSEGV) to show that the terminal is restored even then. SIGINT,
 // SIGTERM and SIGHUP end it with 128 + the signal. "s" changes cells all
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -40,7 +42,7 @@ std::string describe(const std::string& key) {
   return "CHR " + std::to_string(static_cast<unsigned char>(key[0]));
 }
 
-void draw_screen(Console& con, bool colour) {
+void draw_screen(Console& con, bool colour, bool blink) {
   con.set_colour(7, 0);
   con.clear();
   con.set_colour(colour ? 14 : 15, colour ? 1 : 0);
@@ -64,7 +66,7 @@ void draw_screen(Console& con, bool colour) {
   }
   con.set_colour(7, 0);
   con.print_at(7, 3, "░▒▓█▄▀■ é ß ½ ☺ ► ≥ π ∞"_cp);
-  con.set_colour(31, 0);
+  con.set_colour(blink ? 31 : 15, 0);
   con.print_at(8, 3, "BLINK");
   con.set_colour(8, 0);
   con.print_at(9, 3, "dark grey");
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
   std::string pid_file, dump_file;
   bool crash_key = false;
   bool status = true;
+  bool blink = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--pid-file") == 0 && i + 1 < argc) {
       pid_file = argv[++i];
@@ -142,12 +145,15 @@ int main(int argc, char** argv) {
       crash_key = true;
     } else if (std::strcmp(argv[i], "--no-status") == 0) {
       status = false;
+    } else if (std::strcmp(argv[i], "--no-blink") == 0) {
+      blink = false;
     } else if (std::strcmp(argv[i], "--dump-file") == 0 && i + 1 < argc) {
       dump_file = argv[++i];
     } else {
       std::fprintf(
           stderr,
-          "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--dump-file FILE]\n");
+          "usage: velmar-term-probe [--pid-file FILE] [--crash-key] [--no-status] [--no-blink] [--dump-file "
+          "FILE]\n");
       return 2;
     }
   }
@@ -161,11 +167,12 @@ int main(int argc, char** argv) {
   }
   if (!pid_file.empty()) std::ofstream(pid_file) << getpid() << '\n';
 
-  draw_screen(con, terminal->has_colour());
+  draw_screen(con, terminal->has_colour(), blink);
   con.set_colour(7, 0);
   con.print_at(11, 3,
                "Terminal " + std::to_string(terminal->width()) + "x" + std::to_string(terminal->height()) +
-                   (terminal->has_colour() ? " colour" : " monochrome"));
+                   (terminal->has_colour() ? " colour " : " monochrome ") +
+                   std::string(velmar::platform::charset_name(terminal->charset())));
   for (int i = 0; i < kNames; ++i) draw_name(con, i, i == 0);
   show_key(con, "NONE", 0);
   int count = 0;

@@ -56,6 +56,24 @@ expect_whole_screen() {  # session, model
   done
 }
 
+# The program blinks blinking text itself (terminals such as xterm never
+# do): captured a half period (0.27 s) apart, the text is there in one and
+# blanks in the other, and the terminal is never asked to blink.
+expect_blinks() {  # session, row, column, text
+  local name=$1 row=$2 col=$3 text=$4 shown=0 hidden=0 i cell
+  local blank
+  blank=$(printf '%*s' ${#text} '')
+  for i in 1 2 3 4 5 6 7 8; do
+    cell=$(tmux_row "$name" "$row" | cut -c"$col-$((col + ${#text} - 1))")
+    [ "$cell" = "$text" ] && shown=$((shown + 1))
+    [ "$cell" = "$blank" ] || [ -z "$cell" ] && hidden=$((hidden + 1))
+    tmux_cell "$name" "$row" "$col" | grep -q blink && fail "blink attribute sent"
+    sleep 0.27
+  done
+  [ $shown -gt 0 ] && [ $hidden -gt 0 ] ||
+    fail "blinking text: shown $shown times, hidden $hidden times in 8 captures"
+}
+
 count=0
 expect_key() {  # session, tmux key (or -l TEXT), shown text
   local name=$1
@@ -101,7 +119,7 @@ for term in xterm-256color tmux-256color screen-256color linux; do
   expect_eq "blue cell" "$bright_white bg=1$bold" "$(tmux_cell "$name" 5 3)"
   expect_eq "red cell" "$bright_white bg=4$bold" "$(tmux_cell "$name" 5 10)"
   expect_eq "light red" "$light_red bg=0$bold" "$(tmux_cell "$name" 6 15)"
-  tmux_cell "$name" 8 3 | grep -q blink || fail "blinking text"
+  expect_blinks "$name" 8 3 BLINK
   # The cursor stands where the console's is: after the key row's text.
   expect_eq "cursor place" "70,24" "$(tmux_pane_value "$name" '#{cursor_x},#{cursor_y}')"
   expect_eq "cursor shown" 1 "$(tmux_pane_value "$name" '#{cursor_flag}')"
@@ -143,6 +161,31 @@ expect_whole_screen mono none
 tmux_send mono C-q
 check_restored mono 0
 tmux_kill mono
+
+# The characters the terminal takes. With the C locale (LANG not passed on,
+# as often over SSH) the probe asks the terminal, here a UTF-8 one; a
+# locale of another character set draws the box with the terminal's line
+# set (a capture shows such cells as their VT100 letters: l q k) and the
+# rest in ASCII.
+for entry in "C:utf-8:╔══════════════════════════════════════╗:  ░▒▓█▄▀■ é ß ½ ☺ ► ≥ π ∞" \
+  "de_DE.ISO-8859-1:acs:lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk:  .:##_^# e s / o > > p 8"; do
+  IFS=: read -r locale charset box glyphs <<<"$entry"
+  case_name="charset $locale"
+  count=0
+  rm -f "$work"/charset.*
+  tmux_start charset xterm-256color \
+    "LC_ALL= LC_CTYPE= LANG=$locale $probe --pid-file $work/charset.pid; echo DONE; sleep 600"
+  tmux_wait_for charset "Velmar terminal probe" 10 || fail "the probe did not start"
+  tmux_wait_for charset "Terminal 80x25 colour $charset" 5 || fail "charset chosen"
+  expect_eq "box top" "$box" "$(tmux_row charset 1)"
+  expect_eq "glyphs" "$glyphs" "$(tmux_row charset 7)"
+  # The terminal's answer is not a key.
+  expect_eq "no key" "Last key: NONE  count: 0" "$(tmux_row charset 25 | cut -c1-24)"
+  expect_key charset F2 "EXT 60"
+  tmux_send charset C-q
+  tmux_wait_for charset DONE 10 || fail "the probe did not end"
+  tmux_kill charset
+done
 
 # Every signal way out restores the terminal and ends with 128 + the signal.
 for sig in HUP TERM INT USR1 USR2 ALRM VTALRM PROF QUIT; do

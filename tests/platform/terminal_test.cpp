@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -77,7 +79,11 @@ class Pty {
 
 class TerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("TERM", "xterm-256color", 1); }
+  void SetUp() override {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
+  void TearDown() override { unsetenv("LC_ALL"); }
 
   std::unique_ptr<Terminal> open_terminal() {
     std::string error;
@@ -186,6 +192,86 @@ TEST_F(TerminalTest, CursorVisibilityAndShapeFollowTheConsole) {
     EXPECT_NE(out.find(c.sent), std::string::npos)
         << c.start << "-" << c.stop << ": " << ::testing::PrintToString(out);
   }
+}
+
+// The terminal blinks nothing itself: the label is sent alternately as
+// text and as blanks while the program waits, and only while a blinking
+// cell is on the screen.
+TEST_F(TerminalTest, BlinkingCellsAlternateWhileWaitingAndOnlyThen) {
+  auto term = open_terminal();
+  ASSERT_TRUE(term);
+  console.print_at(3, 1, "steady");
+  term->present();
+  pty.output();
+  EXPECT_EQ(term->wait_key(0.6), "");
+  EXPECT_EQ(pty.output(), "");  // no blinking cell: no wake-ups, nothing sent
+
+  console.set_colour(31, 0);
+  console.print_at(5, 11, "LABEL");
+  for (auto wait : {+[](Terminal& t) { t.wait_key(0.7); }, +[](Terminal& t) { t.pause(0.7); }}) {
+    term->present();
+    const std::string first = pty.output();
+    EXPECT_EQ(first.find("\x1b[5m"), std::string::npos);
+    wait(*term);
+    const std::string out = first + pty.output();
+    EXPECT_NE(out.find("LABEL"), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_NE(out.find("     "), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_EQ(out.find("steady"), std::string::npos);  // only the blinking cells
+    EXPECT_EQ(out.find("\x1b[5m"), std::string::npos);
+  }
+}
+
+// In the C locale the terminal is asked whether it takes UTF-8; the
+// answer (or its absence) decides, and never reaches the program as keys.
+TEST_F(TerminalTest, TheCLocaleAsksTheTerminalForUtf8) {
+  struct Case {
+    const char* locale;
+    const char* answer;  // nullptr: the terminal does not answer
+    Charset want;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"C", "\x1b[1;2R", Charset::utf8, true},
+      {"POSIX", "x\x1b[1;3R", Charset::acs, true},  // a key typed before the answer
+      {"C", nullptr, Charset::acs, true},
+      {"de_DE.ISO-8859-1", nullptr, Charset::acs, false},  // the locale says
+      {"C.UTF-8", nullptr, Charset::utf8, false},
+  };
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    std::string seen;
+    std::thread terminal_side([&] {
+      for (int i = 0; i < 25 && seen.find("\x1b[6n") == std::string::npos; ++i) seen += pty.output();
+      if (c.answer && seen.find("\x1b[6n") != std::string::npos) pty.type(c.answer);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    auto term = open_terminal();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    terminal_side.join();
+    ASSERT_TRUE(term);
+    EXPECT_EQ(term->charset(), c.want) << c.locale;
+    EXPECT_EQ(seen.find("\x1b[6n") != std::string::npos, c.asked) << c.locale;
+    EXPECT_LT(took, 0.8) << c.locale;  // at most 0.2 s of it waiting for the answer
+    EXPECT_EQ(term->read_key(), std::string(c.answer && c.answer[0] == 'x' ? "x" : "")) << c.locale;
+    EXPECT_EQ(term->read_key(), "") << c.locale;
+    term.reset();
+    pty.output();
+  }
+}
+
+TEST_F(TerminalTest, AForcedCharsetIsNotAsked) {
+  setenv("LC_ALL", "C", 1);
+  std::string error;
+  TerminalOptions options{pty.device(), 0.03};
+  options.charset = Charset::ascii;
+  auto term = Terminal::open(console, options, &error);
+  ASSERT_TRUE(term) << error;
+  EXPECT_EQ(term->charset(), Charset::ascii);
+  console.print_at(1, 1, "╔═╗ é"_cp);
+  term->present();
+  const std::string out = pty.output();
+  EXPECT_EQ(out.find("\x1b[6n"), std::string::npos);
+  EXPECT_NE(out.find("+-+ e"), std::string::npos) << ::testing::PrintToString(out);
 }
 
 TEST_F(TerminalTest, BeepsOncePerConsoleBeep) {

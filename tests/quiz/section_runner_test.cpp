@@ -8,6 +8,7 @@
 
 #include "platform/keyboard.h"
 #include "quiz/question_screen.h"
+#include "quiz/review.h"
 #include "quiz_files/question_records.h"
 #include "section_fixture.h"
 
@@ -474,6 +475,28 @@ TEST(Review, TypedQuestionShowsYourAnswerAndTheCorrectOne) {
   EXPECT_EQ(w.text(mine + 1, 28, 1), "╠");
   EXPECT_EQ(w.text(mine + 2, 13, 14), "Correct answer");
   EXPECT_EQ(w.text(mine + 2, 29, 5), "PARIS");
+}
+
+// Row 21 in black and white is the line above the bottom panels: in the
+// review its right junction stands where the review's panel begins, not
+// where the question screen's did; in colour the row stays blank there.
+TEST(Review, NoteRowJunctionsMatchTheReviewPanels) {
+  struct Case {
+    ColourDisplay display;
+    const char* at_66;
+    const char* at_70;
+  };
+  const Case cases[] = {{ColourDisplay::monochrome, "╦", "═"}, {ColourDisplay::colour, " ", " "}};
+  for (const Case& c : cases) {
+    SectionWorld w({question('B', kPlanets)});
+    w.program.shell.colour_display = c.display;
+    answer_at(w.run.attempt, Section::graded, 1).chosen = 3;
+    w.script().key(esc());
+    review_wrong_answers(w.program, c.display, w.run);
+    EXPECT_EQ(w.text(23, 3, 7), "Correct");
+    EXPECT_EQ(w.text(21, 66, 1), c.at_66) << is_colour(c.display);
+    EXPECT_EQ(w.text(21, 70, 1), c.at_70) << is_colour(c.display);
+  }
 }
 
 TEST(Review, LongQuestionTogglesWithTab) {

@@ -45,6 +45,10 @@ TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   EXPECT_EQ(o.config, "/etc/q.toml");
   EXPECT_EQ(o.command_line, "T:INFO.TXT F:BIO");
   EXPECT_EQ(parse_options({"--config=my.toml"})->config, "my.toml");
+  EXPECT_EQ(o.charset, std::nullopt);
+  EXPECT_EQ(parse_options({"--charset", "acs"})->charset, platform::Charset::acs);
+  EXPECT_EQ(parse_options({"--charset=UTF-8"})->charset, platform::Charset::utf8);
+  EXPECT_EQ(parse_options({"--charset=ascii"})->charset, platform::Charset::ascii);
 
   auto plain = parse_options({});
   ASSERT_TRUE(plain.ok());
@@ -64,7 +68,7 @@ TEST(ParseOptions, RefusesBadOptionsWithAMessage) {
       {"--colour"},        {"--drive"},       {"--drive", "CC=/x"},
       {"--drive", "1=/x"}, {"--drive", "C="}, {"--drive", "C=/a", "--drive", "c=/b"},
       {"--printer"},       {"--mono=yes"},    {"--config"},
-      {"--config="},
+      {"--config="},       {"--charset"},     {"--charset", "latin1"},
   };
   for (const auto& args : bad) {
     auto parsed = parse_options(args);
