@@ -181,6 +181,12 @@ bool Terminal::setup(std::string* error) {
   height_ = LINES;
   resize();
   sent_beeps_ = console_.beep_count();
+  // Asked when a quiz with pictures is loaded; the answers never become keys.
+  console_.pictures().set_probe([this] {
+    return pictures_.probe(tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none,
+                           utf8_locale(),
+                           [this](std::string_view keys) { decoder_.feed(keys, steady_now()); });
+  });
   return true;
 }
 
@@ -188,7 +194,9 @@ void Terminal::close() {
   if (!open_) return;
   open_ = false;
   signals::disarm();
+  console_.pictures().set_probe({});
   if (screen_) {
+    write_tty(pictures_.release());
     if (writer_) write_tty(writer_->attributes_off());
     if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
     endwin();
@@ -321,14 +329,25 @@ void Terminal::present() {
   const unsigned long beeps = console_.beep_count();
   if (too_small()) {
     if (!notice_shown_) draw_notice();
-  } else if (!sent_ || console_.generation() != sent_generation_) {
+  } else if (!sent_ || console_.generation() != sent_generation_ || pictures_.pending(console_.pictures())) {
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
     // Hidden before the cells are drawn, shown again once it is in place.
     if (look == CursorLook::hidden && look != sent_cursor_) curs_set(0);
-    if (!sent_) clear_screen();
     const Page& page = console_.visible();
+    if (!sent_) {
+      clear_screen();
+      pictures_.forget();
+    } else {
+      pictures_.uncover(console_.pictures(), *sent_, page);
+    }
     std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
+    // The picture goes over the text; the writer then no longer knows where
+    // the cursor is or which colours are set.
+    if (const std::string picture = pictures_.update(console_.pictures(), model_); !picture.empty()) {
+      bytes += picture;
+      writer_->forget();
+    }
     // A hidden cursor stays wherever the last cell left it.
     if (look != CursorLook::hidden) {
       bytes += writer_->move_cursor(console_.cursor_row(), console_.cursor_col(), page);

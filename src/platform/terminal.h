@@ -23,6 +23,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/screen_writer.h"
+#include "platform/terminal_pictures.h"
 #include "platform/terminal_style.h"
 
 namespace velmar::platform {
@@ -108,6 +109,7 @@ class Terminal : public Keyboard {
   std::optional<CursorLook> sent_cursor_;
   std::string cursor_shape_format_;  // DECSCUSR, when the terminal has it
   std::string cursor_shape_reset_;
+  TerminalPictures pictures_;  // the picture over the text (terminal_pictures.h)
 };
 
 }  // namespace velmar::platform

@@ -1,6 +1,7 @@
-// The calculator hook of a quiz attempt.
+// The viewer hooks of a quiz attempt: the calculator and the graphics.
 #include "quiz/viewer_hooks.h"
 
+#include "quiz/graphic_screen.h"
 #include "state/program.h"
 #include "ui/calculator.h"
 
@@ -47,6 +48,11 @@ void install_viewer_hooks(QuizRun& run) {
     ui::run_calculator(con, program.keys(), program.shell.colour_display, program.shell.win95_mode, size,
                        state);
     restore(con, look);
+  };
+  // The colour scheme stays as the student left it for the next graphic.
+  run.hooks.show_graphic = [scheme = GraphicScheme{}](Program& program, QuizRun& run, std::string_view name,
+                                                      const std::vector<int>& page_links) mutable {
+    return show_graphic(program, run, scheme, name, page_links);
   };
 }
 

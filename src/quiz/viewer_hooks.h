@@ -5,8 +5,8 @@
 
 namespace velmar::quiz {
 
-// Sets the hooks whose viewers exist: the calculator on [F5]. The section
-// runner calls it only when the quiz offers the calculator.
+// Sets the hooks whose viewers exist: the calculator on [F5] and the
+// graphics ([F3], and the graphic links of a document page).
 void install_viewer_hooks(QuizRun& run);
 
 }  // namespace velmar::quiz
