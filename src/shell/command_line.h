@@ -1,7 +1,7 @@
 // The program's options and the DOS-style command line they carry.
 //
-//   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--printer SPEC]
-//               [--config FILE] [--help] [--version] [WORD ...]
+//   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--no-pictures]
+//               [--printer SPEC] [--config FILE] [--help] [--version] [WORD ...]
 //
 // The WORDs, joined with single blanks, are the command line the program
 // reads its "T:" (instruction file) and "F:" (course) switches from.
@@ -24,8 +24,9 @@ struct Options {
   std::vector<std::pair<char, std::filesystem::path>> drives;
   bool mono = false;
   bool single_page = false;
-  std::string printer;  // "" = the settings file's printer, else lp
-  std::string config;   // the settings file; "" = the usual place
+  bool no_pictures = false;  // the quiz's pictures are never shown
+  std::string printer;       // "" = the settings file's printer, else lp
+  std::string config;        // the settings file; "" = the usual place
   bool help = false;
   bool version = false;
   std::string command_line;
