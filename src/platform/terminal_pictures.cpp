@@ -79,7 +79,8 @@ std::string move_to(int row, int col) {
 // SGR for a symbol cell in PC colours.
 std::string cell_colours(const SymbolCell& cell, ColourModel model) {
   if (model == ColourModel::none) return "\033[0m";
-  const int fg = ansi_colour(cell.fg & 15), bg = ansi_colour(cell.bg & 15);
+  // ANSI numbers 0-7; the PC's bright bit (8) picks the bright set.
+  const int fg = ansi_colour(cell.fg & 7), bg = ansi_colour(cell.bg & 7);
   if (model == ColourModel::eight) {
     return std::string("\033[0;") + ((cell.fg & 8) ? "1;" : "") + std::to_string(30 + fg) + ";" +
            std::to_string(40 + bg) + "m";
