@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-dev
   clang-format clang-tidy
   tmux
-  xvfb xterm x11-apps xdotool
+  xvfb xterm x11-apps xdotool xfonts-base
   python3
 )
 
