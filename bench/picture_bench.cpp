@@ -74,14 +74,17 @@ std::string cell_picture(int height) {
   std::string image(static_cast<std::size_t>(height) * 60, '\0');
   auto set = [&](int x, int y) {
     if (x >= 0 && x < 480 && y >= 0 && y < height)
-      image[static_cast<std::size_t>(y) * 60 + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+      image[static_cast<std::size_t>(y) * 60 + x / 8] = static_cast<char>(
+          static_cast<unsigned char>(image[static_cast<std::size_t>(y) * 60 + x / 8]) | (0x80U >> (x % 8)));
   };
   const double scale = height / 384.0;
   for (int a = 0; a < 2000; ++a) {
     const double t = a * 2 * M_PI / 2000;
-    for (int w = 0; w < 2; ++w)
-      set(240 + static_cast<int>((60 + w) * std::cos(t)), 192 * scale + (38 + w) * scale * std::sin(t));
-    set(255 + static_cast<int>(10 * std::cos(t)), 190 * scale + 8 * scale * std::sin(t));
+    for (int w = 0; w < 2; ++w) {
+      set(240 + static_cast<int>((60 + w) * std::cos(t)),
+          static_cast<int>(192 * scale + (38 + w) * scale * std::sin(t)));
+    }
+    set(255 + static_cast<int>(10 * std::cos(t)), static_cast<int>(190 * scale + 8 * scale * std::sin(t)));
   }
   return image;
 }
@@ -113,7 +116,7 @@ void picture_round_trip(benchmark::State& state, PictureProtocol protocol) {
   platform::ScreenWriter writer(xterm_controls(), platform::ColourModel::sixteen);
   std::size_t show_bytes = 0, back_bytes = 0;
   int back_cells = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     platform::TerminalPictures pictures;
     pictures.set_protocol(protocol, 10, 20);
     platform::PictureLayer layer;

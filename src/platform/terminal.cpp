@@ -182,10 +182,14 @@ bool Terminal::setup(std::string* error) {
   resize();
   sent_beeps_ = console_.beep_count();
   // Asked when a quiz with pictures is loaded; the answers never become keys.
+  // A terminal that shows a query it does not know gets the screen drawn
+  // again afterwards.
   console_.pictures().set_probe([this] {
-    return pictures_.probe(tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none,
-                           utf8_locale(),
-                           [this](std::string_view keys) { decoder_.feed(keys, steady_now()); });
+    const PictureMode mode =
+        pictures_.probe(tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none, utf8_locale(),
+                        [this](std::string_view keys) { decoder_.feed(keys, steady_now()); });
+    sent_.reset();
+    return mode;
   });
   return true;
 }

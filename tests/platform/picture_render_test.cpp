@@ -122,7 +122,7 @@ Image decode_kitty(const std::string& bytes, std::map<std::string, std::string>&
       const std::size_t comma = std::min(control.find(',', k), control.size());
       const std::string pair = control.substr(k, comma - k);
       const std::size_t eq = pair.find('=');
-      if (!keys.count(pair.substr(0, eq))) keys[pair.substr(0, eq)] = pair.substr(eq + 1);
+      if (!keys.contains(pair.substr(0, eq))) keys[pair.substr(0, eq)] = pair.substr(eq + 1);
       k = comma + 1;
     }
     if (semi != std::string::npos) payload += command.substr(semi + 1);

@@ -36,7 +36,8 @@ TEST(TerminalPictures, TheEnvironmentNamesTheFormWhereItCan) {
       auto found = c.env.find(name);
       return found == c.env.end() ? nullptr : found->second.c_str();
     };
-    EXPECT_EQ(protocol_from_environment(getenv), c.protocol) << (c.env.count("TERM") ? c.env.at("TERM") : "");
+    EXPECT_EQ(protocol_from_environment(getenv), c.protocol)
+        << (c.env.contains("TERM") ? c.env.at("TERM") : "");
   }
 }
 
@@ -78,7 +79,7 @@ PictureFrame frame(int top_row, int rows) {
   PictureFrame f;
   f.width = 16;
   f.height = 8;
-  f.bits.assign(16 * 8, 0);
+  f.bits.assign(std::size_t{16} * 8, 0);
   f.bits[0] = 1;
   f.colours[1] = Rgb{255, 255, 255};
   f.top_row = top_row;
