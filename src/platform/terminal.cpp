@@ -378,7 +378,9 @@ void Terminal::read_input() {
   for (;;) {
     const ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
     if (n > 0) {
-      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steady_now());
+      // Late answers to the picture probe are no keys.
+      decoder_.feed(pictures_.filter_input(std::string_view(buffer, static_cast<std::size_t>(n))),
+                    steady_now());
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -112,6 +112,34 @@ std::string symbol_bytes(const PictureFrame& frame, ColourModel model, bool quad
   return out;
 }
 
+// Where a reply that has not ended yet starts at the end of `bytes`
+// (npos: none): an unfinished kitty answer, or "ESC [" with only the
+// parameter characters of an answer after it.
+std::size_t unfinished_reply(std::string_view bytes) {
+  const std::size_t esc = bytes.rfind('\033');
+  if (esc == std::string_view::npos) return esc;
+  const std::string_view tail = bytes.substr(esc);
+  if (starts_with(tail, "\033_")) return esc;
+  if (!starts_with(tail, "\033[") || tail.size() < 2) return std::string_view::npos;
+  const bool params_only = std::all_of(tail.begin() + 2, tail.end(),
+                                       [](char c) { return (c >= '0' && c <= '9') || c == ';' || c == '?'; });
+  return params_only ? esc : std::string_view::npos;
+}
+
+// The answers in `pending` up to a reply that has not ended; those bytes
+// are taken out of it, the rest stays.
+ProbeReplies take_answers(std::string& pending) {
+  std::size_t held = pending.rfind("\033_G");
+  // An unfinished kitty answer runs to its ESC \, which the last ESC may be.
+  if (held == std::string::npos || pending.find("\033\\", held) != std::string::npos) {
+    held = unfinished_reply(pending);
+  }
+  if (held == std::string::npos) held = pending.size();
+  ProbeReplies replies = parse_probe_replies(std::string_view(pending).substr(0, held));
+  pending.erase(0, held);
+  return replies;
+}
+
 }  // namespace
 
 bool utf8_locale() {
@@ -227,7 +255,14 @@ PictureMode TerminalPictures::probe(int out_fd, int in_fd, double timeout, bool 
       if (n > 0) answers.append(buffer, static_cast<std::size_t>(n));
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
     }
-    const ProbeReplies replies = parse_probe_replies(answers);
+    // Answers still due: a reply cut off at the end waits for the rest.
+    answers_due_ = !has_device_attributes(answers);
+    late_ = answers;
+    ProbeReplies replies = take_answers(late_);
+    if (!answers_due_) {
+      replies.other += late_;
+      late_.clear();
+    }
     if (!replies.other.empty()) keep(replies.other);
     if (!protocol) {
       protocol = replies.kitty   ? PictureProtocol::kitty
@@ -254,6 +289,18 @@ PictureMode TerminalPictures::probe(int out_fd, int in_fd, double timeout, bool 
     case PictureProtocol::none: break;
   }
   return PictureMode::none;
+}
+
+std::string TerminalPictures::filter_input(std::string_view bytes) {
+  if (!answers_due_) return std::string(bytes);
+  late_.append(bytes);
+  ProbeReplies replies = take_answers(late_);
+  if (replies.answered) {
+    answers_due_ = false;
+    replies.other += late_;
+    late_.clear();
+  }
+  return replies.other;
 }
 
 void TerminalPictures::set_protocol(PictureProtocol protocol, int cell_width, int cell_height) {

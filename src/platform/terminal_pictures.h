@@ -81,6 +81,13 @@ class TerminalPictures {
   void forget() { sent_.reset(); }
   // The bytes that take a picture off before the terminal is handed back.
   std::string release();
+  // Input from the terminal on its way to the keys: after a probe whose
+  // answers had not all come in time, the answers that come late are taken
+  // out (up to the device-attributes answer, the last one), so that they
+  // never become keys; a reply cut off at the end is held for the next
+  // bytes. Otherwise the bytes pass unchanged.
+  std::string filter_input(std::string_view bytes);
+
   // Whether the layer holds something other than what the terminal shows.
   bool pending(const PictureLayer& layer) const { return layer.shown() != sent_; }
 
@@ -89,6 +96,8 @@ class TerminalPictures {
   int cell_width_ = 10, cell_height_ = 20;
   bool quadrants_ = true;
   std::shared_ptr<const PictureFrame> sent_;  // what the terminal shows
+  bool answers_due_ = false;                  // a probe timed out before its answers came
+  std::string late_;                          // the start of a late answer
 };
 
 }  // namespace velmar::platform

@@ -2,7 +2,11 @@
 // in step with the console's picture layer.
 #include "platform/terminal_pictures.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <map>
 #include <string>
@@ -73,6 +77,35 @@ TEST(TerminalPictures, RepliesAreReadAndKeysTypedMeanwhileKept) {
   EXPECT_TRUE(has_device_attributes("x\033[?1;2c"));
   EXPECT_FALSE(has_device_attributes("\033[?1;2"));
   EXPECT_FALSE(has_device_attributes("\033[6;20;10t"));
+}
+
+// A terminal that answers slowly: the kitty answer came within the wait,
+// device attributes and keys come later. Pipes stand in for the terminal.
+TEST(TerminalPictures, LateAnswersNeverBecomeKeys) {
+  for (const char* name : {"TMUX", "KITTY_WINDOW_ID", "KONSOLE_VERSION", "TERM_PROGRAM"}) unsetenv(name);
+  setenv("TERM", "xterm-256color", 1);
+  int to_terminal[2], from_terminal[2];
+  ASSERT_EQ(pipe(to_terminal), 0);
+  ASSERT_EQ(pipe2(from_terminal, O_NONBLOCK), 0);
+  const std::string early = "x\033_Gi=31;OK\033\\\033[6;2";
+  ASSERT_EQ(write(from_terminal[1], early.data(), early.size()), static_cast<ssize_t>(early.size()));
+  TerminalPictures pictures;
+  std::string kept;
+  EXPECT_EQ(pictures.probe(to_terminal[1], from_terminal[0], 0.05, true, true,
+                           [&](std::string_view keys) { kept += keys; }),
+            PictureMode::pixels);
+  EXPECT_EQ(pictures.protocol(), PictureProtocol::kitty);
+  EXPECT_EQ(kept, "x");
+  char queries[256];
+  const ssize_t n = read(to_terminal[0], queries, sizeof queries);
+  EXPECT_EQ(std::string(queries, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), probe_queries(true));
+
+  // The rest of the size answer, a key, device attributes in two pieces.
+  EXPECT_EQ(pictures.filter_input("0;10tq\033[?62;"), "q");
+  EXPECT_EQ(pictures.filter_input("22c\033OP"), "\033OP");
+  // Answered: everything is a key again.
+  EXPECT_EQ(pictures.filter_input("\033[?62;22c"), "\033[?62;22c");
+  for (int fd : {to_terminal[0], to_terminal[1], from_terminal[0], from_terminal[1]}) close(fd);
 }
 
 PictureFrame frame(int top_row, int rows) {
