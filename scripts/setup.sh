@@ -11,11 +11,12 @@ packages=(
   libtomlplusplus-dev libpng-dev
   libsodium-dev
   libcups2-dev
+  libchafa-dev libglib2.0-dev zlib1g-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-dev
   clang-format clang-tidy
   tmux
-  xvfb xterm x11-apps xfonts-base
+  xvfb xterm x11-apps xdotool xfonts-base
   python3
   scdoc man-db groff-base
   dpkg-dev file

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pictures.h"
+
 namespace velmar::platform {
 
 inline constexpr int kRows = 25;
@@ -111,6 +113,10 @@ class Console {
   // it to send nothing when nothing did.
   unsigned long generation() const { return generation_; }
 
+  // The picture shown over the text, and what the display can show.
+  PictureLayer& pictures() { return pictures_; }
+  const PictureLayer& pictures() const { return pictures_; }
+
  private:
   void put_char(std::uint8_t ch);
   void line_feed();
@@ -129,6 +135,7 @@ class Console {
   int video_mode_ = 3;
   unsigned long beeps_ = 0;
   unsigned long generation_ = 0;
+  PictureLayer pictures_;
 };
 
 }  // namespace velmar::platform

@@ -130,7 +130,8 @@ void ScriptedKeyboard::pause(double seconds) {
 void WatchingKeyboard::note(double seconds, bool pause) {
   seen.push_back({console_.visible(), console_.visible_page(), console_.active_page(), console_.beep_count(),
                   console_.cursor_visible(), console_.cursor_start(), console_.cursor_row(),
-                  console_.cursor_col(), console_.generation(), seconds, pause, script_.clock().now()});
+                  console_.cursor_col(), console_.generation(), seconds, pause, script_.clock().now(),
+                  console_.pictures().shown()});
 }
 
 std::string WatchingKeyboard::wait_key(double seconds) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -91,10 +92,11 @@ class WatchingKeyboard : public Keyboard {
     bool cursor_visible;
     int cursor_start;
     int cursor_row, cursor_col;
-    unsigned long generation;  // the console's, which moves whenever anything is drawn
-    double seconds;            // the timeout asked for, or the length of the pause
-    bool pause;                // a pause rather than a wait for a key
-    double time;               // the virtual time when the wait began
+    unsigned long generation;                     // the console's, which moves whenever anything is drawn
+    double seconds;                               // the timeout asked for, or the length of the pause
+    bool pause;                                   // a pause rather than a wait for a key
+    double time;                                  // the virtual time when the wait began
+    std::shared_ptr<const PictureFrame> picture;  // the picture shown over the text, or null
   };
 
   WatchingKeyboard(const Console& console, ScriptedKeyboard& script) : console_(console), script_(script) {}

@@ -159,6 +159,16 @@ bool Terminal::setup(std::string* error) {
   }
   resize();
   sent_beeps_ = console_.beep_count();
+  // Asked when a quiz with pictures is loaded; the answers never become keys.
+  // A terminal that shows a query it does not know gets the screen drawn
+  // again afterwards.
+  console_.pictures().set_probe([this] {
+    const PictureMode mode = pictures_.probe(
+        tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none, charset() == Charset::utf8,
+        [this](std::string_view keys) { decoder_.feed(keys, steady_now()); });
+    sent_.reset();
+    return mode;
+  });
   return true;
 }
 
@@ -179,7 +189,9 @@ void Terminal::close() {
   if (!open_) return;
   open_ = false;
   signals::disarm();
+  console_.pictures().set_probe({});
   if (description_loaded_) {
+    write_tty(pictures_.release());
     leave_screen();
     unload_description();
     description_loaded_ = false;
@@ -335,16 +347,28 @@ void Terminal::present() {
   if (too_small()) {
     if (!notice_shown_) draw_notice();
   } else if (const bool changed = !sent_ || console_.generation() != sent_generation_;
-             changed || (blinking_ && blink::text_shown(steady_now()) != sent_text_shown_)) {
+             changed || pictures_.pending(console_.pictures()) ||
+             (blinking_ && blink::text_shown(steady_now()) != sent_text_shown_)) {
     if (changed) blinking_ = blink::has_blinking(console_.visible());
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
     // Hidden before the cells are drawn, shown again once it is in place.
     if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
-    if (!sent_) clear_screen();
     const bool text_shown = blink::text_shown(steady_now());
     const Page page = blinking_ ? blink::shown_page(console_.visible(), text_shown) : console_.visible();
+    if (!sent_) {
+      clear_screen();
+      pictures_.forget();
+    } else {
+      pictures_.uncover(console_.pictures(), *sent_, page);
+    }
     std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
+    // The picture goes over the text; the writer then no longer knows where
+    // the cursor is or which colours are set.
+    if (const std::string picture = pictures_.update(console_.pictures(), model_); !picture.empty()) {
+      bytes += picture;
+      writer_->forget();
+    }
     // A hidden cursor stays wherever the last cell left it.
     if (look != CursorLook::hidden) {
       bytes += writer_->move_cursor(console_.cursor_row(), console_.cursor_col(), page);
@@ -378,7 +402,9 @@ void Terminal::read_input() {
   for (;;) {
     const ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
     if (n > 0) {
-      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steady_now());
+      // Late answers to the picture probe are no keys.
+      decoder_.feed(pictures_.filter_input(std::string_view(buffer, static_cast<std::size_t>(n))),
+                    steady_now());
       if (static_cast<std::size_t>(n) < sizeof buffer) return;
       continue;
     }

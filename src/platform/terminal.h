@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_controls.h"
 #include "platform/screen_writer.h"
+#include "platform/terminal_pictures.h"
 #include "platform/terminal_style.h"
 
 namespace velmar::platform {
@@ -122,6 +123,7 @@ class Terminal : public Keyboard {
   std::optional<CursorLook> sent_cursor_;
   std::string cursor_shape_format_;  // DECSCUSR, when the terminal has it
   std::string cursor_shape_reset_;
+  TerminalPictures pictures_;  // the picture over the text (terminal_pictures.h)
 };
 
 }  // namespace velmar::platform

@@ -222,7 +222,8 @@ class DocumentViewer {
       }
       next = run_.hooks.show_graphic(program_, run_, link.target, numbers);
       // The picture drew over the viewer: its screen comes back as it was.
-      draw_screen();
+      // Nothing was shown when no key came back (the picture viewer beeped).
+      if (!next.empty()) draw_screen();
       return;
     }
     const int index = find_document(run_, link.target);

@@ -16,10 +16,14 @@ namespace velmar::quiz {
 
 namespace {
 
-// The terminal has text cells only: none of the bitmap modes can be set.
-platform::Status set_graphics_mode(int mode) {
+// The display's picture forms stand for the adapter's modes: pixels for
+// the high-resolution modes 11 and 3, character cells for mode 2.
+platform::Status set_graphics_mode(platform::PictureMode shown, int mode) {
+  const bool works =
+      mode == 2 ? shown != platform::PictureMode::none : shown == platform::PictureMode::pixels;
+  if (works) return platform::ok_status();
   return platform::Error{platform::ErrorCode::device_error,
-                         "graphics mode " + std::to_string(mode) + " is not available on a text terminal"};
+                         "graphics mode " + std::to_string(mode) + " is not available on this display"};
 }
 
 }  // namespace
@@ -86,9 +90,11 @@ bool probe_graphics(Program& program, ColourDisplay colour_display) {
   auto& errors = program.errors;
   install_handler(program, Handler::flag_main_error);
   bool found = false;
+  // One question to the display (a terminal answers within a short time).
+  const platform::PictureMode shown = program.con().pictures().probe();
   for (int mode : {11, 3, 2}) {
     errors.main_error_flag = false;
-    guarded(program, [&] { return set_graphics_mode(mode); });
+    guarded(program, [&] { return set_graphics_mode(shown, mode); });
     if (!errors.main_error_flag) {
       found = true;
       break;

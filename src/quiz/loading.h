@@ -39,10 +39,11 @@ void show_quiz_problem(Program& program, platform::ColourDisplay colour_display,
 // the first 75 characters of the question text under it, then a key.
 void show_improper_code(Program& program, const std::string& question_text);
 
-// The graphics probe: modes 11, 3 and 2 are tried in turn under the handler
-// that sets main_error_flag. A text terminal has none of them, so every quiz
-// with graphics gets the "cannot be displayed" window (two beeps, a key).
-// Returns whether a mode was found.
+// The graphics probe: the display is asked what it can show (the console's
+// picture layer keeps the answer), then modes 11, 3 and 2 are tried in turn
+// under the handler that sets main_error_flag: pixels give mode 11,
+// character cells mode 2. With none, the "cannot be displayed" window (two
+// beeps, a key). Returns whether a mode was found.
 bool probe_graphics(Program& program, platform::ColourDisplay colour_display);
 
 }  // namespace velmar::quiz

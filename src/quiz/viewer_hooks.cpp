@@ -1,7 +1,9 @@
-// The document and calculator hooks of a quiz attempt.
+// The viewer hooks of a quiz attempt: the documents, the graphics and the
+// calculator.
 #include "quiz/viewer_hooks.h"
 
 #include "quiz/document_viewer.h"
+#include "quiz/graphic_screen.h"
 #include "state/program.h"
 #include "ui/calculator.h"
 
@@ -59,6 +61,11 @@ void install_viewer_hooks(QuizRun& run) {
     const bool again = show_question_document(program, run, state, question_text, automatic);
     restore(con, look);
     return again;
+  };
+  // The colour scheme stays as the student left it for the next graphic.
+  run.hooks.show_graphic = [scheme = GraphicScheme{}](Program& program, QuizRun& run, std::string_view name,
+                                                      const std::vector<int>& page_links) mutable {
+    return show_graphic(program, run, scheme, name, page_links);
   };
 }
 

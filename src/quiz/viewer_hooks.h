@@ -6,8 +6,9 @@
 namespace velmar::quiz {
 
 // Sets the hooks whose viewers exist: the document viewer (before a
-// question and on [F4]) and the calculator on [F5]. The section runner calls
-// the calculator only when the quiz offers it.
+// question and on [F4]), the graphics ([F3], and the graphic links of a
+// document page) and the calculator on [F5]. The section runner calls the
+// calculator only when the quiz offers it.
 void install_viewer_hooks(QuizRun& run);
 
 }  // namespace velmar::quiz

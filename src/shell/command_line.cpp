@@ -91,6 +91,8 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
       options.mono = true;
     } else if (name == "--single-page") {
       options.single_page = true;
+    } else if (name == "--no-pictures") {
+      options.no_pictures = true;
     } else if (name == "--help" || name == "-h") {
       options.help = true;
     } else if (name == "--version") {
@@ -119,6 +121,8 @@ Options:
   --mono           use the black-and-white display (also chosen when the
                    terminal has fewer than 8 colours or NO_COLOR is set)
   --single-page    run as on a display without spare screen pages
+  --no-pictures    show no pictures: a quiz with pictures says that they
+                   cannot be displayed
   --printer SPEC   where printed score slips go: lp (the default printer
                    of the print spooler, CUPS), lp:DEST (the spooler's
                    destination DEST), file:PATH (appended to PATH) or

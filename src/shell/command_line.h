@@ -1,7 +1,8 @@
 // The program's options and the DOS-style command line they carry.
 //
-//   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--printer SPEC]
-//               [--config FILE] [--charset SET] [--help] [--version] [WORD ...]
+//   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--no-pictures]
+//               [--printer SPEC] [--config FILE] [--charset SET] [--help]
+//               [--version] [WORD ...]
 //
 // The WORDs, joined with single blanks, are the command line the program
 // reads its "T:" (instruction file) and "F:" (course) switches from.
@@ -26,6 +27,7 @@ struct Options {
   std::vector<std::pair<char, std::filesystem::path>> drives;
   bool mono = false;
   bool single_page = false;
+  bool no_pictures = false;                  // the quiz's pictures are never shown
   std::string printer;                       // "" = the settings file's printer, else lp
   std::string config;                        // the settings file; "" = the usual place
   std::optional<platform::Charset> charset;  // none: the locale or the terminal says

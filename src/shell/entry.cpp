@@ -96,6 +96,7 @@ int program_main(int argc, char** argv) {
       platform::Terminal::open(console, terminal_options, &problem);
   if (!terminal) return fail(problem, 1);
   console.set_video_mode(is_colour(display_wanted(options, *terminal)) ? 3 : 7);
+  if (options.no_pictures) console.pictures().set_probe([] { return platform::PictureMode::none; });
 
   // The command line names files and courses: code page 437, like every
   // text inside the program.

@@ -234,7 +234,7 @@ status=$(tmux_wait_exit one 20) || fail "the SSH session did not end after the g
 [ "$(wc -l <"$work/scores.csv")" = 2 ] || fail "not one score record: $(cat "$work/scores.csv")"
 grep -q '^"REMOTE, RITA",0,7,0,[0-9-]*,[0-9:]*,1001,' "$work/scores.csv" ||
   fail "the score record: $(cat "$work/scores.csv")"
-"$quizfile" access "$plants" --list | grep -qx '1001  used' || fail "1001 was not locked out"
+"$quizfile" access "$plants" --list | grep -q '^1001  used by REMOTE, RITA on ' || fail "1001 was not locked out"
 [ "$(stat -c %U:%G:%a "$plants")" = "root:$group:660" ] || fail "the quiz file changed owner or mode"
 
 # ---------------------------------------------------------------------------
@@ -270,7 +270,8 @@ tail -n +"$((log_mark + 1))" "$work/sshd.log" | grep -qE "Connection (closed|res
 
 "$quizfile" check "$plants" >/dev/null || fail "velmar-quizfile check fails on the quiz after the drop"
 "$quizfile" access "$plants" --list >"$work/access.after"
-grep -qx '1001  used' "$work/access.after" && grep -qx '1002  used' "$work/access.after" &&
+grep -q '^1001  used by' "$work/access.after" &&
+  grep -qx '1002  used (no attempt with it in the score file)' "$work/access.after" &&
   grep -qx '10 access numbers: 8 unused, 2 used' "$work/access.after" ||
   fail "the access numbers after the drop: $(cat "$work/access.after")"
 cmp -s "$scores" "$work/scores.before" || fail "the score file changed after the drop"

@@ -57,8 +57,6 @@ tmux_send $s Enter
 expect $s "Enter password"
 tmux_type $s MITOSIS
 tmux_send $s Enter
-expect $s "cannot be displayed on this computer."
-tmux_send $s Space
 expect $s "Press [F1] to begin."
 tmux_send $s F1
 expect $s "Enter your name"

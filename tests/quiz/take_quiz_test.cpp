@@ -432,8 +432,11 @@ TEST(TakeQuiz, MonochromeAttemptUsesOnlyBlackAndWhite) {
   }
 }
 
-TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
+// A display with no picture form (--no-pictures, or a terminal with neither
+// colours nor block characters).
+TEST(TakeQuiz, GraphicsCannotBeShownWithoutAPictureForm) {
   QuizWorld w;
+  w.console.pictures().set_mode(platform::PictureMode::none);
   QuizModel m = testing::choice_quiz(1);
   m.questions[0].text = "Where is it? [MAP.BMP] A) here B) there";
   m.graphics.push_back(Graphic{"MAP", {}, {}});
@@ -453,6 +456,24 @@ TEST(TakeQuiz, GraphicsCannotBeShownOnATextTerminal) {
   EXPECT_TRUE(w.seen("QUEST."));
   EXPECT_TRUE(w.seen("Where is it?"));
   EXPECT_FALSE(w.seen("[F3] = Graphic"));
+}
+
+// Pixels or character cells: no window, and [F3] is offered.
+TEST(TakeQuiz, GraphicsAreOfferedWhenTheDisplayHasAPictureForm) {
+  for (auto mode : {platform::PictureMode::pixels, platform::PictureMode::cells}) {
+    QuizWorld w;
+    w.console.pictures().set_mode(mode);
+    QuizModel m = testing::choice_quiz(1);
+    m.questions[0].text = "Where is it? [MAP.BMP] A) here B) there";
+    m.graphics.push_back(Graphic{"MAP", {}, {}});
+    testing::set_option(m, 1, false);
+    w.write_quiz(m);
+    w.take();
+    EXPECT_TRUE(w.screens_with("This quiz contains graphic images that").empty());
+    EXPECT_TRUE(w.seen("[F3] = Graphic"));
+    EXPECT_FALSE(w.program.errors.main_error_flag);
+    EXPECT_EQ(w.program.errors.installed, Handler::none);
+  }
 }
 
 }  // namespace

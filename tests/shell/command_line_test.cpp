@@ -32,7 +32,7 @@ TEST(SwitchValue, TakesTwentyCapitalsAfterTheFirstSwitchTrimmedAndCutAtSlash) {
 TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   auto parsed =
       parse_options({"--drive", "c=/srv/quiz", "--drive=D=/mnt/d", "--mono", "T:INFO.TXT", "--single-page",
-                     "--printer", "device:/dev/lp0", "--config", "/etc/q.toml", "F:BIO"});
+                     "--no-pictures", "--printer", "device:/dev/lp0", "--config", "/etc/q.toml", "F:BIO"});
   ASSERT_TRUE(parsed.ok()) << parsed.error().message;
   const Options& o = *parsed;
   ASSERT_EQ(o.drives.size(), 2u);
@@ -41,6 +41,7 @@ TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   EXPECT_EQ(o.drives[1].first, 'D');
   EXPECT_TRUE(o.mono);
   EXPECT_TRUE(o.single_page);
+  EXPECT_TRUE(o.no_pictures);
   EXPECT_EQ(o.printer, "device:/dev/lp0");
   EXPECT_EQ(o.config, "/etc/q.toml");
   EXPECT_EQ(o.command_line, "T:INFO.TXT F:BIO");
@@ -55,6 +56,7 @@ TEST(ParseOptions, ReadsDrivesFlagsPrinterAndJoinsTheWords) {
   EXPECT_TRUE(plain->drives.empty());
   EXPECT_EQ(plain->printer, "");
   EXPECT_EQ(plain->config, "");
+  EXPECT_FALSE(plain->no_pictures);
   EXPECT_EQ(plain->command_line, "");
 
   auto after_dashes = parse_options({"--", "--mono"});

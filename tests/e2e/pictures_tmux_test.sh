@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Pictures in tmux (no sixel, no kitty graphics): the demo quiz CELLS shows
+# its picture on [F3] as block and quadrant symbols in the scheme's colours,
+# [TAB] changes them, any other key brings the question back exactly; with
+# --no-pictures the quiz says the pictures cannot be displayed.
+#
+# Usage: pictures_tmux_test.sh VELMAR_QUIZ DEMO_FOLDER
+set -euo pipefail
+
+program=$1
+demo=$2
+source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/pictures_lib.sh"
+tmux_require
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; _velmar_tmux_cleanup' EXIT
+cp -r "$demo" "$work/data"
+
+fail() {
+  echo "FAILED: $1" >&2
+  exit 1
+}
+expect() { tmux_wait_for "$1" "$2" 10 || { tmux_screen "$1" | sed 's/^/  | /' >&2; fail "the screen never showed: $2"; }; }
+keys() { tmux_send "$@"; }
+text() { tmux_type "$1" "$2"; }
+# The picture's symbols on the screen: rows 2-25.
+symbols() { tmux_screen "$1" | sed -n '2,25p' | grep -o '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟]' | wc -l; }
+# NAME: the colours of the first picture cell drawn as a symbol.
+first_symbol_colours() {
+  local row line col
+  for row in $(seq 2 25); do
+    line=$(tmux_row "$1" "$row")
+    col=$(python3 -c 'import sys
+line = sys.argv[1]
+for i, ch in enumerate(line):
+    if ch in "▀▄█▌▐▖▗▘▙▚▛▜▝▞▟":
+        print(i + 1); break' "$line")
+    if [ -n "$col" ]; then
+      tmux_cell "$1" "$row" "$col"
+      return
+    fi
+  done
+}
+
+s=cells
+tmux_start $s xterm-256color "cd '$work' && exec '$program' --drive C='$work/data'"
+cells_to_picture_question $s
+sleep 0.3
+question=$(tmux_screen $s)
+tmux_screen_sgr $s >"$work/before.sgr"
+# A hidden cursor may be anywhere; a shown one must be back in its place.
+cursor_look() { tmux_pane_value "$1" '#{?cursor_flag,#{cursor_x}:#{cursor_y},hidden}'; }
+cursor=$(cursor_look $s)
+
+tmux_send $s F3
+expect $s "Press any key."
+[ "$(tmux_row $s 1 | cut -c35-48)" = "Press any key." ] || fail "row 1: $(tmux_row $s 1)"
+n=$(symbols $s)
+[ "$n" -ge 20 ] || { tmux_screen $s | sed 's/^/  | /' >&2; fail "only $n picture symbols"; }
+# Scheme 1: white on black; [TAB] swaps them, the next [TAB] goes on to
+# scheme 2 (white and a near black), then swapped again.
+first=$(first_symbol_colours $s)
+case "$first" in
+  "fg=15 bg=0" | "fg=0 bg=15") ;;
+  *) fail "scheme 1 colours: $first" ;;
+esac
+tmux_send $s Tab
+sleep 0.4
+swapped=$(first_symbol_colours $s)
+[ "$swapped" != "$first" ] || fail "[TAB] did not change the colours ($first)"
+[ "$(symbols $s)" -ge 20 ] || fail "the picture went with [TAB]"
+for _ in 1 2 3; do tmux_send $s Tab; done
+sleep 0.4
+[ "$(symbols $s)" -ge 20 ] || fail "the picture went with [TAB]"
+tmux_send $s q
+tmux_wait_gone $s "Press any key." || fail "the picture did not close"
+sleep 0.4
+[ "$(tmux_screen $s)" = "$question" ] || {
+  diff <(echo "$question") <(tmux_screen $s) | sed 's/^/  | /' >&2
+  fail "the question is not as it was"
+}
+tmux_screen_sgr $s >"$work/after.sgr"
+python3 "$(dirname "$0")/same_look.py" "$work/before.sgr" "$work/after.sgr" >&2 ||
+  fail "the question's colours are not as they were"
+[ "$(cursor_look $s)" = "$cursor" ] || fail "the cursor: $cursor before, $(cursor_look $s) after"
+# The key that closed the picture was no answer: 1 still takes the question.
+tmux_send $s 1 NPage
+expect $s "QUEST.   4 OF   5"
+tmux_kill $s
+
+s=none
+tmux_start $s xterm-256color "cd '$work' && exec '$program' --no-pictures --drive C='$work/data'"
+expect $s "Windows 95? Press [F1]"
+tmux_send $s Space
+expect $s "Welcome to 'Velmar Quiz'"
+tmux_send $s Enter
+expect $s "BIOLOGY"
+tmux_send $s Enter
+expect $s "CELLS"
+tmux_send $s Enter
+expect $s "Enter password"
+tmux_type $s MITOSIS
+tmux_send $s Enter
+expect $s "This quiz contains graphic images that"
+expect $s " cannot be displayed on this computer."
+tmux_send $s Space
+expect $s "Press [F1] to begin."
+tmux_kill $s
+
+echo "pictures in tmux: all passed"
