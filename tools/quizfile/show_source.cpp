@@ -1,6 +1,7 @@
 #include "quizfile/show_source.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -26,11 +27,12 @@ std::string rtrim(std::string_view s) {
 // table shows it as a blank, which would not come back as 0).
 std::string utf8_text(std::string_view cp437) {
   std::string out;
+  out.reserve(cp437.size() + cp437.size() / 4);
   for (char c : cp437) {
     if (c == '\0')
       out += '\0';
     else
-      out += platform::cp437::to_utf8(std::string_view(&c, 1));
+      platform::cp437::append_utf8(out, platform::cp437::to_unicode(static_cast<std::uint8_t>(c)));
   }
   return out;
 }
