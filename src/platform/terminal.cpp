@@ -18,6 +18,7 @@
 #include "platform/blink.h"
 #include "platform/screen_controls.h"
 #include "platform/signals.h"
+#include "platform/tty_io.h"
 #include "platform/utf8_probe.h"
 
 // Only the real functions: the pseudo-function macros (erase, clear, move,
@@ -38,12 +39,6 @@ Terminal* g_open_terminal = nullptr;
 
 void close_at_exit() {
   if (g_open_terminal) g_open_terminal->close();
-}
-
-double steady_now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 bool window_size(int fd, int& width, int& height) {
@@ -165,7 +160,7 @@ bool Terminal::setup(std::string* error) {
   console_.pictures().set_probe([this] {
     const PictureMode mode = pictures_.probe(
         tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none, charset() == Charset::utf8,
-        [this](std::string_view keys) { decoder_.feed(keys, steady_now()); });
+        [this](std::string_view keys) { decoder_.feed(keys, steady_seconds()); });
     sent_.reset();
     return mode;
   });
@@ -179,7 +174,7 @@ Charset Terminal::choose_charset(const TerminalControls& controls, LocaleCharset
     std::string typed;
     const char* home = tiparm(controls.cursor_address.c_str(), 0, 0);
     const auto utf8 = probe_utf8(tty_fd_, input_fd_, home ? home : "", kUtf8ProbeTimeout, &typed);
-    if (!typed.empty()) decoder_.feed(typed, steady_now());
+    if (!typed.empty()) decoder_.feed(typed, steady_seconds());
     if (utf8.value_or(false)) return Charset::utf8;
   }
   return Charset::acs;
@@ -230,13 +225,8 @@ std::string Terminal::tiparm_bottom_left() const {
 }
 
 void Terminal::write_tty(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(tty_fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; nothing more to do
-    done += static_cast<std::size_t>(n);
-  }
+  // A terminal that is gone takes nothing more; there is nothing else to do.
+  write_fully(tty_fd_, bytes);
 }
 
 // ---- signals ----
@@ -348,13 +338,13 @@ void Terminal::present() {
     if (!notice_shown_) draw_notice();
   } else if (const bool changed = !sent_ || console_.generation() != sent_generation_;
              changed || pictures_.pending(console_.pictures()) ||
-             (blinking_ && blink::text_shown(steady_now()) != sent_text_shown_)) {
+             (blinking_ && blink::text_shown(steady_seconds()) != sent_text_shown_)) {
     if (changed) blinking_ = blink::has_blinking(console_.visible());
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
     // Hidden before the cells are drawn, shown again once it is in place.
     if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
-    const bool text_shown = blink::text_shown(steady_now());
+    const bool text_shown = blink::text_shown(steady_seconds());
     const Page page = blinking_ ? blink::shown_page(console_.visible(), text_shown) : console_.visible();
     if (!sent_) {
       clear_screen();
@@ -404,7 +394,7 @@ void Terminal::read_input() {
     if (n > 0) {
       // Late answers to the picture probe are no keys.
       decoder_.feed(pictures_.filter_input(std::string_view(buffer, static_cast<std::size_t>(n))),
-                    steady_now());
+                    steady_seconds());
       if (static_cast<std::size_t>(n) < sizeof buffer) return;
       continue;
     }
@@ -417,7 +407,7 @@ void Terminal::read_input() {
 }
 
 bool Terminal::next_key(std::string& key) {
-  decoder_.expire(steady_now());
+  decoder_.expire(steady_seconds());
   if (too_small()) {
     while (decoder_.has_key()) decoder_.pop_key();  // typed at a screen nobody sees
     return false;
@@ -443,11 +433,11 @@ std::string Terminal::wait_key(double seconds) {
   // A wait of no time polls nothing below: look once here.
   if (seconds >= 0.0 && seconds < 1e-6) take_waiting_input();
   present();
-  const double deadline = seconds < 0 ? kForever : steady_now() + seconds;
+  const double deadline = seconds < 0 ? kForever : steady_seconds() + seconds;
   for (;;) {
     std::string key;
     if (next_key(key)) return key;
-    const double now = steady_now();
+    const double now = steady_seconds();
     if (now >= deadline) return {};
     double wake = deadline;
     if (auto pending = decoder_.deadline()) wake = std::min(wake, *pending);
@@ -476,9 +466,9 @@ void Terminal::pause(double seconds) {
   if (!open_) return;
   if (interrupted_) throw Interrupted{interrupted_};
   present();
-  const double deadline = steady_now() + std::max(0.0, seconds);
+  const double deadline = steady_seconds() + std::max(0.0, seconds);
   for (;;) {
-    const double now = steady_now();
+    const double now = steady_seconds();
     if (now >= deadline) return;
     double wake = deadline;
     if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));

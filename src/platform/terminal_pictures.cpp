@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/picture_render.h"
+#include "platform/tty_io.h"
 
 namespace velmar::platform {
 
@@ -22,22 +24,6 @@ constexpr unsigned kKittyImage = 5110;
 
 bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-double now_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-void write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // The numbers of a "CSI ... final" answer between its introducer and final byte.
@@ -57,19 +43,6 @@ std::vector<int> numbers(std::string_view params) {
   }
   out.push_back(any ? value : 0);
   return out;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 std::string move_to(int row, int col) {
@@ -131,7 +104,7 @@ std::string symbol_bytes(const PictureFrame& frame, ColourModel model, bool quad
         if (cell.fg == nearest_pc_colour(frame.colours[0]) && cell.bg != cell.fg) cell.glyph = U' ';
       }
       if (!last || last->fg != cell.fg || last->bg != cell.bg) out += cell_colours(cell, model);
-      append_utf8(out, cell.glyph);
+      cp437::append_utf8(out, cell.glyph);
       last = cell;
     }
   }
@@ -262,11 +235,11 @@ PictureMode TerminalPictures::probe(int out_fd, int in_fd, double timeout, bool 
   std::optional<PictureProtocol> protocol = protocol_from_environment(getenv);
   const bool ask_size = cell_width <= 0 && protocol != PictureProtocol::symbols;
   if (!protocol || ask_size) {
-    write_all(out_fd, probe_queries(ask_size));
+    write_fully(out_fd, probe_queries(ask_size));
     std::string answers;
-    const double deadline = now_seconds() + timeout;
+    const double deadline = steady_seconds() + timeout;
     while (!has_device_attributes(answers)) {
-      const double left = deadline - now_seconds();
+      const double left = deadline - steady_seconds();
       if (left <= 0) break;
       pollfd fd{in_fd, POLLIN, 0};
       const int ready = ::poll(&fd, 1, static_cast<int>(std::ceil(left * 1000.0)));

@@ -8,34 +8,16 @@
 #include <ctime>
 
 #include "platform/charset.h"
+#include "platform/tty_io.h"
 
 namespace velmar::platform {
 
-namespace {
-
-double steady_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<bool> probe_utf8(int out_fd, int in_fd, const std::string& home, double timeout,
                                std::string* typed) {
   // "é" in UTF-8, then the cursor position request.
-  if (!write_all(out_fd, home + "\xC3\xA9\x1b[6n")) return std::nullopt;
+  if (!write_fully(out_fd, home + "\xC3\xA9\x1b[6n")) return std::nullopt;
   const double deadline = steady_seconds() + timeout;
   std::string bytes;
   std::optional<bool> answer;
