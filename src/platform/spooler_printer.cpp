@@ -35,14 +35,45 @@ std::unique_ptr<Printer> make_unloaded_printer(std::string describe, std::string
   return std::make_unique<UnloadedPrinter>(std::move(describe), std::move(reason));
 }
 
-std::unique_ptr<Printer> make_spooler_printer(std::string destination) {
-  std::string error;
-  const auto* module =
-      load_own_module<CupsModule>(kCupsModuleFile, kCupsModuleEntry, kCupsModuleVersion, &error);
-  if (module == nullptr) {
-    return make_unloaded_printer(destination.empty() ? "lp" : "lp:" + destination, error);
+namespace {
+
+// Loads the module, and makes its printer, only when the printer is first
+// asked something: the program makes its printer at start-up, and most runs
+// never print.
+class SpoolerPrinter final : public Printer {
+ public:
+  explicit SpoolerPrinter(std::string destination) : destination_(std::move(destination)) {}
+
+  int status() override { return real().status(); }
+  Status start(std::string_view title) override { return real().start(title); }
+  Status write(std::string_view bytes) override { return real().write(bytes); }
+  Status finish() override { return real_ ? real_->finish() : ok_status(); }
+  void abandon() override {
+    if (real_) real_->abandon();
   }
-  return module->make_printer(std::move(destination));
+  bool printing() const override { return real_ && real_->printing(); }
+  std::string describe() const override { return destination_.empty() ? "lp" : "lp:" + destination_; }
+
+ private:
+  Printer& real() {
+    if (!real_) {
+      std::string error;
+      const auto* module =
+          load_own_module<CupsModule>(kCupsModuleFile, kCupsModuleEntry, kCupsModuleVersion, &error);
+      real_ =
+          module != nullptr ? module->make_printer(destination_) : make_unloaded_printer(describe(), error);
+    }
+    return *real_;
+  }
+
+  const std::string destination_;
+  std::unique_ptr<Printer> real_;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> make_spooler_printer(std::string destination) {
+  return std::make_unique<SpoolerPrinter>(std::move(destination));
 }
 
 }  // namespace velmar::platform

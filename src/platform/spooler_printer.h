@@ -9,9 +9,10 @@
 
 namespace velmar::platform {
 
-// The module's printer for `destination` ("" = the spooler's default).
-// When the module cannot be loaded, a printer that is never ready and
-// whose every printout fails with the module's name and the reason.
+// The module's printer for `destination` ("" = the spooler's default),
+// the module loaded when the printer is first asked its status or given a
+// printout. When it cannot be loaded, the printer is never ready and every
+// printout fails with the module's name and the reason.
 std::unique_ptr<Printer> make_spooler_printer(std::string destination);
 
 // The printer that stands for a module that could not be loaded.
