@@ -12,8 +12,9 @@ std::string module_path(std::string_view exe, std::string_view file, std::string
                         std::string_view relative_dir) {
   std::string in_build(build_dir);
   if (!in_build.empty() && exe.starts_with(in_build + "/")) return in_build + "/" + std::string(file);
-  const std::size_t slash = exe.rfind('/');
-  const std::string folder(slash == std::string_view::npos ? std::string_view(".") : exe.substr(0, slash));
+  // Never a place relative to the current folder.
+  if (!exe.starts_with('/')) return {};
+  const std::string folder(exe.substr(0, exe.rfind('/')));
   return folder + "/" + std::string(relative_dir) + "/" + std::string(file);
 }
 
@@ -29,6 +30,7 @@ const void* load_module(const std::string& path, const char* entry, int version,
     if (error != nullptr) *error = "module " + path + ": " + why;
     return nullptr;
   };
+  if (!path.starts_with('/')) return fail("the program's own folder is not known");
   // Never closed: the printers and pictures it makes keep its code in use.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -21,7 +21,10 @@ TEST(ModulePath, BuildTreeElseInstalledFolderBesideTheProgram) {
       // Only inside the build folder itself, not one whose name starts alike.
       {"/src/build-asan/velmar-quiz", "/src/build-asan/../lib/velmar-quiz/m.so"},
       {"/usr/bin/velmar-quiz", "/usr/bin/../lib/velmar-quiz/m.so"},
-      {"velmar-quiz", "./../lib/velmar-quiz/m.so"},
+      // Nothing relative to the current folder.
+      {"velmar-quiz", ""},
+      {"bin/velmar-quiz", ""},
+      {"", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(module_path(c.exe, "m.so", "/src/build", "../lib/velmar-quiz"), c.expected) << c.exe;
@@ -52,6 +55,8 @@ TEST(LoadModule, RefusesWhatIsNoModuleOfThisVersion) {
   };
   const Case cases[] = {
       {"/nonexistent/velmar-cups.so", kCupsModuleEntry, kCupsModuleVersion, "No such file"},
+      {"", kCupsModuleEntry, kCupsModuleVersion, "the program's own folder is not known"},
+      {"velmar-cups.so", kCupsModuleEntry, kCupsModuleVersion, "the program's own folder is not known"},
       {pictures, kPicturesModuleEntry, kPicturesModuleVersion + 1, "version 1 where 2 is needed"},
       {pictures, kCupsModuleEntry, kCupsModuleVersion, "no entry velmar_cups_module"},
   };
