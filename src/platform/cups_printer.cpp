@@ -201,14 +201,6 @@ class CupsPrinter final : public Printer {
 
 }  // namespace
 
-bool valid_cups_destination(std::string_view name) {
-  if (name.empty() || name.size() > 127) return false;
-  for (char c : name) {
-    if (c <= ' ' || c >= 0x7F || c == '/' || c == '#' || c == '\\' || c == '"' || c == '\'') return false;
-  }
-  return true;
-}
-
 std::unique_ptr<Printer> make_cups_printer(std::string destination) {
   return std::make_unique<CupsPrinter>(std::move(destination));
 }

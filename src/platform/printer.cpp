@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/cups_printer.h"
+#include "platform/spooler_printer.h"
 
 namespace velmar::platform {
 
@@ -208,29 +209,15 @@ class DevicePrinter final : public Printer {
 
 }  // namespace
 
-std::string printer_text_to_utf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size() + cp437.size() / 4);
-  for (const char c : cp437) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\n' || byte == '\t' || byte == '\f' || (byte >= 0x20 && byte < 0x7F)) {
-      out += c;
-    } else if (byte >= 0x7F) {
-      cp437::append_utf8(out, cp437::to_unicode(byte));
-    }
-  }
-  return out;
-}
-
 std::unique_ptr<Printer> make_printer(std::string_view spec, std::string* error) {
   auto path_after = [&](std::string_view prefix) -> std::string {
     return spec.starts_with(prefix) ? std::string(spec.substr(prefix.size())) : std::string();
   };
   if (auto path = path_after("file:"); !path.empty()) return std::make_unique<FilePrinter>(path);
   if (auto path = path_after("device:"); !path.empty()) return std::make_unique<DevicePrinter>(path);
-  if (spec == "lp") return make_cups_printer("");
+  if (spec == "lp") return make_spooler_printer("");
   if (auto destination = path_after("lp:"); valid_cups_destination(destination)) {
-    return make_cups_printer(destination);
+    return make_spooler_printer(destination);
   }
   if (error != nullptr) {
     *error = "unknown printer \"" + std::string(spec) +

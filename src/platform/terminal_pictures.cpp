@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/loadable_modules.h"
+#include "platform/module_loader.h"
 #include "platform/picture_render.h"
 #include "platform/tty_io.h"
 
@@ -88,8 +90,9 @@ SymbolCell as_blank(SymbolCell cell) {
   return cell;
 }
 
-std::string symbol_bytes(const PictureFrame& frame, ColourModel model, bool quadrants, bool utf8) {
-  const std::vector<SymbolCell> cells = render_symbols(frame, kCols, frame.rows, quadrants);
+std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame, ColourModel model,
+                         bool quadrants, bool utf8) {
+  const std::vector<SymbolCell> cells = render.render_symbols(frame, kCols, frame.rows, quadrants);
   std::string out;
   std::optional<SymbolCell> last;
   for (int r = 0; r < frame.rows; ++r) {
@@ -101,7 +104,7 @@ std::string symbol_bytes(const PictureFrame& frame, ColourModel model, bool quad
       if (!utf8) cell = as_blank(cell);
       if (model == ColourModel::none) {
         // Without colours the symbol stands for the picture's 1 bits alone.
-        if (cell.fg == nearest_pc_colour(frame.colours[0]) && cell.bg != cell.fg) cell.glyph = U' ';
+        if (cell.fg == render.nearest_pc_colour(frame.colours[0]) && cell.bg != cell.fg) cell.glyph = U' ';
       }
       if (!last || last->fg != cell.fg || last->bg != cell.bg) out += cell_colours(cell, model);
       cp437::append_utf8(out, cell.glyph);
@@ -301,6 +304,13 @@ std::string TerminalPictures::filter_input(std::string_view bytes) {
 
 void TerminalPictures::set_protocol(PictureProtocol protocol, int cell_width, int cell_height) {
   protocol_ = protocol;
+  // The encoders are loaded with the first protocol that needs them; without
+  // them no picture can be shown.
+  if (protocol_ != PictureProtocol::none && render_ == nullptr) {
+    render_ = load_own_module<PicturesModule>(kPicturesModuleFile, kPicturesModuleEntry,
+                                              kPicturesModuleVersion, &module_error_);
+    if (render_ == nullptr) protocol_ = PictureProtocol::none;
+  }
   // A sane cell when the terminal did not say (or said something absurd).
   if (cell_width >= 4 && cell_width <= 64 && cell_height >= 8 && cell_height <= 128) {
     cell_width_ = cell_width;
@@ -334,12 +344,12 @@ std::string TerminalPictures::update(const PictureLayer& layer, ColourModel mode
     const std::string place = move_to(next->top_row, 1);
     switch (protocol_) {
       case PictureProtocol::sixel:
-        out = place + render_sixel(*next, kCols, next->rows, cell_width_, cell_height_);
+        out = place + render_->render_sixel(*next, kCols, next->rows, cell_width_, cell_height_);
         break;
       case PictureProtocol::kitty:
-        out = place + render_kitty(*next, kCols, next->rows, cell_width_, cell_height_, kKittyImage);
+        out = place + render_->render_kitty(*next, kCols, next->rows, cell_width_, cell_height_, kKittyImage);
         break;
-      case PictureProtocol::symbols: out = symbol_bytes(*next, model, quadrants_, utf8_); break;
+      case PictureProtocol::symbols: out = symbol_bytes(*render_, *next, model, quadrants_, utf8_); break;
       case PictureProtocol::none: break;
     }
   }
@@ -350,7 +360,7 @@ std::string TerminalPictures::update(const PictureLayer& layer, ColourModel mode
 std::string TerminalPictures::release() {
   const bool kitty = sent_ && protocol_ == PictureProtocol::kitty;
   sent_.reset();
-  return kitty ? delete_kitty(kKittyImage) : std::string();
+  return kitty ? render_->delete_kitty(kKittyImage) : std::string();
 }
 
 }  // namespace velmar::platform

@@ -20,6 +20,8 @@
 
 namespace velmar::platform {
 
+struct PicturesModule;
+
 enum class PictureProtocol : std::uint8_t { none, sixel, kitty, symbols };
 
 // The protocol the environment names (TERM, TERM_PROGRAM, KITTY_WINDOW_ID,
@@ -63,7 +65,11 @@ class TerminalPictures {
   // The pixel size of one cell (a default when the terminal did not say).
   int cell_width() const { return cell_width_; }
   int cell_height() const { return cell_height_; }
+  // A protocol other than none loads the picture encoders (the
+  // velmar-pictures module) if they are not yet; when they cannot be loaded
+  // the protocol is none and module_error() says why.
   void set_protocol(PictureProtocol protocol, int cell_width, int cell_height);
+  const std::string& module_error() const { return module_error_; }
 
   // Before the text cells are sent: when the picture that is on the
   // terminal goes or changes, the cells it covered are marked in `shown`
@@ -95,6 +101,8 @@ class TerminalPictures {
   std::shared_ptr<const PictureFrame> sent_;  // what the terminal shows
   bool answers_due_ = false;                  // a probe timed out before its answers came
   std::string late_;                          // the start of a late answer
+  const PicturesModule* render_ = nullptr;    // the encoders, once loaded
+  std::string module_error_;                  // why they could not be
 };
 
 }  // namespace velmar::platform

@@ -2,7 +2,8 @@
 # Pictures in tmux (no sixel, no kitty graphics): the demo quiz CELLS shows
 # its picture on [F3] as block and quadrant symbols in the scheme's colours,
 # [TAB] changes them, any other key brings the question back exactly; with
-# --no-pictures the quiz says the pictures cannot be displayed.
+# --no-pictures, or without the picture module beside the program, the quiz
+# says the pictures cannot be displayed.
 #
 # Usage: pictures_tmux_test.sh VELMAR_QUIZ DEMO_FOLDER
 set -euo pipefail
@@ -89,23 +90,32 @@ tmux_send $s 1 NPage
 expect $s "QUEST.   4 OF   5"
 tmux_kill $s
 
-s=none
-tmux_start $s xterm-256color "cd '$work' && exec '$program' --no-pictures --drive C='$work/data'"
-expect $s "Windows 95? Press [F1]"
-tmux_send $s Space
-expect $s "Welcome to 'Velmar Quiz'"
-tmux_send $s Enter
-expect $s "BIOLOGY"
-tmux_send $s Enter
-expect $s "CELLS"
-tmux_send $s Enter
-expect $s "Enter password"
-tmux_type $s MITOSIS
-tmux_send $s Enter
-expect $s "This quiz contains graphic images that"
-expect $s " cannot be displayed on this computer."
-tmux_send $s Space
-expect $s "Press [F1] to begin."
-tmux_kill $s
+# A copy of the program outside the build, with no modules where it looks
+# for them (bin/../lib/velmar-quiz).
+mkdir -p "$work/bin"
+cp "$program" "$work/bin/velmar-quiz"
+for s in none unloaded; do
+  if [ $s = none ]; then
+    tmux_start $s xterm-256color "cd '$work' && exec '$program' --no-pictures --drive C='$work/data'"
+  else
+    tmux_start $s xterm-256color "cd '$work' && exec '$work/bin/velmar-quiz' --drive C='$work/data'"
+  fi
+  expect $s "Windows 95? Press [F1]"
+  tmux_send $s Space
+  expect $s "Welcome to 'Velmar Quiz'"
+  tmux_send $s Enter
+  expect $s "BIOLOGY"
+  tmux_send $s Enter
+  expect $s "CELLS"
+  tmux_send $s Enter
+  expect $s "Enter password"
+  tmux_type $s MITOSIS
+  tmux_send $s Enter
+  expect $s "This quiz contains graphic images that"
+  expect $s " cannot be displayed on this computer."
+  tmux_send $s Space
+  expect $s "Press [F1] to begin."
+  tmux_kill $s
+done
 
 echo "pictures in tmux: all passed"

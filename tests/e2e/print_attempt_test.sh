@@ -10,8 +10,9 @@
 # 2. A stopped queue: the printer dialog at the end of the attempt; 2 ends
 #    the printing (no job) and the after-quiz menu follows. Another attempt:
 #    the queue is started again while the dialog is up, 1 prints the slip.
-# 3. A destination that does not exist (single-page mode: the short box)
-#    and a cupsd that is not running: the dialog too, within seconds.
+# 3. A destination that does not exist (single-page mode: the short box), a
+#    program without its printing module and a cupsd that is not running:
+#    the dialog too, within seconds.
 #
 # Usage: print_attempt_test.sh VELMAR_QUIZ VELMAR_QUIZFILE
 set -euo pipefail
@@ -205,7 +206,8 @@ id=$(printed_job $s)
 grep -qF "  3   3-B" <<<"$(cups_document_of "$id")" || fail "the job after the fix is not the printout"
 
 # ---------------------------------------------------------------------------
-# 3. No such destination (the short box of single-page mode), no spooler
+# 3. No such destination (the short box of single-page mode), no printing
+# module, no spooler
 
 s=missing
 attempt $s "lp:velmar_no_such_queue_$$" --single-page
@@ -214,6 +216,21 @@ expect $s "2 = Quit"
 tmux_send $s 2
 tmux_wait_gone $s "2 = Quit" || fail "$s: the printer box stayed"
 after_quiz $s
+
+# A copy of the program outside the build, without the printing module where
+# it looks for it (bin/../lib/velmar-quiz): a ready queue, yet the printer
+# dialog, and no job.
+s=no_module
+mkdir -p "$work/bin"
+cp "$program" "$work/bin/velmar-quiz"
+built=$program
+program=$work/bin/velmar-quiz
+jobs_before=$(cups_last_job "$queue")
+attempt $s "lp:$queue"
+full_dialog_then $s 2
+after_quiz $s
+program=$built
+[ "$(cups_last_job "$queue")" = "$jobs_before" ] || fail "$s: a job was printed"
 
 cups_stop
 s=no_spooler

@@ -66,6 +66,16 @@ for f in "$root"/usr/share/man/man1/*.gz; do
   fi
 done
 # Nothing outside /usr: the settings file is the administrator's to make.
+# The printing and picture modules, beside the program where it looks for
+# them; only they link libcups and libchafa.
+for module in velmar-cups velmar-pictures; do
+  found=$(find "$root/usr/lib" -path "*/velmar-quiz/$module.so" 2>/dev/null)
+  [ -n "$found" ] || fail "$module.so was not installed under usr/lib/.../velmar-quiz"
+done
+needed() { readelf -d "$1" | grep NEEDED; }
+if needed "$root/usr/bin/velmar-quiz" | grep -qE 'libcups|libchafa'; then fail "velmar-quiz links libcups or libchafa"; fi
+needed "$(find "$root/usr/lib" -name velmar-cups.so)" | grep -q libcups || fail "velmar-cups.so does not link libcups"
+needed "$(find "$root/usr/lib" -name velmar-pictures.so)" | grep -q libchafa || fail "velmar-pictures.so does not link libchafa"
 [ "$(ls "$root")" = usr ] || fail "files installed outside /usr: $(ls "$root")"
 
 "$root/usr/bin/velmar-quiz" --version | grep -qx 'velmar-quiz (Velmar Quiz) 5.11' || fail "velmar-quiz --version"

@@ -1,0 +1,46 @@
+// The parts of the program that need big libraries (libcups for the print
+// spooler, libchafa for pictures) live in shared modules beside the
+// program, loaded the first time a printout or a picture needs them, so
+// that starting the program does not load those libraries at all.
+//
+// Each module has one C entry point that returns its table of functions.
+// Module and program come from the same build; the version in the table
+// guards against a module left over from another one: it comes first in
+// every table, so it can be read before anything else in it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/picture_render.h"
+#include "platform/printer.h"
+
+namespace velmar::platform {
+
+inline constexpr int kCupsModuleVersion = 1;
+inline constexpr const char* kCupsModuleFile = "velmar-cups.so";
+inline constexpr const char* kCupsModuleEntry = "velmar_cups_module";
+
+struct CupsModule {
+  int version = 0;
+  std::unique_ptr<Printer> (*make_printer)(std::string destination) = nullptr;
+};
+
+inline constexpr int kPicturesModuleVersion = 1;
+inline constexpr const char* kPicturesModuleFile = "velmar-pictures.so";
+inline constexpr const char* kPicturesModuleEntry = "velmar_pictures_module";
+
+struct PicturesModule {
+  int version = 0;
+  int (*nearest_pc_colour)(Rgb colour) = nullptr;
+  std::vector<SymbolCell> (*render_symbols)(const PictureFrame& frame, int cols, int rows,
+                                            bool quadrants) = nullptr;
+  std::string (*render_sixel)(const PictureFrame& frame, int cols, int rows, int cell_width,
+                              int cell_height) = nullptr;
+  std::string (*render_kitty)(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height,
+                              unsigned id) = nullptr;
+  std::string (*delete_kitty)(unsigned id) = nullptr;
+};
+
+}  // namespace velmar::platform
