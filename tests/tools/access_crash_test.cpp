@@ -20,6 +20,7 @@
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/scramble.h"
 #include "quizfile/commands.h"
+#include "tools/command_runner.h"
 
 namespace velmar::tools {
 namespace {
@@ -77,21 +78,8 @@ std::vector<std::int32_t> span(int from, int to, int used = 0) {
   return out;
 }
 
-struct Outcome {
-  int code = 0;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  CommandIo io{in, out, err, false, {}};
-  Outcome r;
-  r.code = run_quizfile(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using Outcome = testing::CommandOutcome;
+Outcome run(const std::vector<std::string>& args) { return testing::run_command(args); }
 
 std::vector<std::string> command(const std::filesystem::path& path, const std::vector<std::string>& change) {
   std::vector<std::string> args{"access", path.string()};

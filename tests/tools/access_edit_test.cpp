@@ -21,6 +21,7 @@
 #include "quizfile/access_edit.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_model_io.h"
+#include "tools/command_runner.h"
 
 namespace velmar::tools {
 namespace {
@@ -102,21 +103,8 @@ BeforeWrite stop_before(int n) {
   };
 }
 
-struct Outcome {
-  int code = 0;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  CommandIo io{in, out, err, false, {}};
-  Outcome r;
-  r.code = run_quizfile(args, io);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using Outcome = testing::CommandOutcome;
+Outcome run(const std::vector<std::string>& args) { return testing::run_command(args); }
 
 // The quiz file opened as the quiz program opens it.
 quiz::QuizFile open_as_quiz_program(const std::filesystem::path& path) {
