@@ -334,21 +334,24 @@ std::optional<char32_t> decode_utf8(std::string_view s, std::size_t i, std::size
 }
 
 void append_utf8(std::string& out, char32_t code_point) {
+  char bytes[4];
+  std::size_t count = 0;
   if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
+    bytes[count++] = static_cast<char>(code_point);
   } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    bytes[count++] = static_cast<char>(0xC0 | (code_point >> 6));
+    bytes[count++] = static_cast<char>(0x80 | (code_point & 0x3F));
   } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    bytes[count++] = static_cast<char>(0xE0 | (code_point >> 12));
+    bytes[count++] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    bytes[count++] = static_cast<char>(0x80 | (code_point & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    bytes[count++] = static_cast<char>(0xF0 | (code_point >> 18));
+    bytes[count++] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    bytes[count++] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    bytes[count++] = static_cast<char>(0x80 | (code_point & 0x3F));
   }
+  out.append(bytes, count);
 }
 
 char32_t to_unicode(std::uint8_t byte) { return kTable[byte]; }
@@ -394,8 +397,21 @@ std::optional<std::string> from_utf8_strict(std::string_view utf8, Unmapped* unm
 std::string to_utf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 2);
-  for (char c : cp437) append_utf8(out, kTable[static_cast<unsigned char>(c)]);
+  append_text_utf8(out, cp437);
   return out;
+}
+
+void append_text_utf8(std::string& out, std::string_view cp437) {
+  // Bytes 0x20-0x7E are the same in both: copied a run at a time.
+  const auto same = [](char c) { return c >= 0x20 && c < 0x7F; };
+  for (std::size_t i = 0; i < cp437.size();) {
+    std::size_t end = i;
+    while (end < cp437.size() && same(cp437[end])) ++end;
+    out.append(cp437.substr(i, end - i));
+    if (end == cp437.size()) break;
+    append_utf8(out, kTable[static_cast<unsigned char>(cp437[end])]);
+    i = end + 1;
+  }
 }
 
 }  // namespace velmar::platform::cp437

@@ -33,6 +33,8 @@ std::optional<std::string> from_utf8_strict(std::string_view utf8, Unmapped* unm
 
 // Code page 437 bytes to UTF-8 (printable glyphs for 0x01-0x1F, 0x7F is U+2302).
 std::string to_utf8(std::string_view cp437);
+// The same, appended to out.
+void append_text_utf8(std::string& out, std::string_view cp437);
 
 // Decodes the UTF-8 character at s[i] (i < s.size()). On success returns the
 // code point and sets `length` to its bytes; a malformed character (overlong

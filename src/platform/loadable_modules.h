@@ -7,6 +7,13 @@
 // Module and program come from the same build; the version in the table
 // guards against a module left over from another one: it comes first in
 // every table, so it can be read before anything else in it.
+//
+// The programs carry their own copy of the C++ standard library; a module
+// uses the shared one. Strings, vectors and the printer object cross
+// between them as they are (same compiler, same layout, memory from
+// malloc on both sides). The module code throws nothing of its own; an
+// out-of-memory exception would still be caught by the program, as the
+// two copies match exceptions by their type's name.
 #pragma once
 
 #include <memory>

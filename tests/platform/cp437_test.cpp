@@ -29,6 +29,18 @@ TEST(Cp437, EveryByteRoundTrips) {
   EXPECT_EQ(to_utf8(std::string(1, '\0')), " ");
 }
 
+// Whole texts: plain runs and converted bytes next to each other, at
+// either end and back to back.
+TEST(Cp437, WholeTextsConvertEveryByte) {
+  EXPECT_EQ(to_utf8("\x01"
+                    "Caf\x82 \xc9\xcd\xbb ok\x7f"),
+            "☺Café ╔═╗ ok⌂");
+  EXPECT_EQ(to_utf8(""), "");
+  std::string out = "x";
+  append_text_utf8(out, "\xdb\xdb");
+  EXPECT_EQ(out, "x██");
+}
+
 TEST(Cp437, FromUtf8ReplacesWhatItCannotMap) {
   struct Case {
     const char* name;

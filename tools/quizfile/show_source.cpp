@@ -1,5 +1,6 @@
 #include "quizfile/show_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -26,13 +27,15 @@ std::string rtrim(std::string_view s) {
 // Code page 437 text as UTF-8. Byte 0 stays a NUL character (the glyph
 // table shows it as a blank, which would not come back as 0).
 std::string utf8_text(std::string_view cp437) {
+  // A NUL stays a NUL (code page 437 shows it as a blank).
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 4);
-  for (char c : cp437) {
-    if (c == '\0')
-      out += '\0';
-    else
-      platform::cp437::append_utf8(out, platform::cp437::to_unicode(static_cast<std::uint8_t>(c)));
+  for (std::size_t start = 0; start <= cp437.size();) {
+    const std::size_t nul = std::min(cp437.find('\0', start), cp437.size());
+    platform::cp437::append_text_utf8(out, cp437.substr(start, nul - start));
+    if (nul == cp437.size()) break;
+    out += '\0';
+    start = nul + 1;
   }
   return out;
 }
