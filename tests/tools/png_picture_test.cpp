@@ -107,6 +107,14 @@ TEST(PngPicture, GreyIsDitheredAndTheHalfImageIsNotEveryOtherRow) {
   EXPECT_EQ(set_bits(images.full), 480 * 192);
   ASSERT_EQ(images.half.size(), kHalfGraphicBytes);
   EXPECT_NEAR(set_bits(images.half), 480.0 * 192 / 2, 480.0 * 192 / 50);
+  // show works out from a full image alone the half image build makes of
+  // a one-bit picture of that full size: for the stripes and for the
+  // dithered grey, taken as pictures of their own.
+  EXPECT_EQ(derived_half_image(images.full), images.half);
+  GreyPicture dithered{480, 384, std::vector<std::uint8_t>(std::size_t{480} * 384, 255)};
+  for (std::size_t i = 0; i < dithered.grey.size(); ++i)
+    if ((static_cast<unsigned char>(mid[i / 8]) >> (7 - (i % 8))) & 1) dithered.grey[i] = 0;
+  EXPECT_EQ(derived_half_image(mid), png_graphic_images(dithered).half);
 }
 
 TEST(PngPicture, ColourAndTransparencyTurnGreyOnWhite) {

@@ -46,10 +46,17 @@ std::vector<Span> spans(int n, int m) {
 // Resamples to exactly width x height by area averaging.
 GreyPicture resample(const GreyPicture& p, int width, int height) {
   if (p.width == width && p.height == height) return p;
-  const auto across = spans(p.width, width);
   const auto down = spans(p.height, height);
-  std::vector<double> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(p.height));
-  for (int y = 0; y < p.height; ++y) {
+  // The same width (the half-height picture) needs no pass across: every
+  // weight would be 1.
+  std::vector<double> rows;
+  if (p.width == width) {
+    rows.assign(p.grey.begin(), p.grey.end());
+  } else {
+    rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(p.height));
+  }
+  const auto across = p.width == width ? std::vector<Span>() : spans(p.width, width);
+  for (int y = 0; y < p.height && !across.empty(); ++y) {
     for (int x = 0; x < width; ++x) {
       const Span& s = across[static_cast<std::size_t>(x)];
       double sum = 0;
@@ -219,8 +226,11 @@ std::string png_half_image(const GreyPicture& picture) {
   return bytes_of(dither(fit_picture(picture, kGraphicWidth, kGraphicHeight / 2)));
 }
 
+// What png_graphic_images makes of the full picture as its half image,
+// without dithering the full picture again.
 std::string derived_half_image(std::string_view full_image) {
-  return png_graphic_images(from_bits(full_image, kGraphicWidth, kGraphicHeight)).half;
+  return bytes_of(dither(
+      resample(from_bits(full_image, kGraphicWidth, kGraphicHeight), kGraphicWidth, kGraphicHeight / 2)));
 }
 
 }  // namespace velmar::tools
