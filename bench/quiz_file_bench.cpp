@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/create_whole.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"
 #include "quiz_files/graphics.h"
@@ -121,6 +122,30 @@ void BM_AppendScoreRecord(benchmark::State& state) {
 }
 // The 2-byte last-record number of the header counts at most 32,767 records.
 BENCHMARK(BM_AppendScoreRecord)->Arg(10)->Arg(10000)->Arg(32000)->Unit(benchmark::kMicrosecond);
+
+// Making a new score file whole: /0 through an unnamed file given its name
+// once synced, /1 through a named temporary file (where the file system has
+// no unnamed files). The new file is removed between the iterations.
+void BM_MakeScoreFile(benchmark::State& state) {
+  TempDrive drive;
+  const platform::FileSystem files = drive.files();
+  const std::string header = encode_score_header(make_score_header(typed_questions()));
+  platform::WholeFileFault named;
+  if (state.range(0) == 1) {
+    named = [](platform::WholeFileStep at) -> platform::Status {
+      if (at == platform::WholeFileStep::opening_unnamed) return platform::Error{};
+      return platform::ok_status();
+    };
+  }
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
+    auto made = platform::create_file_whole(files, "C:\\BENCH.SCR", header, named);
+    if (!made || !*made) std::abort();
+    state.PauseTiming();
+    fs::remove(drive.dir / "BENCH.SCR");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MakeScoreFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

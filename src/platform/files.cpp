@@ -25,6 +25,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_path.h"
+#include "platform/unnamed_file.h"
 
 namespace velmar::platform {
 
@@ -594,6 +595,50 @@ Status write_all(int fd, std::string_view bytes, const std::string& object) {
   return ok_status();
 }
 
+// Writes the bytes, synced, to a new file in dir and returns the
+// temporary name it was given. The file stays unnamed (unnamed_file.h)
+// until it is whole, so a kill on the way leaves nothing; only a file
+// system without unnamed files gets a named temporary from the start.
+Result<std::string> write_temporary(int dir, std::string_view bytes, std::optional<mode_t> mode,
+                                    const std::string& object) {
+  auto fill = [&](int fd) -> Status {
+    if (mode) ::fchmod(fd, *mode);
+    if (auto ok = write_all(fd, bytes, object); !ok) return ok;
+    if (retry_eintr([&] { return ::fdatasync(fd); }) != 0) return from_errno(errno, object);
+    return ok_status();
+  };
+  if (Fd fd(open_unnamed_file(dir)); fd) {
+    if (Status s = fill(fd.get()); !s) return s.error();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string temp = temporary_name();
+      if (link_unnamed_file(fd.get(), dir, temp) == 0) return temp;
+      if (errno != EEXIST) break;
+    }
+    // Not to be named this way (no /proc, no hard links): a named one then.
+  } else if (!unnamed_files_refused(errno)) {
+    return from_errno(errno, object);
+  }
+
+  std::string temp;
+  Fd fd;
+  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+    temp = temporary_name();
+    fd = Fd(retry_eintr([&] {
+      return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }));
+    if (!fd && errno != EEXIST) return from_errno(errno, object);
+  }
+  if (!fd) return from_errno(EEXIST, object);
+  Status filled = fill(fd.get());
+  if (filled && ::close(fd.release()) != 0) filled = from_errno(errno, object);
+  if (!filled) {
+    fd.reset();
+    ::unlinkat(dir, temp.c_str(), 0);
+    return filled.error();
+  }
+  return temp;
+}
+
 }  // namespace
 
 Status FileSystem::write_text(std::string_view dos_path, std::string_view bytes) const {
@@ -604,31 +649,18 @@ Status FileSystem::write_text(std::string_view dos_path, std::string_view bytes)
   if (!parent) return parent.error();
   int dir = parent->get();
 
-  std::string temp;
-  Fd fd;
-  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-    temp = temporary_name();
-    fd = Fd(retry_eintr([&] {
-      return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    }));
-    if (!fd && errno != EEXIST) return from_errno(errno, at->dos);
-  }
-  if (!fd) return from_errno(EEXIST, at->dos);
-
-  auto discard = [&](Error e) -> Status {
-    fd.reset();
-    ::unlinkat(dir, temp.c_str(), 0);
-    return e;
-  };
   // The replacement keeps the permissions of the file it replaces.
   struct stat old;
-  if (at->exists && ::fstatat(dir, at->last().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-    ::fchmod(fd.get(), old.st_mode & 07777);
-  }
-  if (auto ok = write_all(fd.get(), bytes, at->dos); !ok) return discard(ok.error());
-  if (retry_eintr([&] { return ::fdatasync(fd.get()); }) != 0) return discard(from_errno(errno, at->dos));
-  if (::close(fd.release()) != 0) return discard(from_errno(errno, at->dos));
-  if (::renameat(dir, temp.c_str(), dir, at->last().c_str()) != 0) return discard(from_errno(errno, at->dos));
+  const bool keep_mode = at->exists && ::fstatat(dir, at->last().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  auto temp = write_temporary(dir, bytes,
+                              keep_mode ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt, at->dos);
+  if (!temp) return temp.error();
+  auto discard = [&](Error e) -> Status {
+    ::unlinkat(dir, temp->c_str(), 0);
+    return e;
+  };
+  if (::renameat(dir, temp->c_str(), dir, at->last().c_str()) != 0)
+    return discard(from_errno(errno, at->dos));
   ::fsync(dir);  // makes the rename itself durable; a failure here loses nothing already promised
   return ok_status();
 }

@@ -112,6 +112,18 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode,
   LockGuard guard(*source_);
   if (entry_mode != 0) {
     if (Status s = guard.lock(wait); !s) return s.error();
+    // A change by the instructors' tool that was killed half-way is undone
+    // first: the lock-out then lands in the whole quiz, and a later roll-back
+    // of that change cannot take it out again.
+    auto undone = source_->undo_interrupted_change();
+    if (!undone)
+      return Error{undone.error().code,
+                   "a change of the quiz file was cut short and cannot be undone: " + undone.error().message};
+    if (*undone) {
+      auto size = source_->size();
+      if (!size) return size.error();
+      record_count_ = *size / static_cast<std::uint64_t>(format_.record_length);
+    }
   }
   auto count = access_count();
   if (!count) return count.error();

@@ -100,7 +100,9 @@ Result<QuizFile> open_quiz_file(const platform::FileSystem& files, std::string_v
     file->unlock();
     if (!recovered) return recovered.error();
   }
-  return QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file)));
+  // The tool may also be cut short while the quiz is being taken: the
+  // source undoes that before the program's own writes (the lock-out).
+  return QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file), journal));
 }
 
 }  // namespace velmar::quiz

@@ -69,7 +69,9 @@ class QuizFile {
   // Locking out is done under an exclusive lock of the file and synced
   // before returning, so two students racing for one number cannot both get
   // in; a file that cannot be locked or written gives an Error, never an
-  // entry without the lock-out. true = accepted.
+  // entry without the lock-out. Under that lock, a change of the file the
+  // instructors' tool left half-done is rolled back first, as on opening.
+  // true = accepted.
   // While another program holds the lock, wait() is called between tries
   // (see LockGuard); without it the call waits for the lock.
   Result<bool> use_access_number(std::string_view typed, int entry_mode, const LockWait& wait = {});

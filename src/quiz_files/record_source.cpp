@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_bytes.h"
 
 namespace velmar::quiz {
@@ -25,6 +26,10 @@ Status FileRecordSource::sync() { return file_.sync(); }
 Status FileRecordSource::lock_exclusive() { return file_.lock_exclusive(); }
 Result<bool> FileRecordSource::try_lock_exclusive() { return file_.try_lock_exclusive(); }
 Status FileRecordSource::unlock() { return file_.unlock(); }
+Result<bool> FileRecordSource::undo_interrupted_change() {
+  if (journal_.empty()) return false;
+  return recover_interrupted_edit(file_, journal_);
+}
 
 Result<std::uint64_t> MemoryRecordSource::size() const { return std::uint64_t{bytes_.size()}; }
 

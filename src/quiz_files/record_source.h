@@ -32,16 +32,22 @@ class RecordSource {
     return true;
   }
   virtual Status unlock() = 0;
+  // Called under the exclusive lock before a write: undoes a change of the
+  // file that was cut short (edit_journal.h), as opening the file does.
+  // true when one was undone. Nothing to undo by default.
+  virtual Result<bool> undo_interrupted_change() { return false; }
 };
 
 // One wait while a lock is held elsewhere: waits a short while (a fraction
 // of a second) and returns true to try again, false to give up.
 using LockWait = std::function<bool()>;
 
-// An open platform::File (owned).
+// An open platform::File (owned). `journal`: the host path of the file's
+// rollback journal, when interrupted changes are to be undone before writes.
 class FileRecordSource : public RecordSource {
  public:
-  explicit FileRecordSource(platform::File file) : file_(std::move(file)) {}
+  explicit FileRecordSource(platform::File file, std::string journal = {})
+      : file_(std::move(file)), journal_(std::move(journal)) {}
   Result<std::uint64_t> size() const override;
   Result<std::string> read_exact(std::uint64_t offset, std::size_t n) const override;
   Status write_at(std::uint64_t offset, std::string_view bytes) override;
@@ -49,10 +55,12 @@ class FileRecordSource : public RecordSource {
   Status lock_exclusive() override;
   Result<bool> try_lock_exclusive() override;
   Status unlock() override;
+  Result<bool> undo_interrupted_change() override;
   platform::File& file() { return file_; }
 
  private:
   platform::File file_;
+  std::string journal_;
 };
 
 // Bytes in memory; locking does nothing.

@@ -1,6 +1,9 @@
 // A new file appears with all its bytes or not at all.
 #include "platform/create_whole.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,18 +40,71 @@ TEST(CreateWhole, MakesANewFileOrLeavesTheOneThereAlone) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"NEW.SCR"});
 }
 
-// A failure at any point leaves neither the file nor the temporary copy.
+// A fault hook that fails the step `failing` and, with `named`, refuses the
+// unnamed file, as a file system without them does.
+WholeFileFault failing_at(WholeFileStep failing, bool named) {
+  return [=](WholeFileStep at) -> Status {
+    if (named && at == WholeFileStep::opening_unnamed)
+      return Error{ErrorCode::io_error, "no unnamed files here"};
+    if (at == failing) return Error{ErrorCode::disk_full, "C:\\NEW.SCR: disk full"};
+    return ok_status();
+  };
+}
+
+// A failure at any point leaves neither the file nor a temporary copy, with
+// the unnamed file and with the named temporary that stands in for it.
 TEST(CreateWhole, AFailureBetweenTheStepsLeavesNothingBehind) {
-  for (WholeFileStep failing : {WholeFileStep::created, WholeFileStep::written, WholeFileStep::synced}) {
+  for (bool named : {false, true}) {
+    for (WholeFileStep failing : {WholeFileStep::created, WholeFileStep::written, WholeFileStep::synced}) {
+      const std::string where =
+          std::string(named ? "named" : "unnamed") + ", step " + std::to_string(static_cast<int>(failing));
+      TempFolder dir;
+      FileSystem files({{'C', dir.path()}}, 'C');
+      auto made = create_file_whole(files, "C:\\NEW.SCR", "HEADER", failing_at(failing, named));
+      ASSERT_FALSE(made.ok()) << where;
+      EXPECT_EQ(made.error().code, ErrorCode::disk_full) << where;
+      EXPECT_TRUE(names_in(dir.path()).empty()) << where;
+    }
+  }
+}
+
+// The named temporary still makes the file whole, never over one that is
+// there, and goes again after.
+TEST(CreateWhole, WithoutUnnamedFilesANamedTemporaryMakesTheFile) {
+  TempFolder dir;
+  FileSystem files({{'C', dir.path()}}, 'C');
+  const WholeFileFault named = failing_at(WholeFileStep::opening_unnamed, true);
+  auto made = create_file_whole(files, "C:\\NEW.SCR", "HEADER", named);
+  ASSERT_TRUE(made.ok()) << made.error().message;
+  EXPECT_TRUE(*made);
+  auto again = create_file_whole(files, "C:\\NEW.SCR", "OTHER", named);
+  ASSERT_TRUE(again.ok()) << again.error().message;
+  EXPECT_FALSE(*again);
+  EXPECT_EQ(TempFolder::read(dir / "NEW.SCR"), "HEADER");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"NEW.SCR"});
+}
+
+// Killed at any point before its name is given, the file leaves nothing in
+// the folder: it has no name until it is whole.
+TEST(CreateWhole, AKillBeforeTheFileIsNamedLeavesNothing) {
+  constexpr int kKilled = 77;
+  for (WholeFileStep killed_at : {WholeFileStep::created, WholeFileStep::written, WholeFileStep::synced}) {
     TempFolder dir;
-    FileSystem files({{'C', dir.path()}}, 'C');
-    auto made = create_file_whole(files, "C:\\NEW.SCR", "HEADER", [&](WholeFileStep at) -> Status {
-      if (at == failing) return Error{ErrorCode::disk_full, "C:\\NEW.SCR: disk full"};
-      return ok_status();
-    });
-    ASSERT_FALSE(made.ok()) << static_cast<int>(failing);
-    EXPECT_EQ(made.error().code, ErrorCode::disk_full);
-    EXPECT_TRUE(names_in(dir.path()).empty()) << static_cast<int>(failing);
+    if (!dir.takes_unnamed_files()) GTEST_SKIP() << dir.path() << " has no unnamed files";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileSystem files({{'C', dir.path()}}, 'C');
+      static_cast<void>(create_file_whole(files, "C:\\NEW.SCR", "HEADER", [&](WholeFileStep at) -> Status {
+        if (at == killed_at) ::_exit(kKilled);
+        return ok_status();
+      }));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilled) << static_cast<int>(killed_at);
+    EXPECT_TRUE(names_in(dir.path()).empty()) << static_cast<int>(killed_at);
   }
 }
 

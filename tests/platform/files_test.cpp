@@ -285,6 +285,27 @@ TEST_F(FilesTest, DeleteMatchingRemovesOnlyMatchingFiles) {
   EXPECT_EQ(files.remove("\\TESTER").error().code, ErrorCode::access_denied);
 }
 
+// Killed while it writes (the file size limit's signal stops it at byte 16),
+// a replacement leaves the old file and nothing else: the new one has no name
+// until it is whole.
+TEST_F(FilesTest, WriteTextKilledWhileWritingLeavesOnlyTheOldFile) {
+  if (!c.takes_unnamed_files()) GTEST_SKIP() << c.path() << " has no unnamed files";
+  FileSystem files = make();
+  const int status = in_child([&] {
+    std::signal(SIGXFSZ, [](int) { ::_exit(77); });
+    rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    static_cast<void>(files.write_text("PRINTER.DAT", std::string(1000, 'n')));
+    return 0;
+  });
+  EXPECT_EQ(status, 77);
+  EXPECT_EQ(TempFolder::read(c / "PRINTER.DAT"), " 223 \r\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(c.path())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"PRINTER.DAT", "Tester", "caf\xC3\xA9.txt"}));
+}
+
 TEST_F(FilesTest, WriteTextReplacesWholeFilesKeepingPermissions) {
   auto target = c.write("PRINTER.DAT", " 223 \r\n");
   ::chmod(target.c_str(), 0640);

@@ -1,6 +1,7 @@
 // A scratch folder for file-system tests, removed with everything in it.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,14 @@ class TempFolder {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
+  }
+
+  // Whether the folder's file system makes unnamed files (O_TMPFILE).
+  bool takes_unnamed_files() const {
+    const int fd = ::open(path_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
   }
 
   static std::string read(const std::filesystem::path& p) {

@@ -160,6 +160,62 @@ TEST(AccessCrash, AKillAtAnyWriteLeavesTheOldQuizOrTheNew) {
   EXPECT_GT(kill_points, 5 * 8);
 }
 
+// The quiz program opened the quiz before the change was killed; its
+// lock-out then rolls the cut-short change back first, so the lock-out lands
+// in the whole quiz and no later roll-back takes it out again.
+TEST(AccessCrash, ALockOutAfterAKilledChangeLandsInTheRolledBackQuiz) {
+  const std::vector<std::int32_t> start = span(1, 100, 3);
+  const std::vector<std::string> change{"--add", "101", "102"};
+  const std::string before = written(model(start));
+  std::vector<std::int32_t> old_locked = start;
+  old_locked[6] = -7;
+  std::vector<std::int32_t> new_locked = span(1, 102, 3);
+  new_locked[6] = -7;
+
+  TempFolder counting;
+  auto counting_path = counting.write("A.QIZ", before);
+  g_steps = 0;
+  g_kill_at = 0;
+  quiz::set_write_step_hook(kill_at_step);
+  const Outcome done = run(command(counting_path, change));
+  quiz::set_write_step_hook(nullptr);
+  ASSERT_EQ(done.code, kExitOk) << done.err;
+  const int steps = g_steps;
+
+  int journals_left = 0;
+  for (int kill = 1; kill <= steps; ++kill) {
+    const std::string where = "killed at step " + std::to_string(kill);
+    TempFolder dir;
+    auto path = dir.write("A.QIZ", before);
+    platform::FileSystem files({{'C', dir.path()}}, 'C');
+    auto quiz = quiz::open_quiz_file(files, "C:\\A.QIZ");
+    ASSERT_TRUE(quiz.ok()) << quiz.error().message;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_steps = 0;
+      g_kill_at = kill;
+      quiz::set_write_step_hook(kill_at_step);
+      run(command(path, change));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilled) << where;
+    const std::string journal = quiz::journal_path(path.string());
+    const bool journal_left = std::filesystem::exists(journal);
+    journals_left += journal_left ? 1 : 0;
+    const bool changed = !journal_left && TempFolder::read(path) != before;
+
+    auto accepted = quiz->use_access_number("7", 1);
+    ASSERT_TRUE(accepted.ok()) << where << ": " << accepted.error().message;
+    EXPECT_TRUE(*accepted) << where;
+    EXPECT_FALSE(std::filesystem::exists(journal)) << where;
+    EXPECT_EQ(TempFolder::read(path), written(model(changed ? new_locked : old_locked))) << where;
+  }
+  EXPECT_GT(journals_left, 0);
+}
+
 TEST(AccessCrash, ALockOutMadeWhileAnAddRunsIsKept) {
   TempFolder dir;
   auto path = dir.write("A.QIZ", written(model(span(1, 100))));
