@@ -35,7 +35,7 @@ done
 [ "$seconds" -lt $((minutes * 60 - 5)) ] || { echo "--seconds must end well before the quiz time" >&2; exit 2; }
 
 work=$(mktemp -d)
-trap '_velmar_tmux_cleanup; [ -n "${VELMAR_KEEP_LOG:-}" ] && cp "$work/output.log" "$VELMAR_KEEP_LOG"; rm -rf "$work"' EXIT
+on_exit '[ -n "${VELMAR_KEEP_LOG:-}" ] && cp "$work/output.log" "$VELMAR_KEEP_LOG"; rm -rf "$work"'
 mkdir -p "$work/data/TESTER/BENCH"
 cat >"$work/WAIT.toml" <<TOML
 title = "SIT AND WAIT"

@@ -36,7 +36,7 @@ if [ $# -eq 0 ]; then
 fi
 
 log=$(mktemp)
-trap '_velmar_tmux_cleanup; rm -f "$log"' EXIT
+on_exit 'rm -f "$log"'
 terminal_reach_screen bar "$*" "$wait_text" "${steps[@]+"${steps[@]}"}"
 sleep 0.3
 tmux_record bar "$log"

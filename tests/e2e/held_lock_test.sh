@@ -12,25 +12,17 @@ set -euo pipefail
 program=$1
 quizfile=$2
 source "$(dirname "$0")/tmux_lib.sh"
-tmux_require
+tmux_test_begin
 
-work=$(mktemp -d)
 tool_pid=
-cleanup() {
+stop_tool() {
   if [ -n "$tool_pid" ]; then
     kill -CONT "$tool_pid" 2>/dev/null || true
     kill "$tool_pid" 2>/dev/null || true
   fi
-  rm -rf "$work"
-  _velmar_tmux_cleanup
 }
-trap cleanup EXIT
+on_exit stop_tool
 
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-expect() { tmux_wait_for "$1" "$2" "${3:-10}" || fail "the screen never showed: $2"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 process_state() { sed 's/^.*) \(.\).*$/\1/' "/proc/$1/stat" 2>/dev/null || echo gone; }
 

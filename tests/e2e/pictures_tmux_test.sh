@@ -12,17 +12,8 @@ program=$1
 demo=$2
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/pictures_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; _velmar_tmux_cleanup' EXIT
+tmux_test_begin
 cp -r "$demo" "$work/data"
-
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-expect() { tmux_wait_for "$1" "$2" 10 || { tmux_screen "$1" | sed 's/^/  | /' >&2; fail "the screen never showed: $2"; }; }
 keys() { tmux_send "$@"; }
 text() { tmux_type "$1" "$2"; }
 # The picture's symbols on the screen: rows 2-25.

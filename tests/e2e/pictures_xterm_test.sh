@@ -12,12 +12,12 @@ program=$1
 demo=$2
 pbm=$3
 here=$(dirname "$0")
-source "$here/xterm_lib.sh"
+source "$here/x11_lib.sh"
 source "$here/pictures_lib.sh"
-xterm_require
+x11_require xdotool
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"; _velmar_xterm_cleanup' EXIT
+on_exit 'rm -rf "$work"'
 cp -r "$demo" "$work/data"
 
 fail() {
@@ -46,8 +46,9 @@ keys() {
 }
 same_image() { cmp -s <(tail -c +200 "$1") <(tail -c +200 "$2"); }
 
-xterm_start "cd '$work' && exec '$program' --drive C='$work/data'" -ti vt340 -fn 10x20 ||
-  fail "xterm did not start"
+x11_start 1280x800x24 || fail "Xvfb did not start"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm_start "cd '$work' && exec '$program' --drive C='$work/data'" -ti vt340 -fn 10x20
+xterm_focus || fail "xterm did not start"
 sleep 1
 cells_to_picture_question x
 sleep 1

@@ -21,18 +21,15 @@ program=$(realpath "$1")
 quizfile=$(realpath "$2")
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
-tmux_require
+tmux_test_begin
 cups_require
-
-work=$(mktemp -d)
-trap 'cups_stop; rm -rf "$work"; _velmar_tmux_cleanup' EXIT
+on_exit cups_stop
 
 fail() {
   echo "FAILED: $1" >&2
   if [ -n "$VELMAR_CUPS_DIR" ]; then cups_log | tail -20 | sed 's/^/  cupsd: /' >&2; fi
   exit 1
 }
-expect() { tmux_wait_for "$1" "$2" "${3:-10}" || fail "$1: the screen never showed: $2"; }
 
 queue="velmar_e2e_$$"
 cups_start "$queue" || fail "the test's cupsd did not start"

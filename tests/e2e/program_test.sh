@@ -15,22 +15,8 @@ export LC_ALL=C.UTF-8  # ${#line} counts characters
 program=$1
 demo=$2
 source "$(dirname "$0")/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; _velmar_tmux_cleanup' EXIT
+tmux_test_begin
 cp -r "$demo" "$work/data"
-
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-expect() { tmux_wait_for "$1" "$2" || fail "the screen never showed: $2"; }
-expect_cell() {
-  local got
-  got=$(tmux_cell "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "cell $2,$3: '$got', wanted '$4'"
-}
 
 s=walk
 tmux_start $s xterm-256color "cd '$work' && exec '$program' --drive C='$work/data'"

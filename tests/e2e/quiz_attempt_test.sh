@@ -23,16 +23,7 @@ set -euo pipefail
 program=$1
 quizfile=$2
 source "$(dirname "$0")/tmux_lib.sh"
-tmux_require
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; _velmar_tmux_cleanup' EXIT
-
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-expect() { tmux_wait_for "$1" "$2" "${3:-10}" || fail "the screen never showed: $2"; }
+tmux_test_begin
 start_program() {  # NAME DATA_FOLDER
   tmux_start "$1" xterm-256color "cd '$2' && exec '$program' --drive C='$2/data'"
 }

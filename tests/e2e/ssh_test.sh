@@ -73,7 +73,6 @@ pids_of_user() {
   return 0
 }
 cleanup() {
-  _velmar_tmux_cleanup
   if [ -n "$sshd_pid" ]; then
     for pid in $(descendants "$sshd_pid"); do kill -KILL "$pid" 2>/dev/null || true; done
     kill -TERM "$sshd_pid" 2>/dev/null || true
@@ -87,7 +86,7 @@ cleanup() {
   [ -z "$made_run_sshd" ] || rmdir /run/sshd 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+on_exit cleanup
 
 fail() {
   echo "FAILED: $1" >&2

@@ -6,12 +6,10 @@
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/tmux_lib.sh"
-tmux_require
+tmux_test_begin
 command -v python3 >/dev/null 2>&1 || { echo "SKIP: python3 is not installed" >&2; exit 77; }
 
 probe=${1:?usage: terminal_test.sh PATH/TO/velmar-term-probe}
-work=$(mktemp -d)
-trap '_velmar_tmux_cleanup; rm -rf "$work"' EXIT
 failures=0
 
 fail() {

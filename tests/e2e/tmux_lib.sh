@@ -35,9 +35,22 @@
 #
 # The session keeps its pane after CMD ends (remain-on-exit), so the last
 # screen and the exit status can still be read.
+#
+# For the test scripts (one may define its own fail or expect in their place):
+#   tmux_test_begin            what a test starts with, after its
+#                              set -euo pipefail and its arguments:
+#                              tmux_require, and $work, a scratch folder
+#                              removed on exit
+#   fail MESSAGE               print "FAILED: MESSAGE", exit 1
+#   expect NAME TEXT [SECONDS] tmux_wait_for, or fail
+#   expect_row NAME ROW PATTERN  wait (10 s) until screen row ROW matches the
+#                              extended regex PATTERN, or fail
+#   expect_cell NAME ROW COL COLOURS  tmux_cell is COLOURS now, or fail
+# Clean-up of its own: on_exit CMD (cleanup_lib.sh), not another EXIT trap.
 
 VELMAR_TMUX_SOCKET="velmar-e2e-$$"
 VELMAR_TMUX_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$VELMAR_TMUX_LIB_DIR/cleanup_lib.sh"
 
 _vt() { env -u TMUX tmux -u -L "$VELMAR_TMUX_SOCKET" "$@"; }
 
@@ -53,7 +66,7 @@ _velmar_tmux_cleanup() {
   _vt kill-server >/dev/null 2>&1 || true
   rm -rf "$VELMAR_TMUX_STATUS_DIR"
 }
-trap _velmar_tmux_cleanup EXIT
+on_exit _velmar_tmux_cleanup
 
 tmux_start_sized() {
   local name=$1 width=$2 height=$3 term=$4
@@ -167,3 +180,35 @@ program_pid() {
 }
 
 tmux_kill() { _vt kill-session -t "$1" >/dev/null 2>&1 || true; }
+
+tmux_test_begin() {
+  tmux_require
+  # shellcheck disable=SC2034  # the test's
+  work=$(mktemp -d)
+  # shellcheck disable=SC2016  # $work as it is at exit
+  on_exit 'rm -rf "$work"'
+}
+
+fail() {
+  echo "FAILED: $1" >&2
+  exit 1
+}
+
+expect() { tmux_wait_for "$1" "$2" "${3:-10}" || fail "$1: the screen never showed: $2"; }
+
+expect_row() {
+  local end=$((SECONDS + 10))
+  until tmux_row "$1" "$2" | grep -qE -- "$3"; do
+    if [ $SECONDS -ge $end ]; then
+      tmux_screen "$1" | sed 's/^/  | /' >&2
+      fail "row $2 never matched: $3"
+    fi
+    sleep 0.05
+  done
+}
+
+expect_cell() {
+  local got
+  got=$(tmux_cell "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "cell $2,$3: '$got', wanted '$4'"
+}

@@ -12,37 +12,9 @@ set -euo pipefail
 program=$1
 demo=$2
 source "$(dirname "$0")/tmux_lib.sh"
-tmux_require
-[ -f "$demo/TESTER/BIOLOGY/CELLS.QIZ" ] || {
-  echo "no demo quiz in $demo" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; _velmar_tmux_cleanup' EXIT
+tmux_test_begin
+[ -f "$demo/TESTER/BIOLOGY/CELLS.QIZ" ] || fail "no demo quiz in $demo"
 cp -r "$demo/TESTER" "$work/"
-
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-expect() { tmux_wait_for "$1" "$2" "${3:-10}" || fail "the screen never showed: $2"; }
-# NAME ROW PATTERN: waits until screen row ROW matches the extended regex.
-expect_row() {
-  local end=$((SECONDS + 10))
-  until tmux_row "$1" "$2" | grep -qE -- "$3"; do
-    if [ $SECONDS -ge $end ]; then
-      tmux_screen "$1" | sed 's/^/  | /' >&2
-      fail "row $2 never matched: $3"
-    fi
-    sleep 0.05
-  done
-}
-expect_cell() {
-  local got
-  got=$(tmux_cell "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "cell $2,$3: '$got', wanted '$4'"
-}
 
 s=viewer
 tmux_start $s xterm-256color "cd '$work' && exec '$program' --drive C='$work'"

@@ -1,26 +1,62 @@
 #!/usr/bin/env bash
-# Helpers for end-to-end tests in a real xterm on a private X server (Xvfb),
-# read back through screenshots. Source this file.
+# A real xterm on a private X server (Xvfb) for the end-to-end tests: start
+# it on a command, send it keys, read it back through screenshots. Every X
+# server and xterm started here is stopped, and the scratch folder removed,
+# when the test script exits. Source this file.
 #
-#   x11_require                exit 77 (the skip code) when Xvfb, xterm or
-#                              xwd is missing
-#   x11_start                  start Xvfb on a free display number (stopped
-#                              when the test script exits); sets DISPLAY
-#   xterm_start ARGS... -e CMD  an xterm at 80 x 25 in the top-left corner
-#                              with the 6x13 font (no window manager, so
-#                              cell R,C from 1 is at x = 2 + 6 (C-1),
-#                              y = 2 + 13 (R-1)); sets XTERM_PID
+#   x11_require [TOOL...]      exit 77 (the skip code) when Xvfb, xterm, xwd,
+#                              python3 or one of the TOOLs is missing
+#   x11_start [SCREEN]         start Xvfb on a display nobody uses (the server
+#                              picks it) with SCREEN as its screen (default
+#                              640x480x24); sets DISPLAY
+#   xterm_start CMD [OPTION...]  an xterm at 80 x 25 in the top-left corner
+#                              running the shell command CMD, with the xterm
+#                              OPTIONs; sets XTERM_PID
+#   X11_GRID_OPTIONS           xterm options (the 6x13 font, black, no scroll
+#                              bar) under which, with no window manager, cell
+#                              R,C from 1 is at x = 2 + 6 (C-1), y = 2 + 13 (R-1)
+#   x11_cell_box ROW COL [CELLS]  "X Y W H" of those cells' pixels
 #   x11_shot FILE              a screenshot of the whole screen
-#   x11_cell_box ROW COL [CELLS]        "X Y W H" of the cells' pixels
-#   xwd_pixels ...             tests/e2e/xwd_pixels.py (diff, lit, hline, vline)
+#   xterm_focus                wait (up to 10 s) for the xterm's window and
+#                              give it the keys (needs xdotool)
+#   xterm_keys KEY...          X key names: Return, F3, Tab, space... (xdotool)
+#   xterm_type TEXT
+#   xterm_screenshot FILE      the xterm window as an XWD image (after xterm_focus)
+#   xterm_exited               true once CMD has ended
+#   xwd_pixels ...             tests/e2e/xwd_pixels.py (diff, lit, hline, vline);
+#                              xwd_image.py reads a screenshot's pixels in python
 
 VELMAR_X11_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$VELMAR_X11_LIB_DIR/cleanup_lib.sh"
+
+# shellcheck disable=SC2034  # for the tests
+X11_GRID_OPTIONS=(-fn 6x13 +sb -bg black -fg grey)
 VELMAR_X11_CELL_W=6
 VELMAR_X11_CELL_H=13
 
+VELMAR_X11_DIR=$(mktemp -d)
+VELMAR_X11_PIDS=()
+XTERM_PID=
+VELMAR_XTERM_WINDOW=
+
+# Stops the X servers and xterms that are still this shell's jobs: one the
+# test has already waited for is left alone, as its number may be reused.
+_velmar_x11_cleanup() {
+  local jobs pid
+  jobs=" $(jobs -p | tr '\n' ' ') "
+  for pid in "${VELMAR_X11_PIDS[@]}"; do
+    case $jobs in *" $pid "*) kill "$pid" 2>/dev/null || true ;; esac
+  done
+  for pid in "${VELMAR_X11_PIDS[@]}"; do
+    case $jobs in *" $pid "*) wait "$pid" 2>/dev/null || true ;; esac
+  done
+  rm -rf "$VELMAR_X11_DIR"
+}
+on_exit _velmar_x11_cleanup
+
 x11_require() {
   local tool
-  for tool in Xvfb xterm xwd python3; do
+  for tool in Xvfb xterm xwd python3 "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "SKIP: $tool is not installed" >&2
       exit 77
@@ -28,36 +64,54 @@ x11_require() {
   done
 }
 
-_velmar_x11_cleanup() {
-  [ -n "${XTERM_PID:-}" ] && kill "$XTERM_PID" 2>/dev/null
-  [ -n "${VELMAR_XVFB_PID:-}" ] && kill "$VELMAR_XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-}
-
 x11_start() {
-  local n
-  for n in $(seq 70 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-    VELMAR_XVFB_PID=$!
-    local i
-    for i in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$VELMAR_XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-  done
-  echo "cannot start Xvfb" >&2
-  return 1
+  local screen=${1:-640x480x24} n=
+  # Xvfb writes the display it took to the pipe once it accepts clients;
+  # if it fails it closes the pipe and the read ends at once.
+  rm -f "$VELMAR_X11_DIR/display"
+  mkfifo "$VELMAR_X11_DIR/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+    3>"$VELMAR_X11_DIR/display" >>"$VELMAR_X11_DIR/xvfb.log" 2>&1 &
+  VELMAR_X11_PIDS+=($!)
+  read -r -t 10 n <"$VELMAR_X11_DIR/display" || true
+  if [ -z "$n" ]; then
+    echo "cannot start Xvfb" >&2
+    cat "$VELMAR_X11_DIR/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 xterm_start() {
-  xterm -fn 6x13 -geometry 80x25+0+0 +sb -bg black -fg grey "$@" >/dev/null 2>&1 &
+  local cmd=$1
+  shift
+  rm -f "$VELMAR_X11_DIR/status"
+  # The shell around CMD notes when it has ended (xterm_exited).
+  # shellcheck disable=SC2016  # expanded by that shell
+  xterm -title velmar-xterm-test -geometry 80x25+0+0 -xrm 'XTerm*allowSendEvents: true' "$@" \
+    -e sh -c 'sh -c "$1"; echo $? > "$2.tmp" && mv "$2.tmp" "$2"' sh "$cmd" "$VELMAR_X11_DIR/status" \
+    >>"$VELMAR_X11_DIR/xterm.log" 2>&1 &
   XTERM_PID=$!
+  VELMAR_X11_PIDS+=("$XTERM_PID")
+  VELMAR_XTERM_WINDOW=
 }
+
+xterm_focus() {
+  # (An xterm whose command failed at once has no window to wait for.)
+  VELMAR_XTERM_WINDOW=$(timeout 10 xdotool search --sync --name velmar-xterm-test | head -1)
+  if [ -z "$VELMAR_XTERM_WINDOW" ]; then
+    echo "no xterm window; xterm said:" >&2
+    cat "$VELMAR_X11_DIR/xterm.log" >&2
+    return 1
+  fi
+  # No window manager: the pointer over the window gives it the keys.
+  xdotool mousemove --window "$VELMAR_XTERM_WINDOW" 20 20
+}
+
+xterm_keys() { xdotool key --delay 30 "$@"; }
+xterm_type() { xdotool type --delay 30 -- "$1"; }
+xterm_screenshot() { xwd -silent -id "$VELMAR_XTERM_WINDOW" >"$1"; }
+xterm_exited() { [ -e "$VELMAR_X11_DIR/status" ]; }
 
 x11_shot() { xwd -root -silent -out "$1"; }
 

@@ -10,7 +10,7 @@ x11_require
 
 probe=${1:?usage: xterm_test.sh PATH/TO/velmar-term-probe}
 work=$(mktemp -d)
-trap '_velmar_x11_cleanup; rm -rf "$work"' EXIT
+on_exit 'rm -rf "$work"'
 failures=0
 fail() {
   echo "FAIL [$case_name]: $*" >&2
@@ -19,11 +19,11 @@ fail() {
 
 x11_start || exit 1
 
-# Starts the probe in an xterm (extra xterm options first) and waits until
+# Starts the probe in an xterm (with the extra xterm options) and waits until
 # its title box is drawn.
 start_probe() {
   rm -f "$work/probe.pid"
-  xterm_start "$@" -e "$probe" --pid-file "$work/probe.pid"
+  xterm_start "'$probe' --pid-file '$work/probe.pid'" "${X11_GRID_OPTIONS[@]}" "$@"
   local i
   for i in $(seq 100); do
     if [ -s "$work/probe.pid" ]; then
@@ -40,7 +40,6 @@ start_probe() {
 stop_probe() {
   [ -s "$work/probe.pid" ] && kill "$(cat "$work/probe.pid")" 2>/dev/null
   wait "$XTERM_PID" 2>/dev/null
-  XTERM_PID=
 }
 
 case_name="blink"
