@@ -359,11 +359,14 @@ void Terminal::present_at(double now) {
              !pictures_.pending(console_.pictures())) {
     // Only the blink phase changed: its bytes are ready.
     write_tty(blink_.bytes(*writer_, text_shown));
-    blink_.show(*sent_, text_shown);
-    sent_text_shown_ = text_shown;
+    sent_text_shown_ = text_shown;  // sent_ is brought up to date when the page changes
   } else if (changed || pictures_.pending(console_.pictures())) {
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
+    if (sent_ && blinking_ && sent_page_phase_ != sent_text_shown_) {
+      blink_.show(*sent_, sent_text_shown_);
+      sent_page_phase_ = sent_text_shown_;
+    }
     if (changed) {
       std::optional<blink::Phases::Cursor> cursor;
       if (look != CursorLook::hidden)
@@ -393,6 +396,7 @@ void Terminal::present_at(double now) {
     }
     write_tty(bytes);
     sent_ = page;
+    sent_page_phase_ = text_shown;
     if (look != sent_cursor_ && look != CursorLook::hidden) {
       write_tty(look == CursorLook::block ? screen_controls_.cursor_very_visible
                                           : screen_controls_.cursor_normal);

@@ -119,7 +119,10 @@ class Terminal : public Keyboard {
   ColourModel model_ = ColourModel::none;
   int width_ = 0, height_ = 0;
   std::optional<ScreenWriter> writer_;
-  std::optional<Page> sent_;  // what the terminal shows; none: redraw all
+  // What the terminal shows (none: redraw all), its blinking cells in the
+  // phase sent_page_phase_; the terminal shows them in sent_text_shown_.
+  std::optional<Page> sent_;
+  bool sent_page_phase_ = true;
   unsigned long sent_generation_ = 0;
   bool blinking_ = false;        // the visible page has cells that blink
   bool sent_text_shown_ = true;  // the blink phase of what was sent
