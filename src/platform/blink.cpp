@@ -43,7 +43,8 @@ Page shown_page(const Page& page, bool text_shown) {
 void Phases::set_page(const Page& page, std::optional<Cursor> cursor) {
   bytes_ = {};
   cursor_ = cursor;
-  if (!has_blinking(page)) {
+  blinking_ = has_blinking(page);
+  if (!blinking_) {
     changes_.clear();
     return;
   }

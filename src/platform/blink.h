@@ -51,11 +51,15 @@ class Phases {
   // where the last cell leaves it).
   void set_page(const Page& page, std::optional<Cursor> cursor);
 
-  // Whether the phases differ: only then is there anything to blink.
+  // Whether the page has blinking cells; only then does page() hold it.
+  bool blinking() const { return blinking_; }
+
+  // Whether the phases differ: only then is there anything to blink (a
+  // blinking blank looks the same in both).
   bool any() const { return !changes_.empty(); }
 
   // The page as the terminal is to show it in a phase (after set_page of a
-  // page for which any() is true).
+  // page for which blinking() is true).
   const Page& page(bool text_shown) const { return pages_[text_shown ? 1 : 0]; }
 
   // The bytes that turn the terminal from the other phase into this one;
@@ -75,6 +79,7 @@ class Phases {
     std::string bytes;
   };
   std::array<Page, 2> pages_{};
+  bool blinking_ = false;
   std::vector<CellRun> changes_;  // the cells that differ between the phases
   std::optional<Cursor> cursor_;
   std::array<PhaseBytes, 2> bytes_;

@@ -376,7 +376,7 @@ void Terminal::present_at(double now) {
     }
     // Hidden before the cells are drawn, shown again once it is in place.
     if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
-    const Page& page = blinking_ ? blink_.page(text_shown) : console_.visible();
+    const Page& page = blink_.blinking() ? blink_.page(text_shown) : console_.visible();
     if (!sent_) {
       clear_screen();
       pictures_.forget();

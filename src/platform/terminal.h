@@ -124,7 +124,7 @@ class Terminal : public Keyboard {
   std::optional<Page> sent_;
   bool sent_page_phase_ = true;
   unsigned long sent_generation_ = 0;
-  bool blinking_ = false;        // the visible page has cells that blink
+  bool blinking_ = false;        // the visible page has cells that change as they blink
   bool sent_text_shown_ = true;  // the blink phase of what was sent
   blink::Phases blink_;          // the visible page's blink phases
   unsigned long sent_beeps_ = 0;
