@@ -8,9 +8,11 @@
 # only wakes, and one that also writes the probe's 19 bytes of a phase to
 # the terminal, in one write. What the stand-ins cost is the floor: the
 # kernel's (and the virtual machine's) share of a wake-up and of a write
-# to the pseudo-terminal, which no program can go below. Each round starts
-# all measurements at once (each in a tmux server of its own), so that they
-# see the same load; N seconds each (default 60), R rounds (default 2).
+# to the pseudo-terminal, which no program can go below. Each round measures
+# the builds one after the other, each at the same time as the two
+# stand-ins (each in a tmux server of its own), so that they see the same
+# load; two probes are not measured at once, as they would wake at the
+# same instants. N seconds each (default 60), R rounds (default 2).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
@@ -60,26 +62,18 @@ figure() {  # the output file of terminal_idle_cpu.sh
     us = $(NF - 1); printf "%.1f ms a minute, %.0f µs a wake", us / 1000 * 60 / s, us / wakes }' "$1"
 }
 for round in $(seq "$rounds"); do
-  pids=()
-  i=0
-  for build in "${builds[@]}"; do
-    VELMAR_BUILD="$build" "$root/bench/terminal_idle_cpu.sh" --seconds "$seconds" >"$work/probe$i.txt" 2>&1 &
-    pids+=($!)
-    i=$((i + 1))
-  done
-  "$root/bench/terminal_idle_cpu.sh" --seconds "$seconds" --wait "wake stand-in" -- "exec $work/wake" \
-    >"$work/wake.txt" 2>&1 &
-  pids+=($!)
-  "$root/bench/terminal_idle_cpu.sh" --seconds "$seconds" --wait "wake stand-in" -- "exec $work/wake write" \
-    >"$work/write.txt" 2>&1 &
-  pids+=($!)
-  wait "${pids[@]}"
   echo "round $round ($seconds s each):"
-  i=0
   for build in "${builds[@]}"; do
-    echo "  probe of $build: $(figure "$work/probe$i.txt")"
-    i=$((i + 1))
+    VELMAR_BUILD="$build" "$root/bench/terminal_idle_cpu.sh" --seconds "$seconds" >"$work/probe.txt" 2>&1 &
+    probe=$!
+    "$root/bench/terminal_idle_cpu.sh" --seconds "$seconds" --wait "wake stand-in" -- "exec $work/wake" \
+      >"$work/wake.txt" 2>&1 &
+    wake=$!
+    "$root/bench/terminal_idle_cpu.sh" --seconds "$seconds" --wait "wake stand-in" -- "exec $work/wake write" \
+      >"$work/write.txt" 2>&1 &
+    wait "$probe" "$wake" $!
+    echo "  probe of $build: $(figure "$work/probe.txt")"
+    echo "    beside it: stand-in that only wakes $(figure "$work/wake.txt");"
+    echo "    stand-in that wakes and writes $(figure "$work/write.txt")"
   done
-  echo "  stand-in, wake only: $(figure "$work/wake.txt")"
-  echo "  stand-in, wake and write: $(figure "$work/write.txt")"
 done
