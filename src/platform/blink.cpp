@@ -1,6 +1,8 @@
 #include "platform/blink.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace velmar::platform::blink {
 
@@ -17,7 +19,8 @@ bool has_blinking(const Page& page) {
   return false;
 }
 
-bool text_shown(double now) { return std::fmod(std::floor(now / kHalfPeriod), 2.0) == 0.0; }
+// The parity of the half period (an integer test: this runs at each wake).
+bool text_shown(double now) { return (static_cast<long long>(std::floor(now / kHalfPeriod)) & 1) == 0; }
 
 double next_change(double now) {
   const double next = (std::floor(now / kHalfPeriod) + 1.0) * kHalfPeriod;
@@ -35,6 +38,42 @@ Page shown_page(const Page& page, bool text_shown) {
     }
   }
   return out;
+}
+
+void Phases::set_page(const Page& page, std::optional<Cursor> cursor) {
+  bytes_ = {};
+  cursor_ = cursor;
+  blinking_ = has_blinking(page);
+  if (!blinking_) {
+    changes_.clear();
+    return;
+  }
+  pages_[0] = shown_page(page, false);
+  pages_[1] = shown_page(page, true);
+  changes_ = changed_runs(pages_[0], pages_[1]);
+}
+
+const std::string& Phases::bytes(ScreenWriter& writer, bool text_shown) {
+  PhaseBytes& phase = bytes_[text_shown ? 1 : 0];
+  if (phase.start == writer.state()) {
+    writer.set_state(phase.end);
+    return phase.bytes;
+  }
+  phase.start = writer.state();
+  const Page& to = page(text_shown);
+  phase.bytes = writer.update(changes_, to);
+  if (cursor_) phase.bytes += writer.move_cursor(cursor_->row, cursor_->col, to);
+  phase.end = writer.state();
+  return phase.bytes;
+}
+
+void Phases::show(Page& shown, bool text_shown) const {
+  const Page& from = page(text_shown);
+  for (const CellRun& run : changes_) {
+    const auto row = static_cast<std::size_t>(run.row - 1);
+    const auto col = static_cast<std::ptrdiff_t>(run.col - 1);
+    std::copy_n(from[row].begin() + col, run.length, shown[row].begin() + col);
+  }
 }
 
 }  // namespace velmar::platform::blink

@@ -458,8 +458,12 @@ bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs,
 }
 
 std::string ScreenWriter::update(const Page* shown, const Page& page) {
+  return update(shown ? changed_runs(*shown, page) : all_runs(), page);
+}
+
+std::string ScreenWriter::update(const std::vector<CellRun>& changed, const Page& page) {
   RowRuns runs;
-  for (const CellRun& run : shown ? changed_runs(*shown, page) : all_runs()) runs[run.row - 1].push_back(run);
+  for (const CellRun& run : changed) runs[run.row - 1].push_back(run);
   std::string out;
   for (int r = 0; r < kRows; ++r) {
     if (runs[r].empty()) continue;

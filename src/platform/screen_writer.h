@@ -81,6 +81,10 @@ class ScreenWriter {
   // `shown` null every cell is sent (the screen was just cleared).
   std::string update(const Page* shown, const Page& page);
 
+  // The bytes that write the cells of `changed` (stretches in row order)
+  // as `page` has them; the terminal shows every other cell as `page` does.
+  std::string update(const std::vector<CellRun>& changed, const Page& page);
+
   // The bytes that put the cursor at row, col (from 1), "" when it is
   // there. `page` is what the terminal shows (a step right may rewrite cells).
   std::string move_cursor(int row, int col, const Page& page);
@@ -89,7 +93,6 @@ class ScreenWriter {
   // for clearing the screen or handing the terminal back to the shell.
   std::string attributes_off();
 
- private:
   // Where the cursor is (from 0; -1 while unknown) and the colours and
   // attributes set (none while unknown; colours the terminal's own after
   // sgr0 are kTerminalColour in the .cpp).
@@ -97,8 +100,16 @@ class ScreenWriter {
     int row = -1, col = -1;
     std::optional<CellStyle> style;
     std::optional<bool> line_drawing;  // the line-drawing set is switched on
+    bool operator==(const State&) const = default;
   };
 
+  // What the terminal was left in by the bytes written last. Bytes worked
+  // out once and written again later (a blink phase) leave the terminal in
+  // the state they left it in then: set_state tells the writer so.
+  const State& state() const { return state_; }
+  void set_state(const State& state) { state_ = state; }
+
+ private:
   using RowRuns = std::array<std::vector<CellRun>, kRows>;
   void write_row(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r);
   void write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r, int from,

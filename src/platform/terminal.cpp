@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -103,6 +104,18 @@ bool Terminal::setup(std::string* error) {
   }
   pipe_read_ = pipe_fds[0];
   pipe_write_ = pipe_fds[1];
+  wait_fd_ = epoll_create1(EPOLL_CLOEXEC);
+  bool registered = wait_fd_ >= 0;
+  for (const int fd : {input_fd_, pipe_read_}) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    registered = registered && epoll_ctl(wait_fd_, EPOLL_CTL_ADD, fd, &event) == 0;
+  }
+  if (!registered) {
+    *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
 
   // Handlers first. Until the terminal's description is loaded a crash only
   // puts the modes back.
@@ -193,6 +206,7 @@ void Terminal::close() {
   }
   tcsetattr(tty_fd_, TCSADRAIN, &saved_modes_);
   signals::uninstall();
+  close_fd(wait_fd_);
   close_fd(input_fd_);
   close_fd(pipe_read_);
   close_fd(pipe_write_);
@@ -331,21 +345,38 @@ void Terminal::send_cursor_shape(CursorLook look) {
   if (bytes) write_tty(bytes);
 }
 
-void Terminal::present() {
+void Terminal::present() { present_at(steady_seconds()); }
+
+// `now`: the time on the steady clock, which decides the blink phase.
+void Terminal::present_at(double now) {
   if (!open_) return;
   const unsigned long beeps = console_.beep_count();
+  const bool changed = !sent_ || console_.generation() != sent_generation_;
+  const bool text_shown = blink::text_shown(now);
   if (too_small()) {
     if (!notice_shown_) draw_notice();
-  } else if (const bool changed = !sent_ || console_.generation() != sent_generation_;
-             changed || pictures_.pending(console_.pictures()) ||
-             (blinking_ && blink::text_shown(steady_seconds()) != sent_text_shown_)) {
-    if (changed) blinking_ = blink::has_blinking(console_.visible());
+  } else if (!changed && blinking_ && text_shown != sent_text_shown_ &&
+             !pictures_.pending(console_.pictures())) {
+    // Only the blink phase changed: its bytes are ready.
+    write_tty(blink_.bytes(*writer_, text_shown));
+    sent_text_shown_ = text_shown;  // sent_ is brought up to date when the page changes
+  } else if (changed || pictures_.pending(console_.pictures())) {
     const CursorLook look =
         cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
+    if (sent_ && blinking_ && sent_page_phase_ != sent_text_shown_) {
+      blink_.show(*sent_, sent_text_shown_);
+      sent_page_phase_ = sent_text_shown_;
+    }
+    if (changed) {
+      std::optional<blink::Phases::Cursor> cursor;
+      if (look != CursorLook::hidden)
+        cursor = blink::Phases::Cursor{console_.cursor_row(), console_.cursor_col()};
+      blink_.set_page(console_.visible(), cursor);
+      blinking_ = blink_.any();
+    }
     // Hidden before the cells are drawn, shown again once it is in place.
     if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
-    const bool text_shown = blink::text_shown(steady_seconds());
-    const Page page = blinking_ ? blink::shown_page(console_.visible(), text_shown) : console_.visible();
+    const Page& page = blink_.blinking() ? blink_.page(text_shown) : console_.visible();
     if (!sent_) {
       clear_screen();
       pictures_.forget();
@@ -365,6 +396,7 @@ void Terminal::present() {
     }
     write_tty(bytes);
     sent_ = page;
+    sent_page_phase_ = text_shown;
     if (look != sent_cursor_ && look != CursorLook::hidden) {
       write_tty(look == CursorLook::block ? screen_controls_.cursor_very_visible
                                           : screen_controls_.cursor_normal);
@@ -406,8 +438,8 @@ void Terminal::read_input() {
   }
 }
 
-bool Terminal::next_key(std::string& key) {
-  decoder_.expire(steady_seconds());
+bool Terminal::next_key(std::string& key, double now) {
+  decoder_.expire(now);
   if (too_small()) {
     while (decoder_.has_key()) decoder_.pop_key();  // typed at a screen nobody sees
     return false;
@@ -421,44 +453,57 @@ std::string Terminal::read_key() {
   if (!open_) return {};
   take_waiting_input();
   std::string key;
-  next_key(key);
+  next_key(key, steady_seconds());
   return key;
 }
 
-// Keys and signals that are already waiting make the first poll return at
-// once, so nothing is read before it.
+namespace {
+
+// Milliseconds from `now` until `wake` for poll, rounded up so that the
+// wake-up is never early; -1 for ever.
+int timeout_ms(double now, double wake) {
+  return wake == kForever ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now) * 1000.0));
+}
+
+}  // namespace
+
+// Keys and signals that are already waiting make the first wait return at
+// once, so nothing is read before it. A wake-up that only changes the blink
+// phase costs two system calls: the wait and the write of the phase.
 std::string Terminal::wait_key(double seconds) {
   if (!open_) return {};
   if (interrupted_) throw Interrupted{interrupted_};
-  // A wait of no time polls nothing below: look once here.
+  // A wait of no time waits for nothing below: look once here.
   if (seconds >= 0.0 && seconds < 1e-6) take_waiting_input();
   present();
-  const double deadline = seconds < 0 ? kForever : steady_seconds() + seconds;
+  double now = steady_seconds();
+  const double deadline = seconds < 0 ? kForever : now + seconds;
   for (;;) {
     std::string key;
-    if (next_key(key)) return key;
-    const double now = steady_seconds();
+    if (next_key(key, now)) return key;
     if (now >= deadline) return {};
     double wake = deadline;
     if (auto pending = decoder_.deadline()) wake = std::min(wake, *pending);
     if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
-    const int timeout_ms =
-        wake == kForever ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now) * 1000.0));
-    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {pipe_read_, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeout_ms);
+    epoll_event events[2];
+    const int ready = epoll_wait(wait_fd_, events, 2, timeout_ms(now, wake));
     if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
+    now = steady_seconds();
     if (ready <= 0) {
-      present();  // the blink phase may have changed
+      present_at(now);  // the blink phase may have changed
       continue;
     }
-    if (fds[1].revents) {
+    bool input = false, signal = false;
+    for (int i = 0; i < ready; ++i) (events[i].data.fd == pipe_read_ ? signal : input) = true;
+    if (signal) {
       handle_signals(true);
       present();
     }
-    if (fds[0].revents) {
+    if (input) {
       read_input();
       if (interrupted_) throw Interrupted{interrupted_};
     }
+    now = steady_seconds();
   }
 }
 
@@ -466,17 +511,18 @@ void Terminal::pause(double seconds) {
   if (!open_) return;
   if (interrupted_) throw Interrupted{interrupted_};
   present();
-  const double deadline = steady_seconds() + std::max(0.0, seconds);
+  double now = steady_seconds();
+  const double deadline = now + std::max(0.0, seconds);
   for (;;) {
-    const double now = steady_seconds();
     if (now >= deadline) return;
     double wake = deadline;
     if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
     pollfd fds[1] = {{pipe_read_, POLLIN, 0}};
-    const int ready = ::poll(fds, 1, static_cast<int>(std::ceil((wake - now) * 1000.0)));
+    const int ready = ::poll(fds, 1, timeout_ms(now, wake));
     if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
     if (ready > 0) handle_signals(true);
-    present();
+    now = steady_seconds();
+    present_at(now);
   }
 }
 

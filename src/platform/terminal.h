@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/blink.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
@@ -93,11 +94,12 @@ class Terminal : public Keyboard {
   void clear_screen();
   void send_cursor_shape(CursorLook look);
   Charset choose_charset(const TerminalControls& controls, LocaleCharset locale);
+  void present_at(double now);
   void write_tty(const std::string& bytes);
   void enter_screen();
   void leave_screen();
   std::string tiparm_bottom_left() const;
-  bool next_key(std::string& key);
+  bool next_key(std::string& key, double now);
 
   Console& console_;
   TerminalOptions options_;
@@ -106,6 +108,9 @@ class Terminal : public Keyboard {
   int tty_fd_ = -1;    // output and terminal modes
   int input_fd_ = -1;  // non-blocking reads
   int pipe_read_ = -1, pipe_write_ = -1;
+  // The key wait's descriptors (input and signal pipe), registered once:
+  // a wake-up then costs the kernel no look at each descriptor.
+  int wait_fd_ = -1;
   bool description_loaded_ = false;  // by setupterm
   ScreenControls screen_controls_;
   termios program_modes_{};
@@ -114,10 +119,14 @@ class Terminal : public Keyboard {
   ColourModel model_ = ColourModel::none;
   int width_ = 0, height_ = 0;
   std::optional<ScreenWriter> writer_;
-  std::optional<Page> sent_;  // what the terminal shows; none: redraw all
+  // What the terminal shows (none: redraw all), its blinking cells in the
+  // phase sent_page_phase_; the terminal shows them in sent_text_shown_.
+  std::optional<Page> sent_;
+  bool sent_page_phase_ = true;
   unsigned long sent_generation_ = 0;
-  bool blinking_ = false;        // the visible page has blinking cells
+  bool blinking_ = false;        // the visible page has cells that change as they blink
   bool sent_text_shown_ = true;  // the blink phase of what was sent
+  blink::Phases blink_;          // the visible page's blink phases
   unsigned long sent_beeps_ = 0;
   bool notice_shown_ = false;
   std::optional<CursorLook> sent_cursor_;

@@ -55,21 +55,23 @@ expect_whole_screen() {  # session, model
 }
 
 # The program blinks blinking text itself (terminals such as xterm never
-# do): captured a half period (0.27 s) apart, the text is there in one and
-# blanks in the other, and the terminal is never asked to blink.
+# do): of captures taken at uneven times, the text is there in some and
+# blanks in others, and the terminal is never asked to blink. (Captures a
+# fixed time apart can keep step with the blink on a loaded machine, where
+# each one takes about half a period.)
 expect_blinks() {  # session, row, column, text
   local name=$1 row=$2 col=$3 text=$4 shown=0 hidden=0 i cell
   local blank
   blank=$(printf '%*s' ${#text} '')
-  for i in 1 2 3 4 5 6 7 8; do
+  for i in $(seq 24); do
     cell=$(tmux_row "$name" "$row" | cut -c"$col-$((col + ${#text} - 1))")
     [ "$cell" = "$text" ] && shown=$((shown + 1))
     [ "$cell" = "$blank" ] || [ -z "$cell" ] && hidden=$((hidden + 1))
     tmux_cell "$name" "$row" "$col" | grep -q blink && fail "blink attribute sent"
-    sleep 0.27
+    [ $shown -gt 0 ] && [ $hidden -gt 0 ] && return
+    sleep "$(printf '0.%02d' $((RANDOM % 30 + 5)))"
   done
-  [ $shown -gt 0 ] && [ $hidden -gt 0 ] ||
-    fail "blinking text: shown $shown times, hidden $hidden times in 8 captures"
+  fail "blinking text: shown $shown times, hidden $hidden times in $i captures"
 }
 
 count=0

@@ -44,10 +44,11 @@ stop_probe() {
 
 case_name="blink"
 if LANG=C.UTF-8 LC_ALL=C.UTF-8 start_probe -u8; then
-  # "BLINK" at row 8, column 3: screenshots a half period apart, eight of
-  # them, must show it in some and not in others; the title never changes.
+  # "BLINK" at row 8, column 3: screenshots taken at uneven times (a fixed
+  # step can keep step with the blink on a loaded machine) must show it in
+  # some and not in others; the title never changes.
   shown=0 hidden=0
-  for i in 1 2 3 4 5 6 7 8; do
+  for i in $(seq 24); do
     x11_shot "$work/shot$i.xwd"
     # (A few pixels of the row above reach into the cells.)
     lit=$(xwd_pixels lit "$work/shot$i.xwd" $(x11_cell_box 8 3 5))
@@ -55,10 +56,11 @@ if LANG=C.UTF-8 LC_ALL=C.UTF-8 start_probe -u8; then
     [ "$lit" -lt 8 ] && hidden=$((hidden + 1))
     [ "$(xwd_pixels diff "$work/start.xwd" "$work/shot$i.xwd" $(x11_cell_box 1 1 40))" = 0 ] ||
       fail "the title box changed"
-    sleep 0.27
+    [ $shown -gt 0 ] && [ $hidden -gt 0 ] && break
+    sleep "$(printf '0.%02d' $((RANDOM % 30 + 5)))"
   done
   [ $shown -gt 0 ] && [ $hidden -gt 0 ] ||
-    fail "blinking label shown in $shown and hidden in $hidden of 8 screenshots"
+    fail "blinking label shown in $shown and hidden in $hidden of $i screenshots"
   stop_probe
 fi
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blink.h"
 #include "platform/cp437.h"
 
 namespace velmar::platform {
@@ -411,6 +412,105 @@ TEST(ScreenWriter, ChangedCellsCostLittleMoreThanTheirCharacters) {
   EXPECT_EQ(writer.move_cursor(25, 10, page), "\x1b[14D");
   EXPECT_EQ(writer.attributes_off(), "\x1b(B\x1b[m");
   EXPECT_EQ(writer.attributes_off(), "");
+}
+
+// Blink phases are bytes worked out once and written again and again: the
+// writer must still know the cursor and colours they leave, so that the
+// next real update (here: the cells right beside the label changed, and
+// the label itself) shows the page, cheaply.
+TEST(ScreenWriter, BlinkPhasesLeaveTheWriterRightForTheNextUpdate) {
+  const Terminal terminals[] = {
+      {"xterm-256color", xterm_256color(), ColourModel::sixteen, true},
+      {"screen", screen_256color(), ColourModel::sixteen, false},
+      {"vt100", vt100(), ColourModel::none, false},
+  };
+  Page page{};
+  page[7][1] = Cell{'[', 0x1E};
+  for (int c = 2; c < 7; ++c) page[7][c] = Cell{static_cast<std::uint8_t>("BLINK"[c - 2]), 0x9F};
+  page[7][7] = Cell{']', 0x4E};
+  page[7][9] = Cell{'x', 0x07};    // one unchanged cell after a gap
+  page[7][10] = Cell{'!', 0xF0};   // blinking black on white
+  page[9][79] = Cell{'*', 0x8C};   // blinking in the last column
+  page[11][5] = Cell{' ', 0x9F};   // a blinking blank never changes
+  page[24][79] = Cell{'Z', 0x07};  // the bottom-right cell
+  Page next = page;                // the next screen:
+  next[7][1] = Cell{'(', 0x2F};    // the cell left of the label,
+  next[7][7].attr = 0x1E;          // the one right of it,
+  next[7][4] = Cell{'E', 0x9F};    // the label's middle
+  next[7][3].attr = 0x0F;          // and a cell that stops blinking
+  for (const Terminal& t : terminals) {
+    for (const bool cursor_shown : {true, false}) {
+      SCOPED_TRACE(std::string(t.name) + (cursor_shown ? " cursor shown" : " cursor hidden"));
+      const std::optional<blink::Phases::Cursor> cursor =
+          cursor_shown ? std::optional(blink::Phases::Cursor{25, 71}) : std::nullopt;
+      Emulator emulator(kCols, kRows, t.pending_wrap, t.controls.erases_in_colour);
+      ScreenWriter writer(t.controls, t.model);
+      blink::Phases phases;
+      phases.set_page(page, cursor);
+      ASSERT_TRUE(phases.any());
+      emulator.play(writer.update(nullptr, phases.page(true)));
+      if (cursor) emulator.play(writer.move_cursor(cursor->row, cursor->col, phases.page(true)));
+      Page sent = phases.page(true);
+      auto expect_shows = [&](const Page& want, const char* when) {
+        int wrong = 0;
+        for (int r = 0; r < kRows; ++r) {
+          for (int c = 0; c < kCols; ++c) {
+            if (shows(emulator.at(r, c), expected(want[r][c], t.model))) continue;
+            if (++wrong <= 3) ADD_FAILURE() << when << ": row " << r + 1 << " col " << c + 1;
+          }
+        }
+        EXPECT_EQ(wrong, 0) << when;
+        if (cursor) {
+          EXPECT_EQ(emulator.row(), cursor->row - 1) << when;
+          EXPECT_EQ(emulator.col(), cursor->col - 1) << when;
+        }
+      };
+      std::array<std::string, 10> sent_at;  // the bytes of each step
+      for (int step = 1; step <= 9; ++step) {
+        const bool text_shown = step % 2 == 0;
+        if (step == 5) writer.forget();  // someone else wrote to the terminal
+        sent_at[step] = phases.bytes(writer, text_shown);
+        emulator.play(sent_at[step]);
+        phases.show(sent, text_shown);
+        EXPECT_EQ(sent, phases.page(text_shown)) << step;
+        expect_shows(sent, text_shown ? "text shown" : "text hidden");
+        EXPECT_EQ(sent_at[step].find("\x1b[5m"), std::string::npos) << step;  // never the blink attribute
+      }
+      // Settled after a change or two, the same again after the forget.
+      EXPECT_EQ(sent_at[8], sent_at[4]);
+      EXPECT_EQ(sent_at[9], sent_at[3]);
+      // Text hidden now. The next screen, from what the terminal shows.
+      phases.set_page(next, cursor);
+      emulator.play(writer.update(&sent, phases.page(true)));
+      if (cursor) emulator.play(writer.move_cursor(cursor->row, cursor->col, phases.page(true)));
+      expect_shows(phases.page(true), "next screen");
+      sent = phases.page(true);
+      for (const bool text_shown : {false, true, false}) {
+        emulator.play(phases.bytes(writer, text_shown));
+        phases.show(sent, text_shown);
+        expect_shows(phases.page(text_shown), "next screen blinking");
+      }
+    }
+  }
+  // What a settled phase costs on xterm with the cursor shown: a move to
+  // the label, its cells (the gap to the next blinking cell rewritten or
+  // stepped over, the colours where they change) and the move back; no
+  // attributes reset.
+  ScreenWriter writer(xterm_256color(), ColourModel::sixteen);
+  blink::Phases phases;
+  Page label{};
+  for (int c = 2; c < 7; ++c) label[7][c] = Cell{static_cast<std::uint8_t>("BLINK"[c - 2]), 0x9F};
+  phases.set_page(label, blink::Phases::Cursor{25, 71});
+  writer.update(nullptr, phases.page(true));
+  writer.move_cursor(25, 71, phases.page(true));
+  // The first change sets the label's colours (the full screen ended in others).
+  EXPECT_EQ(phases.bytes(writer, false), "\x1b[8;3H\x1b[97m\x1b[44m     \x1b[25;71H");
+  for (int step = 1; step < 5; ++step) {
+    const bool text_shown = step % 2 == 1;
+    EXPECT_EQ(phases.bytes(writer, text_shown),
+              std::string("\x1b[8;3H") + (text_shown ? "BLINK" : "     ") + "\x1b[25;71H")
+        << step;
+  }
 }
 
 }  // namespace

@@ -206,6 +206,14 @@ TEST_F(TerminalTest, BlinkingCellsAlternateWhileWaitingAndOnlyThen) {
   EXPECT_EQ(term->wait_key(0.6), "");
   EXPECT_EQ(pty.output(), "");  // no blinking cell: no wake-ups, nothing sent
 
+  // A blinking blank looks the same in both phases, and is not sent blinking.
+  console.set_colour(31, 1);
+  console.print_at(4, 1, "  ");
+  term->present();
+  EXPECT_EQ(pty.output().find("\x1b[5m"), std::string::npos);
+  EXPECT_EQ(term->wait_key(0.6), "");
+  EXPECT_EQ(pty.output(), "");
+
   console.set_colour(31, 0);
   console.print_at(5, 11, "LABEL");
   for (auto wait : {+[](Terminal& t) { t.wait_key(0.7); }, +[](Terminal& t) { t.pause(0.7); }}) {
