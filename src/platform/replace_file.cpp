@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include "platform/host_error.h"
+#include "platform/unnamed_file.h"
 
 namespace velmar::platform {
 
@@ -17,6 +19,71 @@ namespace {
 
 Error os_error(const std::filesystem::path& path, const char* what, int err) {
   return host_error(path.string(), what, err, ErrorCode::path_not_found);
+}
+
+// The bytes, synced, with the given mode, in the open file fd.
+bool fill(int fd, std::string_view bytes, mode_t mode) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+}
+
+// A name for the new file beside the old one: hidden, and matching none of
+// the program's patterns.
+std::string temporary_name(const std::filesystem::path& path, unsigned attempt) {
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  unsigned long long mix =
+      static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<unsigned long long>(attempt) << 32);
+  std::string name = "." + path.filename().string() + ".";
+  for (int i = 0; i < 6; ++i, mix /= 36) name += digits[mix % 36];
+  return name;
+}
+
+// Writes the new file under a temporary name in dir and returns the name.
+// The file has no name at all until it is whole (unnamed_file.h), so a kill
+// while it is written leaves nothing; a file system without unnamed files
+// gets a named temporary from the start (mkstemp: 0600 until whole).
+Result<std::string> write_new_file(int dir, const std::filesystem::path& path, std::string_view bytes,
+                                   mode_t mode) {
+  const int unnamed = open_unnamed_file(dir);
+  if (unnamed >= 0) {
+    bool written = fill(unnamed, bytes, mode);
+    const int err = errno;
+    for (unsigned attempt = 0; written && attempt < 100; ++attempt) {
+      std::string temp = temporary_name(path, attempt);
+      if (link_unnamed_file(unnamed, dir, temp) == 0) {
+        ::close(unnamed);
+        return temp;
+      }
+      if (errno != EEXIST) break;
+    }
+    ::close(unnamed);
+    if (!written) return os_error(path, "cannot write", err);
+    // Not to be named this way (no /proc, no hard links): a named one then.
+  } else if (!unnamed_files_refused(errno)) {
+    return os_error(path.parent_path(), "cannot create a temporary file", errno);
+  }
+
+  std::string full = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(full.data());
+  if (fd < 0) return os_error(path.parent_path(), "cannot create a temporary file", errno);
+  const bool written = fill(fd, bytes, mode);
+  const int err = errno;
+  if (::close(fd) != 0 || !written) {
+    const int close_err = errno;
+    ::unlink(full.c_str());
+    return os_error(path, "cannot write", written ? close_err : err);
+  }
+  return std::filesystem::path(full).filename().string();
 }
 
 }  // namespace
@@ -34,42 +101,22 @@ Status replace_file_atomically(const std::filesystem::path& path, std::string_vi
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());  // created 0600: nobody reads a half-written file
-  if (fd < 0) return os_error(dir, "cannot create a temporary file", errno);
-  auto fail = [&](const char* what) {
-    int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return Status(os_error(path, what, err));
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return os_error(dir, "cannot open the folder", errno);
+  auto temp = write_new_file(dfd, dir / path.filename(), bytes, mode);
+  if (!temp) {
+    ::close(dfd);
+    return temp.error();
   }
-  if (::fchmod(fd, mode) != 0) return fail("cannot set the file mode");
-  if (::fsync(fd) != 0) return fail("cannot write");
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return os_error(path, "cannot write", err);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
+  if (::renameat(dfd, temp->c_str(), dfd, path.filename().c_str()) != 0) {
+    const int err = errno;
+    ::unlinkat(dfd, temp->c_str(), 0);
+    ::close(dfd);
     return os_error(path, "cannot replace the file", err);
   }
   // The rename itself is made durable by syncing the folder.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  ::fsync(dfd);
+  ::close(dfd);
   return ok_status();
 }
 

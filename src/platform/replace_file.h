@@ -11,7 +11,8 @@
 
 namespace velmar::platform {
 
-// Writes the bytes to a temporary file in the same folder, syncs it and
+// Writes the bytes to a new file in the same folder (unnamed until it is
+// whole, where the file system allows, so a kill leaves nothing), syncs it and
 // renames it over the file, so readers see the old or the new file, never a
 // part of one. An existing file keeps its mode; a new one gets new_mode.
 // Missing folders are created when make_folders is set.
