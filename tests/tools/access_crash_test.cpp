@@ -104,6 +104,22 @@ struct CrashCase {
   std::vector<std::string> change;
 };
 
+// Runs the tool's command in a child that the write-step hook kills at
+// step `kill`; true when it ended there.
+bool killed_at(int kill, const std::vector<std::string>& args) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    g_steps = 0;
+    g_kill_at = kill;
+    quiz::set_write_step_hook(kill_at_step);
+    run(args);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == kKilled;
+}
+
 TEST(AccessCrash, AKillAtAnyWriteLeavesTheOldQuizOrTheNew) {
   const CrashCase cases[] = {
       {"--add growing the access records", span(1, 100, 3), {"--add", "101", "102"}},
@@ -132,18 +148,7 @@ TEST(AccessCrash, AKillAtAnyWriteLeavesTheOldQuizOrTheNew) {
     for (int kill = 1; kill <= steps; ++kill) {
       TempFolder dir;
       auto path = dir.write("A.QIZ", before);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        g_steps = 0;
-        g_kill_at = kill;
-        quiz::set_write_step_hook(kill_at_step);
-        run(command(path, c.change));
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilled) << c.name << ": kill " << kill;
+      ASSERT_TRUE(killed_at(kill, command(path, c.change))) << c.name << ": kill " << kill;
       ++kill_points;
 
       const std::string where = std::string(c.name) + ", killed at step " + std::to_string(kill);
@@ -190,18 +195,7 @@ TEST(AccessCrash, ALockOutAfterAKilledChangeLandsInTheRolledBackQuiz) {
     platform::FileSystem files({{'C', dir.path()}}, 'C');
     auto quiz = quiz::open_quiz_file(files, "C:\\A.QIZ");
     ASSERT_TRUE(quiz.ok()) << quiz.error().message;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      g_steps = 0;
-      g_kill_at = kill;
-      quiz::set_write_step_hook(kill_at_step);
-      run(command(path, change));
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilled) << where;
+    ASSERT_TRUE(killed_at(kill, command(path, change))) << where;
     const std::string journal = quiz::journal_path(path.string());
     const bool journal_left = std::filesystem::exists(journal);
     journals_left += journal_left ? 1 : 0;
