@@ -1,14 +1,11 @@
 #include "platform/terminal_pictures.h"
 
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <ctime>
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -241,17 +238,7 @@ PictureMode TerminalPictures::probe(int out_fd, int in_fd, double timeout, bool 
     write_fully(out_fd, probe_queries(ask_size));
     std::string answers;
     const double deadline = steady_seconds() + timeout;
-    while (!has_device_attributes(answers)) {
-      const double left = deadline - steady_seconds();
-      if (left <= 0) break;
-      pollfd fd{in_fd, POLLIN, 0};
-      const int ready = ::poll(&fd, 1, static_cast<int>(std::ceil(left * 1000.0)));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
-      char buffer[512];
-      const ssize_t n = ::read(in_fd, buffer, sizeof buffer);
-      if (n > 0) answers.append(buffer, static_cast<std::size_t>(n));
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+    while (!has_device_attributes(answers) && read_some_before(in_fd, deadline, answers)) {
     }
     // Answers still due: a reply cut off at the end waits for the rest.
     answers_due_ = !has_device_attributes(answers);

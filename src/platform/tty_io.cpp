@@ -1,8 +1,10 @@
 #include "platform/tty_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <ctime>
 
 namespace velmar::platform {
@@ -22,6 +24,23 @@ bool write_fully(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool read_some_before(int fd, double deadline, std::string& bytes) {
+  for (;;) {
+    const double left = deadline - steady_seconds();
+    if (left <= 0) return false;
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::ceil(left * 1000.0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
 }
 
 }  // namespace velmar::platform
