@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/known_terminals.h"
 #include "platform/screen_diff.h"
 #include "platform/screen_writer.h"
 #include "platform/terminal_pictures.h"
@@ -22,32 +23,6 @@ namespace {
 using namespace velmar;
 using platform::PictureMode;
 using platform::PictureProtocol;
-
-platform::TerminalControls xterm_controls() {
-  platform::TerminalControls t;
-  t.cursor_address = "\x1b[%i%p1%d;%p2%dH";
-  t.column_address = "\x1b[%i%p1%dG";
-  t.row_address = "\x1b[%i%p1%dd";
-  t.right = "\x1b[%p1%dC";
-  t.left = "\x1b[%p1%dD";
-  t.left1 = "\b";
-  t.up = "\x1b[%p1%dA";
-  t.down = "\x1b[%p1%dB";
-  t.clear_to_end_of_line = "\x1b[K";
-  t.clear_to_end_of_screen = "\x1b[J";
-  t.erase_characters = "\x1b[%p1%dX";
-  t.erases_in_colour = true;
-  t.attributes_off = "\x1b(B\x1b[m";
-  t.bold = "\x1b[1m";
-  t.blink = "\x1b[5m";
-  t.reverse = "\x1b[7m";
-  t.foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-  t.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  t.auto_margins = true;
-  t.margins_off = "\x1b[?7l";
-  t.margins_on = "\x1b[?7h";
-  return t;
-}
 
 // A question screen like the demo's: a title line, the question, four
 // answers and the key list, in the question screen's colours.
@@ -113,7 +88,7 @@ void picture_round_trip(benchmark::State& state, PictureProtocol protocol) {
   const quiz::GraphicScheme scheme;
   const platform::Page question = question_page();
   const platform::Page picture_page = picture_text_page(mode, scheme);
-  platform::ScreenWriter writer(xterm_controls(), platform::ColourModel::sixteen);
+  platform::ScreenWriter writer(platform::testing::xterm_256color(), platform::ColourModel::sixteen);
   std::size_t show_bytes = 0, back_bytes = 0;
   int back_cells = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
@@ -141,7 +116,7 @@ void picture_round_trip(benchmark::State& state, PictureProtocol protocol) {
   state.counters["show_bytes"] = static_cast<double>(show_bytes);
   state.counters["back_bytes"] = static_cast<double>(back_bytes);
   state.counters["back_cells"] = back_cells;
-  platform::ScreenWriter fresh(xterm_controls(), platform::ColourModel::sixteen);
+  platform::ScreenWriter fresh(platform::testing::xterm_256color(), platform::ColourModel::sixteen);
   state.counters["full_redraw_bytes"] = static_cast<double>(fresh.update(nullptr, question).size());
 }
 
