@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -19,20 +17,6 @@
 namespace velmar::platform {
 
 namespace {
-
-// A name for the temporary file that none of the program's patterns
-// ("*.QIZ", "*.SCR", "Z*.XQZ") matches.
-std::string temporary_name() {
-  static std::atomic<unsigned> counter{0};
-  const auto mix =
-      static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (static_cast<unsigned long long>(counter++) << 24);
-  static const char digits[] = "0123456789ABCDEF";
-  std::string name = "VN";
-  for (int i = 0; i < 6; ++i) name += digits[(mix >> (4 * i)) & 0xF];
-  return name + ".$$$";
-}
 
 template <class F>
 auto retry_eintr(F f) {
@@ -104,7 +88,7 @@ Result<bool> create_named(int dir, const std::string& name, const std::string& o
   std::string temp;
   Descriptor fd;
   for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-    temp = temporary_name();
+    temp = temporary_file_name("VN", ".$$$");
     fd.reset(retry_eintr([&] {
       return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     }));

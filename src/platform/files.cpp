@@ -14,9 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -571,19 +569,6 @@ Result<std::string> FileSystem::read_text(std::string_view dos_path, std::size_t
 
 namespace {
 
-// A fresh name for the temporary copy, never matching the program's own
-// patterns ("*.QIZ", "Z*.XQZ").
-std::string temporary_name() {
-  static std::atomic<unsigned> counter{0};
-  auto mix = static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
-             static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-             (static_cast<unsigned long long>(counter++) << 20);
-  static const char digits[] = "0123456789ABCDEF";
-  std::string name = "VQ";
-  for (int i = 0; i < 6; ++i) name += digits[(mix >> (4 * i)) & 0xF];
-  return name + ".$$$";
-}
-
 Status write_all(int fd, std::string_view bytes, const std::string& object) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -610,7 +595,7 @@ Result<std::string> write_temporary(int dir, std::string_view bytes, std::option
   if (Fd fd(open_unnamed_file(dir)); fd) {
     if (Status s = fill(fd.get()); !s) return s.error();
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string temp = temporary_name();
+      std::string temp = temporary_file_name("VQ", ".$$$");
       if (link_unnamed_file(fd.get(), dir, temp) == 0) return temp;
       if (errno != EEXIST) break;
     }
@@ -622,7 +607,7 @@ Result<std::string> write_temporary(int dir, std::string_view bytes, std::option
   std::string temp;
   Fd fd;
   for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-    temp = temporary_name();
+    temp = temporary_file_name("VQ", ".$$$");
     fd = Fd(retry_eintr([&] {
       return ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     }));

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -35,19 +34,6 @@ bool fill(int fd, std::string_view bytes, mode_t mode) {
   return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
 }
 
-// A name for the new file beside the old one: hidden, and matching none of
-// the program's patterns.
-std::string temporary_name(const std::filesystem::path& path, unsigned attempt) {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  unsigned long long mix =
-      static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (static_cast<unsigned long long>(attempt) << 32);
-  std::string name = "." + path.filename().string() + ".";
-  for (int i = 0; i < 6; ++i, mix /= 36) name += digits[mix % 36];
-  return name;
-}
-
 // Writes the new file under a temporary name in dir and returns the name.
 // The file has no name at all until it is whole (unnamed_file.h), so a kill
 // while it is written leaves nothing; a file system without unnamed files
@@ -58,8 +44,8 @@ Result<std::string> write_new_file(int dir, const std::filesystem::path& path, s
   if (unnamed >= 0) {
     bool written = fill(unnamed, bytes, mode);
     const int err = errno;
-    for (unsigned attempt = 0; written && attempt < 100; ++attempt) {
-      std::string temp = temporary_name(path, attempt);
+    for (int attempt = 0; written && attempt < 100; ++attempt) {
+      std::string temp = temporary_file_name("." + path.filename().string() + ".", "");
       if (link_unnamed_file(unnamed, dir, temp) == 0) {
         ::close(unnamed);
         return temp;

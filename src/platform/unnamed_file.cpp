@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 
 namespace velmar::platform {
 
@@ -29,6 +31,18 @@ int link_unnamed_file(int fd, int dir_fd, const std::string& name) {
     return -1;
   }
   return ::linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH);
+}
+
+std::string temporary_file_name(std::string_view prefix, std::string_view suffix) {
+  static std::atomic<unsigned> counter{0};
+  const auto mix =
+      static_cast<unsigned long long>(::getpid()) * 2654435761ULL ^
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<unsigned long long>(counter++) << 24);
+  static const char digits[] = "0123456789ABCDEF";
+  std::string name(prefix);
+  for (int i = 0; i < 6; ++i) name += digits[(mix >> (4 * i)) & 0xF];
+  return name.append(suffix);
 }
 
 }  // namespace velmar::platform

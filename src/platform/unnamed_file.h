@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velmar::platform {
 
@@ -21,5 +22,10 @@ bool unnamed_files_refused(int error);
 // dir_fd. Like link(2) it never replaces a file: EEXIST when the name is
 // taken. 0, or -1 with errno set.
 int link_unnamed_file(int fd, int dir_fd, const std::string& name);
+
+// A fresh name for a temporary file: prefix, six hex digits that differ
+// from call to call and from process to process, suffix. Callers choose
+// prefix and suffix so that none of the program's patterns matches it.
+std::string temporary_file_name(std::string_view prefix, std::string_view suffix);
 
 }  // namespace velmar::platform

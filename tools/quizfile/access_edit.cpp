@@ -320,6 +320,12 @@ Error cannot_open(const std::string& path, int err) {
 
 }  // namespace
 
+std::string access_totals_line(int total, int used) {
+  if (total == 0) return "The quiz uses no access numbers.\n";
+  return std::to_string(total) + " access number" + (total == 1 ? "" : "s") + ": " +
+         std::to_string(total - used) + " unused, " + std::to_string(used) + " used\n";
+}
+
 std::string list_access_numbers(const quiz::QuizModel& model) {
   std::ostringstream out;
   int used = 0;
@@ -327,13 +333,7 @@ std::string list_access_numbers(const quiz::QuizModel& model) {
     out << magnitude(v) << (v < 0 ? "  used\n" : "  unused\n");
     if (v < 0) ++used;
   }
-  const auto total = static_cast<int>(model.access_numbers.size());
-  if (total == 0) {
-    out << "The quiz uses no access numbers.\n";
-  } else {
-    out << total << " access number" << (total == 1 ? "" : "s") << ": " << (total - used) << " unused, "
-        << used << " used\n";
-  }
+  out << access_totals_line(static_cast<int>(model.access_numbers.size()), used);
   return out.str();
 }
 

@@ -14,6 +14,9 @@ namespace velmar::tools {
 
 // "1001  unused" per number, in file order, then a count line.
 std::string list_access_numbers(const quiz::QuizModel& model);
+// The closing line of a listing: "N access numbers: U unused, V used", or
+// that the quiz uses none.
+std::string access_totals_line(int total, int used);
 
 // Makes the named numbers (all used ones when `numbers` is empty) unused
 // again in `entries`. A named number the quiz does not have is an error and

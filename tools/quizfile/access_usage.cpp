@@ -5,6 +5,7 @@
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "quizfile/access_edit.h"
 
 namespace velmar::tools {
 
@@ -58,13 +59,7 @@ std::string list_access_numbers(const quiz::QuizModel& model,
     }
     out << "\n";
   }
-  const auto total = static_cast<int>(model.access_numbers.size());
-  if (total == 0) {
-    out << "The quiz uses no access numbers.\n";
-  } else {
-    out << total << " access number" << (total == 1 ? "" : "s") << ": " << (total - used) << " unused, "
-        << used << " used\n";
-  }
+  out << access_totals_line(static_cast<int>(model.access_numbers.size()), used);
   return out.str();
 }
 

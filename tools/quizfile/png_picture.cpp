@@ -43,20 +43,13 @@ std::vector<Span> spans(int n, int m) {
   return out;
 }
 
-// Resamples to exactly width x height by area averaging.
-GreyPicture resample(const GreyPicture& p, int width, int height) {
-  if (p.width == width && p.height == height) return p;
-  const auto down = spans(p.height, height);
-  // The same width (the half-height picture) needs no pass across: every
-  // weight would be 1.
-  std::vector<double> rows;
-  if (p.width == width) {
-    rows.assign(p.grey.begin(), p.grey.end());
-  } else {
-    rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(p.height));
-  }
-  const auto across = p.width == width ? std::vector<Span>() : spans(p.width, width);
-  for (int y = 0; y < p.height && !across.empty(); ++y) {
+// The pass across: each row resampled to `width`, as exact sums. The same
+// width (the half-height picture) needs no work: every weight would be 1.
+std::vector<double> resample_across(const GreyPicture& p, int width) {
+  if (p.width == width) return {p.grey.begin(), p.grey.end()};
+  const auto across = spans(p.width, width);
+  std::vector<double> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(p.height));
+  for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Span& s = across[static_cast<std::size_t>(x)];
       double sum = 0;
@@ -65,6 +58,14 @@ GreyPicture resample(const GreyPicture& p, int width, int height) {
       rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = sum;
     }
   }
+  return rows;
+}
+
+// Resamples to exactly width x height by area averaging.
+GreyPicture resample(const GreyPicture& p, int width, int height) {
+  if (p.width == width && p.height == height) return p;
+  const auto down = spans(p.height, height);
+  const std::vector<double> rows = resample_across(p, width);
   GreyPicture out{
       width, height,
       std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
