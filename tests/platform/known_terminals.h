@@ -63,24 +63,15 @@ inline TerminalControls linux_console() {
   return t;
 }
 
-// No colours, no column or row addressing, padding already removed.
+// No colours, no column or row addressing, no erasing or inserting of
+// characters; padding already removed.
 inline TerminalControls vt100() {
-  TerminalControls t;
-  t.cursor_address = "\x1b[%i%p1%d;%p2%dH";
-  t.right = "\x1b[%p1%dC";
-  t.left = "\x1b[%p1%dD";
-  t.left1 = "\b";
-  t.up = "\x1b[%p1%dA";
-  t.down = "\x1b[%p1%dB";
-  t.clear_to_end_of_line = "\x1b[K";
-  t.clear_to_end_of_screen = "\x1b[J";
+  TerminalControls t = xterm_256color();
+  t.column_address = t.row_address = t.erase_characters = "";
+  t.erases_in_colour = false;
   t.attributes_off = "\x1b[m\x0f";
-  t.bold = "\x1b[1m";
-  t.blink = "\x1b[5m";
-  t.reverse = "\x1b[7m";
-  t.auto_margins = true;
-  t.margins_off = "\x1b[?7l";
-  t.margins_on = "\x1b[?7h";
+  t.foreground = t.background = "";
+  t.insert_on = t.insert_off = t.insert_characters = "";
   return t;
 }
 
