@@ -177,6 +177,7 @@ TEST(SourceBuild, BadSourcesNameTheLineAndTheProblem) {
       {head + "[[question]]\nkey = 'U'\ntext = 'Q? A) a'\n", "key must be one letter from A to T, or Z"},
       {head, "the quiz has no [[question]]"},
       {head + "title = \"again\"\n", "q.toml:3: not valid TOML"},
+      {head + "[[question]]\nkey = 'A'\ntext = \u00e9t\u00e9\n", "q.toml:5: not valid TOML"},
       {head + "password = \"TOOLONGPW\"\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n",
        "q.toml:3: password has 9 characters; at most 8 fit"},
       {head + "access_numbers = [5, 6, 5]\n[[question]]\nkey = 'A'\ntext = 'Q A) a'\n",
@@ -197,6 +198,21 @@ TEST(SourceBuild, BadSourcesNameTheLineAndTheProblem) {
     EXPECT_NE(model.error().message.find(c.message), std::string::npos)
         << "expected: " << c.message << "\n     got: " << model.error().message;
   }
+}
+
+// The parser skips blanks before each key and value, and after a line-ending
+// backslash in a """string"""; letters it meets there are no blanks.
+TEST(SourceBuild, AccentedLettersWhereBlanksAreSkipped) {
+  TempFolder dir;
+  const std::string source =
+      minimal("", "Q? A) a") +
+      "[[question]]\nkey = 'B'\n"
+      "text = \"\"\"Caf\u00e9 or \\\n  \u00e9clair? \\\n  \u00d1o? A) yes B) no\"\"\"\n";
+  auto model = parse_quiz_source(source, "q.toml", dir.path(), BuildOptions{});
+  ASSERT_TRUE(model.ok()) << model.error().message;
+  EXPECT_EQ(model->questions.at(1).text,
+            "Caf\x82 or \x82"
+            "clair? \xA5o? A) yes B) no");
 }
 
 TEST(SourceBuild, LineBreaksInTextsJoinIntoOneBlank) {
