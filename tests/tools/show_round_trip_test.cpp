@@ -70,7 +70,7 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   m.large = true;
   auto& h = m.header;
   h.title = "  Odd 'quiz'";
-  h.course_title = "Course \"Q\"";
+  h.course_title = "Course \"Q\" \x09\x0A\x0D";  // the pictures ○ ◙ ♪, not line breaks
   h.password_field = *quiz::scramble_password("Se cret", quiz::random_keys(random));
   h.graded_instructions = "Two  blanks@and \\ a backslash, ''' three quotes and a long line " +
                           std::string(40, '-') + " that wraps around somewhere near the end.";
@@ -82,8 +82,8 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   h.settings.fixed = {false, true, false, true, false, true, false, true, false, true, false, true};
   h.settings.question_seconds = 999;
   h.settings.graded_limit = 3;
-  m.questions.push_back(
-      question('A', std::string("Glyphs \x01\xB0\xDB and a NUL ") + '\0' + " here A) one B) two", random));
+  m.questions.push_back(question(
+      'A', std::string("Glyphs \x01\xB0\xDB \t\n\r and a NUL ") + '\0' + " here A) one B) two", random));
   m.questions.push_back(question('Z', "   Leading blanks, " + std::string(500, 'y') + " A) a", random));
   auto q3 = question('B', "Not matching A) a B) b", random);
   q3.matching_count = 5;  // disagrees with the text; kept as stored
@@ -93,7 +93,7 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   q3.shuffle_limit = ' ';
   m.questions.push_back(q3);
   m.access_numbers = {7, -8, 999999999};
-  m.documents.push_back({"A.TXT", {"", "  indented", "it's", "x '''", "", ""}, '1', 0});
+  m.documents.push_back({"A.TXT", {"", "  indented", "it's", "x '''", "\to\t", "", ""}, '1', 0});
   m.documents.push_back({"B.DOC", {std::string("nul \0 inside", 12)}, '5', 77});
   quiz::Graphic g;
   g.name = "PIC";

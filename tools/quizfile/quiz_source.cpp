@@ -106,18 +106,24 @@ class Reader {
   // A text as code page 437 bytes, with unmapped characters reported on
   // their own line.
   std::string code_page_text(const toml::node& n, std::string_view key) {
-    std::string utf8 = raw_string(n, key);
+    return converted_text(n, raw_string(n, key));
+  }
+  // `utf8` as code page 437 bytes; `n` is the value it came from.
+  std::string converted_text(const toml::node& n, const std::string& utf8) {
     auto converted = to_code_page(utf8, label_, content_line(n), options_.replaced_characters);
     if (!converted) throw SourceError(converted.error().message);
     return *converted;
   }
 
-  // A one-line text of at most `width` characters.
+  // A one-line text of at most `width` characters. Line breaks and tabs are
+  // looked for in the source's own characters: the code page's pictures ◙,
+  // ♪ and ○ share their bytes.
   std::string line_text(Fields& f, std::string_view key, std::size_t width, bool is_required) {
     const toml::node* n = is_required ? &required(f, key) : f.get(key);
     if (n == nullptr) return {};
-    std::string text = code_page_text(*n, key);
-    if (text.find_first_of("\r\n\t") != std::string::npos) fail(*n, std::string(key) + " must be one line");
+    const std::string utf8 = raw_string(*n, key);
+    if (utf8.find_first_of("\r\n\t") != std::string::npos) fail(*n, std::string(key) + " must be one line");
+    std::string text = converted_text(*n, utf8);
     if (text.size() > width) {
       fail(*n, std::string(key) + " has " + std::to_string(text.size()) + " characters; at most " +
                    std::to_string(width) + " fit");
@@ -125,9 +131,17 @@ class Reader {
     return text;
   }
 
-  // A question-markup text: line breaks join into one blank.
+  // A question-markup text: line breaks join into one blank. The join looks
+  // at the source's own line breaks and tabs, as line_text does, so it is
+  // done before the conversion; the text is first converted as it stands,
+  // so that a character the code page lacks is reported on its own line.
   std::string markup_text(const toml::node& n, std::string_view key) {
-    std::string text = join_source_lines(code_page_text(n, key));
+    const std::string utf8 = raw_string(n, key);
+    converted_text(n, utf8);
+    std::vector<std::string> noted_already;
+    auto joined = to_code_page(join_source_lines(utf8), label_, 0, &noted_already);
+    if (!joined) throw SourceError(joined.error().message);
+    std::string text = std::move(*joined);
     // Trailing blanks are the record's padding anyway.
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;

@@ -31,17 +31,23 @@ std::string rtrim(std::string s) {
   return s;
 }
 
-std::string expand_tabs(std::string_view line) {
+// A line of the source in code page 437, its tabs expanded to the next
+// multiple of 8 columns. Only the source's own tabs are expanded: the code
+// page's picture ○ shares the tab's byte.
+platform::Result<std::string> code_page_line(std::string_view utf8, std::string_view file, int number,
+                                             std::vector<std::string>* replaced) {
   std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      do out += ' ';
-      while (out.size() % 8 != 0);
-    } else {
-      out += c;
-    }
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = utf8.find('\t', from);
+    auto part = to_code_page(utf8.substr(from, tab == std::string_view::npos ? tab : tab - from), file,
+                             number, replaced);
+    if (!part) return part.error();
+    out += *part;
+    if (tab == std::string_view::npos) return out;
+    do out += ' ';
+    while (out.size() % 8 != 0);
+    from = tab + 1;
   }
-  return out;
 }
 
 }  // namespace
@@ -99,9 +105,9 @@ platform::Result<std::vector<std::string>> document_lines(std::string_view utf8,
     std::string_view raw = utf8.substr(at, end - at);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     ++number;
-    auto converted = to_code_page(raw, file, number, replaced);
+    auto converted = code_page_line(raw, file, number, replaced);
     if (!converted) return converted.error();
-    std::string line = rtrim(expand_tabs(*converted));
+    std::string line = rtrim(*converted);
     if (line.size() > kDocumentLineWidth && !wrap) {
       return Error{ErrorCode::bad_record,
                    located(file, number,
