@@ -169,5 +169,17 @@ TEST(ImportCommand, TheFormatFollowsTheExtensionUnlessGiven) {
   EXPECT_NE(nothing.err.find("no question could be imported"), std::string::npos) << nothing.err;
 }
 
+// A file saved in a single-byte character set would make a source that does
+// not build: it is refused, naming the line, before anything is written.
+TEST(ImportCommand, TextThatIsNotUtf8IsRefused) {
+  TempFolder dir;
+  const std::string txt = dir.write("q.txt", "Caf\xC3\xA9?\nA. oui\nB. caf\xE9\nANSWER: A\n").string();
+  const std::string source = (dir.path() / "q.toml").string();
+  auto r = testing::run_command({"import", txt, "-o", source});
+  EXPECT_EQ(r.code, kExitFailure);
+  EXPECT_NE(r.err.find("q.txt:3: not UTF-8 text; save the file as UTF-8"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(source));
+}
+
 }  // namespace
 }  // namespace velmar::tools

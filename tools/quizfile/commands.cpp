@@ -134,7 +134,7 @@ const char* const kImportHelp =
     "// comments and the escapes \\~ \\= \\# \\{ \\} \\:. Aiken: multiple choice\n"
     "with 'ANSWER:'. What a quiz cannot hold (numeric questions, essays,\n"
     "partial weights other than 100 % and 0 %, several right answers) is\n"
-    "skipped with a warning naming its line.\n";
+    "skipped with a warning naming its line. The file must be UTF-8 text.\n";
 
 const char* const kAccessHelp =
     "Usage: velmar-quizfile access NAME.QIZ --list\n"
@@ -435,6 +435,9 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
   if (format != "GIFT" && format != "AIKEN") return usage(io, "import", "the format is gift or aiken");
   auto bytes = read_host_file(path);
   if (!bytes) return fail(io, bytes.error().message);
+  if (int line = first_line_not_utf8(*bytes))
+    return fail(io, path + ":" + std::to_string(line) +
+                        ": not UTF-8 text; save the file as UTF-8 and import it again");
   ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
   std::vector<std::string> warnings = imported.warnings;
   std::string title = std::filesystem::path(path).stem().string();

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/cp437.h"
+
 namespace velmar::tools {
 
 namespace {
@@ -329,6 +331,17 @@ ImportResult read_aiken(std::string_view text, std::string_view label) {
   }
   if (open) warn(q.line, "question skipped: it has no ANSWER: line after its answers");
   return result;
+}
+
+int first_line_not_utf8(std::string_view text) {
+  int line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    if (!platform::cp437::decode_utf8(text, i, length)) return line;
+    if (text[i] == '\n') ++line;
+    i += length;
+  }
+  return 0;
 }
 
 }  // namespace velmar::tools

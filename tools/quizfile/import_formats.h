@@ -17,4 +17,8 @@ ImportResult read_gift(std::string_view text, std::string_view label);
 // Aiken: a question, its answers "A." or "A)" one a line, "ANSWER: X".
 ImportResult read_aiken(std::string_view text, std::string_view label);
 
+// Both formats are UTF-8 text: the line of the first byte that is not
+// UTF-8 (a file saved as Windows-1252, say), or 0 when there is none.
+int first_line_not_utf8(std::string_view text);
+
 }  // namespace velmar::tools
