@@ -169,6 +169,32 @@ TEST(ImportCommand, TheFormatFollowsTheExtensionUnlessGiven) {
   EXPECT_NE(nothing.err.find("no question could be imported"), std::string::npos) << nothing.err;
 }
 
+// The file's name becomes the title and a comment: whatever it holds, the
+// source builds, with the title cut to 18 of the quiz's characters.
+TEST(ImportCommand, AnyFileNameGivesASourceThatBuilds) {
+  struct Case {
+    std::string name;
+    std::string title;
+  } cases[] = {
+      {"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.gift",  // the 18th byte is inside a
+                                                                              // letter
+       "title = 'a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9'"},
+      {"\u0153\u0153\u0153\u0153\u0153\u0153\u0153\u0153\u0153\u0153.gift",
+       "title = 'oeoeoeoeoeoeoeoeoe'"},  // œ is two letters
+      {"tab\tand\x01.gift", "title = 'tab and'"},
+      {"\xFF\xFEok.gift", "title = 'ok'"},  // not UTF-8
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    const std::string gift = dir.write(c.name, "Sure? {=yes ~no}\n").string();
+    const std::string source = (dir.path() / "q.toml").string();
+    ASSERT_EQ(testing::run_command({"import", gift, "-o", source}).code, kExitOk) << c.name;
+    EXPECT_NE(TempFolder::read(source).find(c.title + "\n"), std::string::npos) << TempFolder::read(source);
+    auto built = testing::run_command({"build", source, "-o", (dir.path() / "Q.QIZ").string()});
+    EXPECT_EQ(built.code, kExitOk) << c.name << ": " << built.err;
+  }
+}
+
 // A file saved in a single-byte character set would make a source that does
 // not build: it is refused, naming the line, before anything is written.
 TEST(ImportCommand, TextThatIsNotUtf8IsRefused) {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/cp437.h"
+#include "quizfile/source_text.h"
+
 namespace velmar::tools {
 
 namespace {
@@ -26,13 +29,37 @@ std::string toml_string(std::string_view s) {
   return out + "\"";
 }
 
-// One line for the question markup: line breaks and tabs become blanks.
+// One line for the question markup: line breaks, tabs and other control
+// characters become blanks.
 std::string flat(std::string_view s) {
   std::string out;
-  for (char c : s) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+  for (unsigned char c : s) out += (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
   std::size_t b = out.find_first_not_of(' ');
   std::size_t e = out.find_last_not_of(' ');
   return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+}
+
+// `s` without the bytes that are not UTF-8 (a file name may hold any).
+std::string utf8_only(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t length = 1;
+    if (platform::cp437::decode_utf8(s, i, length)) out += s.substr(i, length);
+    i += length;
+  }
+  return out;
+}
+
+// The quiz title from the file's name: its first 18 characters as the quiz
+// will hold them (a letter the code page lacks may become two, œ as oe).
+std::string quiz_title(std::string_view name) {
+  std::vector<std::string> replaced;
+  auto code_page = to_code_page(utf8_only(flat(name)), "", 0, &replaced);
+  std::string title = code_page ? code_page->substr(0, 18) : std::string();
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  std::string out;
+  platform::cp437::append_text_utf8(out, title);
+  return out;
 }
 
 char letter(std::size_t i) { return static_cast<char>('A' + i); }
@@ -83,9 +110,9 @@ std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings
 std::string imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
                             std::vector<std::string>& warnings) {
   std::ostringstream out;
-  out << "# Imported from " << flat(std::filesystem::path(label).filename().string())
+  out << "# Imported from " << utf8_only(flat(std::filesystem::path(label).filename().string()))
       << " by velmar-quizfile import.\n";
-  out << "title = " << toml_string(flat(title).substr(0, 18)) << "\n";
+  out << "title = " << toml_string(quiz_title(title)) << "\n";
   out << "course = 'Imported'\n";
   for (const auto& q : imported.questions) {
     std::string text = markup(q, warnings, label);
