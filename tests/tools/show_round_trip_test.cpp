@@ -95,6 +95,8 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   m.access_numbers = {7, -8, 999999999};
   m.documents.push_back({"A.TXT", {"", "  indented", "it's", "x '''", "\to\t", "", ""}, '1', 0});
   m.documents.push_back({"B.DOC", {std::string("nul \0 inside", 12)}, '5', 77});
+  m.documents.push_back({"C.TXT", {}, '1', 0});  // no lines at all
+  m.documents.push_back({"D.TXT", {""}, '1', 0});
   quiz::Graphic g;
   g.name = "PIC";
   g.full_image.assign(static_cast<std::size_t>(quiz::kFullImageBytes), '\x11');

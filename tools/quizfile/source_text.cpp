@@ -97,6 +97,7 @@ platform::Result<std::vector<std::string>> document_lines(std::string_view utf8,
                                                           std::string_view file, int first_line,
                                                           std::vector<std::string>* replaced) {
   std::vector<std::string> lines;
+  if (utf8.empty()) return lines;  // no line at all, as "\n" is one empty line
   int number = first_line - 1;
   std::size_t at = 0;
   while (at <= utf8.size()) {

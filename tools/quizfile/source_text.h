@@ -25,7 +25,8 @@ platform::Result<std::string> to_code_page(std::string_view utf8, std::string_vi
 // Tabs become blanks up to the next multiple of 8 and trailing blanks go.
 // With wrap, a longer line is broken at its last blank that fits (a word
 // longer than the line is cut); without wrap it is an error naming the line.
-// A final line break does not start another line.
+// A final line break does not start another line, and an empty text has no
+// lines (a text of one line break is one empty line).
 inline constexpr std::size_t kDocumentLineWidth = 59;
 // first_line is the file line of the text's first line.
 // Characters the code page lacks are treated as by to_code_page.
