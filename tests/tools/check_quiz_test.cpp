@@ -108,6 +108,10 @@ TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
        "question 3 is a matching question, but the first question record lacks the 'X' mark"},
       {"instructions", [&](auto& m) { m.header.graded_instructions = "1@2@3@4@5@6@7"; },
        "the instructions take 7 lines; the instructions screen shows 6"},
+      {"an option's number over three digits", [&](auto& m) { m.header.time_limit = 1791; },
+       "option 11 (the quiz time limit) is 1791; the options screen shows 0 to 999"},
+      {"a negative option number", [&](auto& m) { m.header.settings.question_seconds = -5; },
+       "option 10 (the time limit per question) is -5"},
       {"access numbers used up",
        [&](auto& m) {
          m.access_numbers = {-1, -2};

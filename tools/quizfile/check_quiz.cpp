@@ -97,6 +97,21 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
   for (const auto& d : model.documents) names.documents.insert(upper_case(trim_blanks_view(d.name)));
   for (const auto& g : model.graphics) names.graphics.insert(upper_case(trim_blanks_view(g.name)));
 
+  // The options screen and the clocks show an option's number in three digits.
+  const struct {
+    int number;
+    const char* what;
+    int value;
+  } numbers[] = {{10, "the time limit per question", model.header.settings.question_seconds},
+                 {11, "the quiz time limit", model.header.time_limit},
+                 {12, "the number of selected questions", model.header.settings.graded_limit}};
+  for (const auto& o : numbers) {
+    if (o.value < 0 || o.value > 999) {
+      problems.push_back("option " + std::to_string(o.number) + " (" + o.what + ") is " +
+                         std::to_string(o.value) + "; the options screen shows 0 to 999");
+    }
+  }
+
   const int n = static_cast<int>(model.questions.size());
   // The quiz run reads a survey count of 32 as a blank when question 1 is
   // not a survey question.
