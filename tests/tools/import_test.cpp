@@ -70,7 +70,9 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
       "\n"
       "f(x)} {=a ~b}\n"
       "\n"
-      "Path? {=C:\\\\temp ~D:}\n";
+      "Path? {=C:\\\\temp ~D:}\n"
+      "\n"
+      "The sun is [ a {~planet =star]}\n";
   std::vector<std::string> warnings;
   std::string s = source_of(read_gift(gift, "q.gift"), &warnings);
   EXPECT_EQ(s.find("[[question]]"), s.rfind("[[question]]"));  // only the first is kept
@@ -81,7 +83,8 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
       "q.gift:9: multiple choice question skipped: it has 2 right answers",
       "q.gift:11: text without answers skipped",
       "q.gift:13: question skipped: its texts hold both ')' and '}'",
-      "q.gift:15: question skipped: a backslash in its texts would make it a matching question"};
+      "q.gift:15: question skipped: a backslash in its texts would make it a matching question",
+      "q.gift:17: question skipped: the quiz would find 0 answers in its text, not 2"};
   ASSERT_EQ(warnings.size(), std::size(expected)) << ::testing::PrintToString(warnings);
   for (const char* e : expected) {
     bool found = false;

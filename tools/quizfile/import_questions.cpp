@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "quizfile/question_facts.h"
 #include "quizfile/source_text.h"
 
 namespace velmar::tools {
@@ -102,6 +103,13 @@ std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings
     out += " FITB ";
     for (std::size_t i = 1; i < parts.size(); ++i) out += (i > 1 ? "*" : "") + parts[i];
   }
+  // Other marks can hide answers, such as a "[" that is not closed before
+  // them: the quiz must find the answers as written.
+  const QuestionFacts facts = question_facts(out, 'A', 'T');
+  if (facts.answer_count != static_cast<int>(shown) || facts.matching != (q.kind == ImportedKind::matching))
+    return skip("the quiz would find " + std::to_string(facts.answer_count) +
+                (facts.answer_count == 1 ? " answer" : " answers") + " in its text, not " +
+                std::to_string(shown));
   return out;
 }
 
