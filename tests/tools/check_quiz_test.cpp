@@ -112,6 +112,16 @@ TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
        "option 11 (the quiz time limit) is 1791; the options screen shows 0 to 999"},
       {"a negative option number", [&](auto& m) { m.header.settings.question_seconds = -5; },
        "option 10 (the time limit per question) is -5"},
+      {"an access number no one can type",
+       [&](auto& m) {
+         m.access_numbers = {5, 1577057294};
+       },
+       "access number 2 is 1577057294, which no student can type"},
+      {"an access number listed twice",
+       [&](auto& m) {
+         m.access_numbers = {5, 6, -5};
+       },
+       "the access number 5 is listed twice, so two students can use it"},
       {"access numbers used up",
        [&](auto& m) {
          m.access_numbers = {-1, -2};

@@ -192,7 +192,19 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
 
   if (!model.access_numbers.empty()) {
     bool any_unused = false;
-    for (auto a : model.access_numbers) any_unused = any_unused || a > 0;
+    std::set<std::int64_t> seen;
+    for (std::size_t i = 0; i < model.access_numbers.size(); ++i) {
+      const std::int64_t a = model.access_numbers[i];
+      any_unused = any_unused || a > 0;
+      if (a > 999999999 || a < -999999999) {
+        problems.push_back("access number " + std::to_string(i + 1) + " is " + std::to_string(a) +
+                           ", which no student can type (at most 9 digits)");
+      } else if (a != 0 && !seen.insert(a < 0 ? -a : a).second) {
+        // Only the first is locked out when a student uses it.
+        problems.push_back("the access number " + std::to_string(a < 0 ? -a : a) +
+                           " is listed twice, so two students can use it");
+      }
+    }
     if (!any_unused)
       problems.emplace_back("every access number has been used; no student can start the quiz");
   }

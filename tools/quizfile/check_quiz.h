@@ -1,7 +1,8 @@
 // What would go wrong when students take a quiz: improper answer codes,
 // texts the formatter cannot lay out, links to documents or graphics the
 // file does not hold, a survey count that disagrees with the Z codes, option
-// numbers the options screen cannot show.
+// numbers the options screen cannot show, access numbers that admit two
+// students or none.
 #pragma once
 
 #include <optional>
