@@ -13,7 +13,7 @@ using platform::testing::TempFolder;
 
 std::string source_of(const ImportResult& r, std::vector<std::string>* warnings = nullptr) {
   std::vector<std::string> w = r.warnings;
-  std::string s = imported_source(r, "q.gift", "quiz", w);
+  std::string s = imported_source(r, "q.gift", "quiz", w).text;
   if (warnings != nullptr) *warnings = w;
   return s;
 }
@@ -170,6 +170,9 @@ TEST(ImportCommand, TheFormatFollowsTheExtensionUnlessGiven) {
   auto nothing = testing::run_command({"import", txt, "--format", "gift"});
   EXPECT_EQ(nothing.code, kExitFailure);
   EXPECT_NE(nothing.err.find("no question could be imported"), std::string::npos) << nothing.err;
+  // What counts is what was imported, not what the source text holds.
+  const std::string named = dir.write("[[question]].gift", "Just a description.\n").string();
+  EXPECT_EQ(testing::run_command({"import", named}).code, kExitFailure);
 }
 
 // The file's name becomes the title and a comment: whatever it holds, the

@@ -441,7 +441,7 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
   ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
   std::vector<std::string> warnings = imported.warnings;
   std::string title = std::filesystem::path(path).stem().string();
-  std::string source = imported_source(imported, path, title, warnings);
+  const ImportedSource source = imported_source(imported, path, title, warnings);
   // In the order of the file's lines ("FILE:LINE: ...").
   auto line_of = [&](const std::string& w) {
     return std::atoi(w.c_str() + std::min(w.size(), path.size() + 1));
@@ -449,17 +449,13 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
   std::stable_sort(warnings.begin(), warnings.end(),
                    [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
   for (const auto& w : warnings) io.err << "velmar-quizfile: warning: " << w << "\n";
-  if (source.find("[[question]]") == std::string::npos)
-    return fail(io, path + ": no question could be imported");
+  if (source.questions == 0) return fail(io, path + ": no question could be imported");
   if (a.output.empty()) {
-    io.out << source;
+    io.out << source.text;
   } else {
-    if (auto s = replace_host_file(a.output, source); !s) return fail(io, s.error().message);
-    std::size_t count = 0;
-    for (std::size_t at = source.find("[[question]]"); at != std::string::npos;
-         at = source.find("[[question]]", at + 1))
-      ++count;
-    io.out << a.output << ": " << count << (count == 1 ? " question" : " questions") << " imported\n";
+    if (auto s = replace_host_file(a.output, source.text); !s) return fail(io, s.error().message);
+    io.out << a.output << ": " << source.questions << (source.questions == 1 ? " question" : " questions")
+           << " imported\n";
   }
   return kExitOk;
 }

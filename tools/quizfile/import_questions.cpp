@@ -115,9 +115,10 @@ std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings
 
 }  // namespace
 
-std::string imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
-                            std::vector<std::string>& warnings) {
+ImportedSource imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
+                               std::vector<std::string>& warnings) {
   std::ostringstream out;
+  int questions = 0;
   out << "# Imported from " << utf8_only(flat(std::filesystem::path(label).filename().string()))
       << " by velmar-quizfile import.\n";
   out << "title = " << toml_string(quiz_title(title)) << "\n";
@@ -125,6 +126,7 @@ std::string imported_source(const ImportResult& imported, std::string_view label
   for (const auto& q : imported.questions) {
     std::string text = markup(q, warnings, label);
     if (text.empty()) continue;
+    ++questions;
     out << "\n";
     if (!q.title.empty()) out << "# " << flat(q.title) << "\n";
     out << "[[question]]\n";
@@ -133,7 +135,7 @@ std::string imported_source(const ImportResult& imported, std::string_view label
           << "'\n";
     out << "text = " << toml_string(text) << "\n";
   }
-  return out.str();
+  return {out.str(), questions};
 }
 
 }  // namespace velmar::tools

@@ -28,12 +28,17 @@ struct ImportResult {
   std::vector<std::string> warnings;  // "LINE: what was skipped and why"
 };
 
+struct ImportedSource {
+  std::string text;   // the quiz source (UTF-8 TOML)
+  int questions = 0;  // the questions it holds
+};
+
 // `label` names the file in the warnings (its file name in the comment at
-// the top); `title` is the quiz
-// title (cut to 18 characters). Problems that would keep a question from
-// building as intended (more than 20 answers, texts that both need the
-// ")" and the "}" answer delimiter) skip it with a warning.
-std::string imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
-                            std::vector<std::string>& warnings);
+// the top); `title` is the quiz title (cut to 18 characters). Problems that
+// would keep a question from building as intended (more than 20 answers,
+// texts that both need the ")" and the "}" answer delimiter) skip it with a
+// warning.
+ImportedSource imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
+                               std::vector<std::string>& warnings);
 
 }  // namespace velmar::tools
