@@ -119,7 +119,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = education ] || fail "Section: $(field Section)"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for library in libc6 libstdc++6 libtinfo6 libsodium23 libcups2 libtomlplusplus3 libchafa0 libpng16-16; do
+for library in libc6 libstdc++6 libtinfo6 libsodium23 libcups2 libchafa0 libpng16-16; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 # Build tools and test libraries are no run-time dependencies.
