@@ -1,16 +1,14 @@
 // Fuzzes the link finder: any text gives names that are what stands between
 // a "[" and the end of the extension at the reported position.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "text/document_link.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using velmar::fuzz::check;
 
 std::string upper(std::string s) {
   for (char& c : s) {

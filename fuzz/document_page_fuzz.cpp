@@ -2,18 +2,12 @@
 // links keep their numbering within the page's twelve, each label starts
 // on the line, and the printed line keeps the line's length.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "text/document_page.h"
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using velmar::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

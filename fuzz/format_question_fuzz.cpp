@@ -3,19 +3,17 @@
 // the question text. Any input must return with the record within its
 // limits.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "platform/headless.h"
 #include "text/format_question.h"
 
 namespace {
 
-using velmar::text::FormattedQuestion;
+using velmar::fuzz::check;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using velmar::text::FormattedQuestion;
 
 void check_record(const FormattedQuestion& f, const velmar::text::AnswerOrderTable& before,
                   const velmar::text::AnswerOrderTable& after) {

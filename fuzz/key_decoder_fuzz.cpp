@@ -4,16 +4,14 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "platform/key_decoder.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using velmar::fuzz::check;
 
 // One byte that is not zero, or a zero byte and a scan code.
 void check_key(const std::string& key) {

@@ -2,21 +2,14 @@
 // or reports an error, and a picture read always gives the two images of
 // exactly the sizes a quiz stores.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "quiz_files/graphics.h"
 #include "quizfile/png_picture.h"
 
-namespace {
-
+using velmar::fuzz::check;
 using namespace velmar;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto picture = tools::read_png(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -4,31 +4,16 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "quizfile/import_formats.h"
 #include "quizfile/import_questions.h"
 #include "quizfile/quiz_source.h"
 
-namespace {
-
+using velmar::fuzz::check_ok;
 using namespace velmar;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// A result that must be good: its error, if any, is printed first.
-template <typename T>
-void check_ok(const platform::Result<T>& result) {
-  if (!result) std::fprintf(stderr, "%s\n", result.error().message.c_str());
-  check(result.ok());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);

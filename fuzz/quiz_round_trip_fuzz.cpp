@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "fuzz_checks.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/scramble.h"
 #include "quizfile/check_quiz.h"
@@ -22,19 +21,11 @@
 
 namespace {
 
+using velmar::fuzz::check;
+using velmar::fuzz::check_ok;
+
 namespace fs = std::filesystem;
 using namespace velmar;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// A result that must be good: its error, if any, is printed first.
-template <typename T>
-void check_ok(const platform::Result<T>& result) {
-  if (!result) std::fprintf(stderr, "%s\n", result.error().message.c_str());
-  check(result.ok());
-}
 
 // A folder of this process's own for the picture files a source names,
 // removed when the run ends.

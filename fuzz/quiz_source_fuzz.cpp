@@ -1,32 +1,18 @@
 // Arbitrary text as a quiz source: building it succeeds or reports an
 // error, and a quiz it builds comes back the same through show and build.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/show_source.h"
 
-namespace {
-
+using velmar::fuzz::check;
+using velmar::fuzz::check_ok;
 using namespace velmar;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// A result that must be good: its error, if any, is printed first.
-template <typename T>
-void check_ok(const platform::Result<T>& result) {
-  if (!result) std::fprintf(stderr, "%s\n", result.error().message.c_str());
-  check(result.ok());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
