@@ -104,8 +104,11 @@ std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings
     for (std::size_t i = 1; i < parts.size(); ++i) out += (i > 1 ? "*" : "") + parts[i];
   }
   // Other marks can hide answers, such as a "[" that is not closed before
-  // them: the quiz must find the answers as written.
-  const QuestionFacts facts = question_facts(out, 'A', 'T');
+  // them: the quiz, reading the text as build will store it, must find the
+  // answers as written.
+  std::vector<std::string> replaced;
+  const auto stored = to_code_page(out, "", 0, &replaced);
+  const QuestionFacts facts = question_facts(stored ? *stored : out, 'A', 'T');
   if (facts.answer_count != static_cast<int>(shown) || facts.matching != (q.kind == ImportedKind::matching))
     return skip("the quiz would find " + std::to_string(facts.answer_count) +
                 (facts.answer_count == 1 ? " answer" : " answers") + " in its text, not " +
