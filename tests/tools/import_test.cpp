@@ -72,7 +72,9 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
       "\n"
       "Path? {=C:\\\\temp ~D:}\n"
       "\n"
-      "The sun is [ a {~planet =star]}\n";
+      "The sun is [ a {~planet =star]}\n"
+      "\n" +
+      std::string(900, 'x') + "? {=yes ~no}\n";
   std::vector<std::string> warnings;
   std::string s = source_of(read_gift(gift, "q.gift"), &warnings);
   EXPECT_EQ(s.find("[[question]]"), s.rfind("[[question]]"));  // only the first is kept
@@ -84,7 +86,8 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
       "q.gift:11: text without answers skipped",
       "q.gift:13: question skipped: its texts hold both ')' and '}'",
       "q.gift:15: question skipped: a backslash in its texts would make it a matching question",
-      "q.gift:17: question skipped: the quiz would find 0 answers in its text, not 2"};
+      "q.gift:17: question skipped: the quiz would find 0 answers in its text, not 2",
+      "q.gift:19: question skipped: its text has 914 characters; a question holds at most 880"};
   ASSERT_EQ(warnings.size(), std::size(expected)) << ::testing::PrintToString(warnings);
   for (const char* e : expected) {
     bool found = false;
@@ -199,6 +202,22 @@ TEST(ImportCommand, AnyFileNameGivesASourceThatBuilds) {
     auto built = testing::run_command({"build", source, "-o", (dir.path() / "Q.QIZ").string()});
     EXPECT_EQ(built.code, kExitOk) << c.name << ": " << built.err;
   }
+}
+
+// Build takes at most 350 questions: the import stops there, saying where.
+TEST(ImportGift, AtMostAQuizfulOfQuestions) {
+  std::string gift;
+  for (int k = 1; k <= 352; ++k) gift += "Q" + std::to_string(k) + "? {=yes ~no}\n\n";
+  std::vector<std::string> warnings;
+  const ImportedSource source = imported_source(read_gift(gift, "q.gift"), "q.gift", "quiz", warnings);
+  EXPECT_EQ(source.questions, 350);
+  EXPECT_NE(source.text.find("Q350?"), std::string::npos);
+  EXPECT_EQ(source.text.find("Q351?"), std::string::npos);
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"q.gift:701: this question and the ones after it skipped: a quiz "
+                                     "holds at most 350 questions"});
+  TempFolder dir;
+  EXPECT_TRUE(parse_quiz_source(source.text, "q.toml", dir.path(), BuildOptions{}).ok());
 }
 
 // A file saved in a single-byte character set would make a source that does

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "quiz_files/quiz_layout.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/source_text.h"
 
@@ -108,6 +109,10 @@ std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings
   // answers as written.
   std::vector<std::string> replaced;
   const auto stored = to_code_page(out, "", 0, &replaced);
+  const std::size_t width = static_cast<std::size_t>(quiz::record_format(true).text_width);
+  if (stored && stored->size() > width)
+    return skip("its text has " + std::to_string(stored->size()) + " characters; a question holds at most " +
+                std::to_string(width));
   const QuestionFacts facts = question_facts(stored ? *stored : out, 'A', 'T');
   if (facts.answer_count != static_cast<int>(shown) || facts.matching != (q.kind == ImportedKind::matching))
     return skip("the quiz would find " + std::to_string(facts.answer_count) +
@@ -127,6 +132,12 @@ ImportedSource imported_source(const ImportResult& imported, std::string_view la
   out << "title = " << toml_string(quiz_title(title)) << "\n";
   out << "course = 'Imported'\n";
   for (const auto& q : imported.questions) {
+    if (questions == quiz::kMaxQuestions) {
+      warnings.push_back(std::string(label) + ":" + std::to_string(q.line) +
+                         ": this question and the ones after it skipped: a quiz holds at most " +
+                         std::to_string(quiz::kMaxQuestions) + " questions");
+      break;
+    }
     std::string text = markup(q, warnings, label);
     if (text.empty()) continue;
     ++questions;
