@@ -1,7 +1,9 @@
 // Arbitrary changes of the page, shown through the screen writer on each
-// kind of terminal it knows and played on a terminal emulator: after every
-// update the emulator shows exactly the page, the writer sends nothing the
-// terminal does not understand, and a cursor move lands where it was asked.
+// kind of terminal it knows, in each character set, and played on a
+// terminal emulator: after every update the emulator shows exactly the page
+// (lines through the terminal's line-drawing set, other characters as their
+// ASCII stand-ins, outside UTF-8), the writer sends nothing the terminal
+// does not understand, and a cursor move lands where it was asked.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -43,10 +45,20 @@ void change(Page& page, FuzzedDataProvider& input) {
   }
 }
 
+// xterm's line-drawing set, as its terminfo describes it.
+TerminalControls xterm_with_line_drawing() {
+  TerminalControls t = testing::xterm_256color();
+  t.acs_chars = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  t.acs_on = "\x1b(0";
+  t.acs_off = "\x1b(B";
+  return t;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Terminal terminals[] = {
+      {xterm_with_line_drawing(), ColourModel::sixteen, true},
       {testing::xterm_256color(), ColourModel::sixteen, true},
       {testing::xterm_256color(), ColourModel::sixteen, false},
       {testing::screen_256color(), ColourModel::sixteen, false},
@@ -60,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
   ScreenWriter writer(t.controls, t.model);
   writer.set_size(width, kRows);
+  const Charset charset = input.PickValueInArray({Charset::utf8, Charset::acs, Charset::ascii});
+  writer.set_charset(charset);
+  const LineDrawingMap lines = line_drawing_map(t.controls.acs_on.empty() ? "" : t.controls.acs_chars);
   Page page{};
   emulator.play(writer.update(nullptr, page));
   while (input.remaining_bytes() > 0) {
@@ -73,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(emulator.problems().empty());
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c)
-        check(testing::shows(emulator.at(r, c), testing::expected(page[r][c], t.model)));
+        check(testing::shows(emulator.at(r, c), testing::expected(page[r][c], t.model, charset, lines)));
     if (move) check(emulator.row() == row - 1 && emulator.col() == col - 1);
   }
   return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/screen_writer.h"
 #include "platform/terminal_style.h"
@@ -20,6 +21,7 @@ struct Shown {
   char32_t ch = U' ';
   int fg = -1, bg = -1;  // -1: the terminal's own colour
   bool bold = false, blink = false, reverse = false;
+  bool line_drawing = false;  // ch was written in the line-drawing set (ESC ( 0)
   bool operator==(const Shown&) const = default;
 };
 
@@ -71,7 +73,10 @@ class Emulator {
 
  private:
   std::size_t escape(const std::string& s, std::size_t i) {
-    if (i < s.size() && s[i] == '(') return i + 2;  // designate G0
+    if (i < s.size() && s[i] == '(') {  // designate G0: 0 line drawing, B ASCII
+      line_drawing_ = i + 1 < s.size() && s[i + 1] == '0';
+      return i + 2;
+    }
     if (i >= s.size() || s[i] != '[') {
       fail("an escape that is not a control sequence");
       return i;
@@ -173,6 +178,7 @@ class Emulator {
     }
     Shown cell = pen_;
     cell.ch = ch;
+    cell.line_drawing = line_drawing_;
     if (insert_) {
       grid_[row_].insert(grid_[row_].begin() + col_, cell);
       grid_[row_].pop_back();
@@ -210,7 +216,7 @@ class Emulator {
   bool pending_wrap_, bce_;
   std::vector<std::vector<Shown>> grid_;
   int row_ = 0, col_ = 0;
-  bool wrap_next_ = false, autowrap_ = true, insert_ = false;
+  bool wrap_next_ = false, autowrap_ = true, insert_ = false, line_drawing_ = false;
   Shown pen_;
   std::vector<std::string> problems_;
 };
@@ -220,6 +226,18 @@ class Emulator {
 inline Shown expected(const Cell& cell, ColourModel model) {
   const CellStyle s = cell_style(cell.attr, model);
   return Shown{cp437::to_unicode(cell.ch), s.fg, s.bg, s.bold, s.blink, s.reverse};
+}
+
+// The same for a terminal that takes `charset`, whose line-drawing set holds
+// what `lines` maps (line_drawing_map of its acsc).
+inline Shown expected(const Cell& cell, ColourModel model, Charset charset, const LineDrawingMap& lines) {
+  Shown want = expected(cell, model);
+  if (charset == Charset::utf8) return want;
+  const char letter = charset == Charset::acs ? line_drawing_letter(cell.ch) : '\0';
+  const char drawn = letter ? lines[static_cast<unsigned char>(letter)] : '\0';
+  want.line_drawing = drawn != '\0';
+  want.ch = static_cast<unsigned char>(drawn ? drawn : ascii_stand_in(cell.ch));
+  return want;
 }
 
 inline bool shows(const Shown& cell, const Shown& want) {
