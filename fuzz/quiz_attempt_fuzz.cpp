@@ -1,0 +1,94 @@
+// A quiz file of arbitrary bytes, taken with arbitrary keys at arbitrary
+// times on the headless console with a virtual clock: whatever the file
+// holds and whatever the student presses, the attempt runs as the program
+// would run it. It ends by itself, asks to restart or end the program, or
+// waits for a key when the keys run out; it never crashes, never reads
+// outside its memory and never spins without waiting.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "quiz/take_quiz.h"
+#include "state/error_recovery.h"
+#include "state/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velmar;
+
+// Drive C: of this process's own, with the course C:\TESTER\BIO; removed
+// when the run ends.
+struct Drive {
+  fs::path root = fs::temp_directory_path() / ("velmar-attempt-" + std::to_string(getpid()));
+  Drive() { fs::create_directories(root / "TESTER" / "BIO"); }
+  ~Drive() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+// The keys a student may press: answers, letters and digits of names and
+// numbers, and every key the screens act on.
+void add_key(platform::ScriptedKeyboard& script, FuzzedDataProvider& input) {
+  namespace scan = platform::scan;
+  static const int extended[] = {scan::f1,   scan::f2,   scan::f3,        scan::f4,     scan::f5,
+                                 scan::f6,   scan::f7,   scan::f8,        scan::f9,     scan::f10,
+                                 scan::home, scan::up,   scan::page_up,   scan::left,   scan::right,
+                                 scan::end,  scan::down, scan::page_down, scan::insert, scan::del};
+  static const char typed[] = "123456789ABCDEFYNZ \r\x1b\b\t-*";
+  if (input.ConsumeIntegralInRange(0, 15) == 0) script.after(input.ConsumeIntegralInRange(1, 4000) / 10.0);
+  if (input.ConsumeBool()) {
+    script.ext(input.PickValueInArray(extended));
+  } else {
+    script.key(std::string(1, typed[input.ConsumeIntegralInRange<std::size_t>(0, sizeof typed - 2)]));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Drive drive;
+  FuzzedDataProvider input(data, size);
+  const bool colour = input.ConsumeBool();
+  std::int16_t entry_mode = input.ConsumeBool() ? 1 : 0;
+  const int key_count = input.ConsumeIntegralInRange(0, 300);
+
+  platform::VirtualClock clock;
+  platform::ScriptedKeyboard keys{clock};
+  for (int k = 0; k < key_count; ++k) add_key(keys, input);
+  {
+    const std::string quiz = input.ConsumeRemainingBytesAsString();
+    std::ofstream(drive.root / "TESTER" / "BIO" / "CELLS.QIZ", std::ios::binary | std::ios::trunc) << quiz;
+  }
+  std::error_code ignored;
+  fs::remove(drive.root / "TESTER" / "BIO" / "CELLS.SCR", ignored);
+
+  platform::Console console;
+  platform::FileSystem files(std::map<char, fs::path>{{'C', drive.root}}, 'C');
+  if (!files.change_directory("C:\\TESTER").ok()) return 0;
+  auto printer = platform::make_printer("file:" + (drive.root / "PRINTER.OUT").string(), nullptr);
+  Program program{Io{console, keys, clock, files, *printer}};
+  ColourDisplay display = colour ? ColourDisplay::colour : ColourDisplay::monochrome;
+  program.shell.colour_display = display;
+  std::string data_drive = "C:", course = "BIO", quiz_name = "CELLS", data_dir = "\\TESTER";
+  std::int16_t fill_in = 20;
+  try {
+    quiz::take_quiz(program, display, data_drive, course, quiz_name, entry_mode, data_dir, fill_in);
+  } catch (const platform::ScriptExhausted&) {
+  } catch (const RestartProgram&) {
+  } catch (const EndProgram&) {
+  }
+  fs::remove(drive.root / "PRINTER.OUT", ignored);
+  return 0;
+}
