@@ -156,10 +156,15 @@ def garbage_from_the_browser():
         keep.wait_for(TITLE)
         fds = open_fds(server.process.pid)
         # Random bytes as keys: the program takes them, the server stays.
+        # The keys may well end the program, and the server then closes
+        # that session while they are still being sent.
         client = ws.connect(server.port)
         client.wait_for(TITLE)
-        for _ in range(50):
-            client.send(os.urandom(200))
+        try:
+            for _ in range(50):
+                client.send(os.urandom(200))
+        except (BrokenPipeError, ConnectionResetError):
+            pass
         client.close()
         # Frames the protocol forbids: a reserved opcode, a bad close.
         for frame in ({"opcode": 0x3}, {"opcode": 0x8, "payload": b"\x03"}):
