@@ -5,11 +5,9 @@
 // waits for a key when the keys run out; it never crashes, never reads
 // outside its memory and never spins without waiting.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/temp_folder.h"
 #include "quiz/take_quiz.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
@@ -26,17 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace velmar;
-
-// Drive C: of this process's own, with the course C:\TESTER\BIO; removed
-// when the run ends.
-struct Drive {
-  fs::path root = fs::temp_directory_path() / ("velmar-attempt-" + std::to_string(getpid()));
-  Drive() { fs::create_directories(root / "TESTER" / "BIO"); }
-  ~Drive() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-};
 
 // The keys a student may press: answers, letters and digits of names and
 // numbers, and every key the screens act on.
@@ -58,7 +46,7 @@ void add_key(platform::ScriptedKeyboard& script, FuzzedDataProvider& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Drive drive;
+  static const platform::testing::TempFolder drive;  // C:, with the course C:\TESTER\BIO
   FuzzedDataProvider input(data, size);
   const bool colour = input.ConsumeBool();
   std::int16_t entry_mode = input.ConsumeBool() ? 1 : 0;
@@ -67,17 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::VirtualClock clock;
   platform::ScriptedKeyboard keys{clock};
   for (int k = 0; k < key_count; ++k) add_key(keys, input);
-  {
-    const std::string quiz = input.ConsumeRemainingBytesAsString();
-    std::ofstream(drive.root / "TESTER" / "BIO" / "CELLS.QIZ", std::ios::binary | std::ios::trunc) << quiz;
-  }
+  drive.write("TESTER/BIO/CELLS.QIZ", input.ConsumeRemainingBytesAsString());
   std::error_code ignored;
-  fs::remove(drive.root / "TESTER" / "BIO" / "CELLS.SCR", ignored);
+  fs::remove(drive / "TESTER/BIO/CELLS.SCR", ignored);
 
   platform::Console console;
-  platform::FileSystem files(std::map<char, fs::path>{{'C', drive.root}}, 'C');
+  platform::FileSystem files(std::map<char, fs::path>{{'C', drive.path()}}, 'C');
   if (!files.change_directory("C:\\TESTER").ok()) return 0;
-  auto printer = platform::make_printer("file:" + (drive.root / "PRINTER.OUT").string(), nullptr);
+  auto printer = platform::make_printer("file:" + (drive / "PRINTER.OUT").string(), nullptr);
   Program program{Io{console, keys, clock, files, *printer}};
   ColourDisplay display = colour ? ColourDisplay::colour : ColourDisplay::monochrome;
   program.shell.colour_display = display;
@@ -89,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RestartProgram&) {
   } catch (const EndProgram&) {
   }
-  fs::remove(drive.root / "PRINTER.OUT", ignored);
+  fs::remove(drive / "PRINTER.OUT", ignored);
   return 0;
 }

@@ -45,20 +45,11 @@ void change(Page& page, FuzzedDataProvider& input) {
   }
 }
 
-// xterm's line-drawing set, as its terminfo describes it.
-TerminalControls xterm_with_line_drawing() {
-  TerminalControls t = testing::xterm_256color();
-  t.acs_chars = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  t.acs_on = "\x1b(0";
-  t.acs_off = "\x1b(B";
-  return t;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Terminal terminals[] = {
-      {xterm_with_line_drawing(), ColourModel::sixteen, true},
+      {testing::xterm_with_line_drawing(), ColourModel::sixteen, true},
       {testing::xterm_256color(), ColourModel::sixteen, true},
       {testing::xterm_256color(), ColourModel::sixteen, false},
       {testing::screen_256color(), ColourModel::sixteen, false},

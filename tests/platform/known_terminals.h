@@ -35,6 +35,15 @@ inline TerminalControls xterm_256color() {
   return t;
 }
 
+// xterm with its line-drawing set, as its terminfo describes it.
+inline TerminalControls xterm_with_line_drawing() {
+  TerminalControls t = xterm_256color();
+  t.acs_chars = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  t.acs_on = "\x1b(0";
+  t.acs_off = "\x1b(B";
+  return t;
+}
+
 // screen and tmux: no way to turn the wrap off, erased cells in the
 // terminal's own colours.
 inline TerminalControls screen_256color() {

@@ -8,6 +8,7 @@
 #include "quizfile/quiz_model_io.h"
 #include "quizfile/quiz_source.h"
 #include "quizfile/show_source.h"
+#include "tools/fixed_keys.h"
 #include "tools/source_fixture.h"
 
 namespace velmar::tools {
@@ -44,16 +45,6 @@ TEST(ShowRoundTrip, BuildShowBuildGivesTheSameBytes) {
   EXPECT_NE(source.find("password = 'mitosis'"), std::string::npos);
   EXPECT_NE(source.find("[[document]]\nname = 'CELL.TXT'\nreturn = 0\n"), std::string::npos);
   EXPECT_NE(source.find("C) Café \\ Lunch"), std::string::npos);
-}
-
-// Scrambling keys differ between files; everything else must come back.
-std::string with_fixed_keys(quiz::QuizModel m) {
-  for (auto& q : m.questions) q.code_field = quiz::scramble_answer_code(q.answer_code, quiz::fixed_keys());
-  m.header.password_field =
-      quiz::password_is_blank(m.header.password_field)
-          ? std::string(16, ' ')
-          : *quiz::scramble_password(quiz::unscramble_password(m.header.password_field), quiz::fixed_keys());
-  return written(m);
 }
 
 quiz::QuestionRecord question(char code, std::string text, platform::Random& random) {
@@ -108,7 +99,8 @@ TEST(ShowRoundTrip, UnusualFilesComeBackTheSame) {
   ASSERT_TRUE(original.ok()) << original.error().message;
   std::string source;
   quiz::QuizModel again = rebuilt(file, &source);
-  EXPECT_EQ(with_fixed_keys(again), with_fixed_keys(*original)) << source;
+  // Scrambling keys differ between files; everything else must come back.
+  EXPECT_EQ(written(testing::with_fixed_keys(again)), written(testing::with_fixed_keys(*original))) << source;
 }
 
 }  // namespace
