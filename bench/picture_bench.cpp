@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/known_terminals.h"
-#include "platform/screen_diff.h"
-#include "platform/screen_writer.h"
-#include "platform/terminal_pictures.h"
+#include "platform/terminal/known_terminals.h"
+#include "platform/terminal/screen_diff.h"
+#include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminal_pictures.h"
 #include "quiz/graphic_screen.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/create_whole.h"
+#include "platform/files/create_whole.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"
 #include "quiz_files/graphics.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/temp_folder.h"
 #include "quiz/take_quiz.h"
 #include "state/error_recovery.h"

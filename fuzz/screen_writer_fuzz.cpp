@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "fuzz_checks.h"
-#include "platform/known_terminals.h"
-#include "platform/screen_writer.h"
-#include "platform/terminal_emulator.h"
+#include "platform/terminal/known_terminals.h"
+#include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminal_emulator.h"
 
 using velmar::fuzz::check;
 using namespace velmar::platform;

@@ -9,6 +9,15 @@ depends on, directly or through others. Anything else (an include of a layer
 above, or of a sibling it does not depend on) is an upward edge. The
 dependencies themselves must not form a cycle.
 
+A layer may keep its files in sub-folders, its rooms (platform/terminal,
+platform/files, ...). Rooms include each other freely, but not in a loop,
+so that each room can be read from the ones it stands on. An include that
+climbs out of its folder with "../" is refused outright: it would reach a
+layer above past the include roots of the build, which only know paths
+from a layer's name down ("platform/terminal/terminal.h").
+
+The build runs this check before it compiles anything (CMakeLists.txt).
+
 Usage: scripts/check_layers.py [--quiet]   (exit status 1 on a fault)
 """
 
@@ -77,6 +86,22 @@ def folder_of_include(source, included):
     return parts[0] if len(parts) > 1 else None
 
 
+def room_of(path):
+    """(layer, room) of a file or folder below src/; room None for the layer's root."""
+    parts = path.relative_to(SRC).parts
+    if len(parts) < 2:
+        return None, None
+    return parts[0], (parts[1] if len(parts) > 2 else None)
+
+
+def room_cycle(edges):
+    """A cycle among the rooms of one layer, as a list, or None."""
+    graph = {}
+    for (layer, source, target) in edges:
+        graph.setdefault((layer, source), []).append((layer, target))
+    return find_cycle({k: v for k, v in graph.items()}) if graph else None
+
+
 def main():
     quiet = "--quiet" in sys.argv[1:]
     layers = read_layers()
@@ -86,13 +111,23 @@ def main():
         faults.append("the layers depend on each other in a cycle: " + " -> ".join(cycle))
 
     edges = Counter()
+    room_edges = Counter()
     for source in sorted(SRC.rglob("*")):
         if source.suffix not in (".h", ".cpp"):
             continue
         relative = source.relative_to(SRC)
         folder = relative.parts[0] if len(relative.parts) > 1 else None
         for included in INCLUDE.findall(source.read_text(errors="replace")):
+            if included.startswith("../") or "/../" in included:
+                faults.append(f'relative include: src/{relative} includes "{included}"; '
+                              f"name the header from its layer down")
             target = folder_of_include(source, included)
+            resolved = (SRC / included).resolve()
+            if target == folder and folder is not None and resolved.exists():
+                layer, from_room = room_of(source)
+                _, to_room = room_of(resolved)
+                if from_room is not None and to_room is not None and from_room != to_room:
+                    room_edges[(layer, from_room, to_room)] += 1
             if target is None or target == folder:
                 continue
             edges[(folder or "main", target)] += 1
@@ -104,10 +139,18 @@ def main():
                 faults.append(f'upward include: src/{relative} includes "{included}", '
                               f"but layer {folder} does not depend on {target}")
 
+    cycle = room_cycle(room_edges)
+    if cycle:
+        faults.append("the rooms of a layer include each other in a cycle: " +
+                      " -> ".join(f"{layer}/{room}" for layer, room in cycle))
+
     if not quiet:
         print("include edges between the folders of src/ (files including, count):")
         for (source, target), count in sorted(edges.items()):
             print(f"  {source:>10} -> {target:<10} {count}")
+        print("include edges between the rooms of a layer:")
+        for (layer, source, target), count in sorted(room_edges.items()):
+            print(f"  {layer + '/' + source:>20} -> {layer + '/' + target:<20} {count}")
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pictures.h"
+#include "platform/pictures/pictures.h"
 
 namespace velmar::platform {
 

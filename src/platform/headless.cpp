@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/terminal.h"
+#include "platform/codepage/cp437.h"
+#include "platform/terminal/terminal.h"
 
 namespace velmar::platform {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_render.h"
-#include "platform/printer.h"
+#include "platform/pictures/picture_render.h"
+#include "platform/printing/printer.h"
 
 namespace velmar::platform {
 

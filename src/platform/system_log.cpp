@@ -4,7 +4,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include "platform/escaped_text.h"
+#include "platform/codepage/escaped_text.h"
 
 namespace velmar::platform {
 

@@ -1,7 +1,7 @@
 // The access-number screen: the number typed, looked up and locked out.
 #include "quiz/setup_screens.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "quiz/lock_wait.h"
 #include "state/program.h"
 #include "text/field_editor.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "platform/keyboard.h"
 
 namespace velmar::quiz {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "platform/keyboard.h"
 #include "quiz/timed_wait.h"
 #include "state/program.h"

@@ -1,7 +1,7 @@
 // Grading of choice, fill-in and matching answers, totals and percentages,
 // and the answers in the question's own order for printing and recording.
 #include "quiz/grading.h"
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "platform/keyboard.h"
 #include "state/program.h"
 #include "text/printed_numbers.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pictures.h"
+#include "platform/pictures/pictures.h"
 #include "quiz/quiz_run.h"
 
 namespace velmar {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/ascii.h"
-#include "platform/cp437.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/cp437.h"
 #include "text/printed_numbers.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz_files/quiz_paths.h"
 #include "state/error_recovery.h"
 #include "state/program.h"

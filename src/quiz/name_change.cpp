@@ -1,8 +1,8 @@
 // [F1] on a question: the student's name changed in the header.
 #include "quiz/section_run.h"
 
-#include "platform/ascii.h"
-#include "platform/closest_letter.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/closest_letter.h"
 #include "text/field_editor.h"
 
 namespace velmar::quiz {

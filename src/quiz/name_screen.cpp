@@ -1,7 +1,7 @@
 #include "quiz/name_screen.h"
 
-#include "platform/ascii.h"
-#include "platform/closest_letter.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/closest_letter.h"
 #include "quiz/page_layout_box.h"
 #include "state/program.h"
 #include "text/field_editor.h"

@@ -1,6 +1,6 @@
 #include "quiz/options_screen.h"
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz/page_layout_box.h"
 #include "state/program.h"
 #include "text/field_editor.h"

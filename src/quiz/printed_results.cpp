@@ -1,6 +1,6 @@
 #include "quiz/printed_results.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "quiz/grading.h"
 #include "state/error_recovery.h"
 #include "state/failure_log.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "quiz/grading.h"
 #include "text/printed_numbers.h"
 #include "ui/printer_setup.h"

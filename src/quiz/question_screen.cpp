@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz/legend.h"
 #include "state/program.h"
 #include "text/document_link.h"

@@ -2,7 +2,7 @@
 // note, the student's answer and the correct answer.
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz/legend.h"
 #include "quiz/question_screen.h"
 #include "quiz/section_runner.h"

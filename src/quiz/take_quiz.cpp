@@ -6,9 +6,9 @@
 #include <csignal>
 #include <vector>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "quiz/after_quiz_menu.h"
 #include "quiz/graded_order.h"
 #include "quiz/grading.h"

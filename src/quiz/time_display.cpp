@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "state/program.h"
 #include "text/printed_numbers.h"
 #include "ui/screen_colours.h"

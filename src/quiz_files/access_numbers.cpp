@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "platform/ascii.h"
-#include "platform/escaped_text.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/escaped_text.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"

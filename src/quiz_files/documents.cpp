@@ -1,8 +1,8 @@
 // The document directory and reading the documents' lines.
 #include "quiz_files/documents.h"
 
-#include "platform/ascii.h"
-#include "platform/escaped_text.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/escaped_text.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/host_error.h"
+#include "platform/files/host_error.h"
 
 namespace velmar::quiz {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/result.h"
 
 namespace velmar::quiz {

@@ -1,7 +1,7 @@
 // The graphics directory and reading the images after it.
 #include "quiz_files/graphics.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
 

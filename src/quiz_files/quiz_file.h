@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/result.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"

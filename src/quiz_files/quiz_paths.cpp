@@ -1,8 +1,8 @@
 // The paths of a quiz's files.
 #include "quiz_files/quiz_paths.h"
 
-#include "platform/ascii.h"
-#include "platform/escaped_text.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/escaped_text.h"
 
 namespace velmar::quiz {
 

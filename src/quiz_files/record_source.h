@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/result.h"
 
 namespace velmar::quiz {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <numeric>
 
-#include "platform/ascii.h"
-#include "platform/closest_letter.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/closest_letter.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_layout.h"
 

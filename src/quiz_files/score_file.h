@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/create_whole.h"
-#include "platform/files.h"
+#include "platform/files/create_whole.h"
+#include "platform/files/file_system.h"
 #include "platform/result.h"
 #include "quiz_files/record_source.h"
 

@@ -1,7 +1,7 @@
 // The scrambled quiz password and answer codes: pairs of (key, key XOR character).
 #include "quiz_files/scramble.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "quiz_files/quiz_bytes.h"
 
 namespace velmar::quiz {

@@ -8,9 +8,9 @@
 
 #include <toml++/toml.h>
 
-#include "platform/ascii.h"
-#include "platform/host_error.h"
-#include "platform/replace_file.h"
+#include "platform/codepage/ascii.h"
+#include "platform/files/host_error.h"
+#include "platform/files/replace_file.h"
 
 namespace velmar::quiz {
 

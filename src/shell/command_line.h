@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ascii.h"
-#include "platform/charset.h"
+#include "platform/codepage/ascii.h"
 #include "platform/result.h"
+#include "platform/terminal/charset.h"
 
 namespace velmar {
 

@@ -1,6 +1,6 @@
 #include "shell/course_selection.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "shell/command_line.h"
 #include "shell/start_screens.h"
 #include "state/error_recovery.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "shell/command_line.h"
 
 namespace velmar::shell {

@@ -1,7 +1,7 @@
 // The title screen: VELMAR QUIZ in block letters and the line on row 25.
 #include "shell/start_screens.h"
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 

@@ -2,7 +2,7 @@
 // colour / black-and-white switch, [ENTER] to start and [ESC] to quit.
 #include "shell/start_screens.h"
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "platform/keyboard.h"
 #include "shell/command_line.h"
 #include "state/error_recovery.h"

@@ -1,6 +1,6 @@
 #include "state/failure_log.h"
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 
 namespace velmar {
 

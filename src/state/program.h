@@ -11,9 +11,9 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/system_log.h"
 
 namespace velmar {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/closest_letter.h"
+#include "platform/codepage/closest_letter.h"
 
 namespace velmar::text {
 

@@ -1,6 +1,6 @@
 #include "text/file_names.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "state/error_recovery.h"
 
 namespace velmar::text {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 
 namespace velmar::text::detail {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 

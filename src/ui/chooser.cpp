@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "text/field_editor.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "state/error_recovery.h"
 #include "text/field_editor.h"
 #include "text/printed_numbers.h"

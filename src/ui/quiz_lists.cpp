@@ -1,6 +1,6 @@
 #include "ui/quiz_lists.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "state/error_recovery.h"
 #include "text/file_names.h"
 #include "ui/chooser.h"

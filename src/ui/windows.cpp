@@ -2,7 +2,7 @@
 // both, and the masked entry field.
 #include "ui/windows.h"
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 
 namespace velmar::ui {
 

@@ -2,7 +2,7 @@
 // user switch it on and off with [TAB].
 #include "ui/windows95_screen.h"
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 

@@ -24,11 +24,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/charset.h"
+#include "platform/codepage/cp437.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/terminal/charset.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "platform/headless.h"
 
 namespace velmar::platform {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/loadable_modules.h"
-#include "platform/spooler_printer.h"
+#include "platform/printing/spooler_printer.h"
 
 namespace velmar::platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/system_log.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_run_world.h"

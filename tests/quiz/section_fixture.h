@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/headless.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "quiz/quiz_run.h"
 #include "quiz/section_runner.h"
 #include "quiz_files/question_records.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz/instructions_screen.h"
 #include "quiz/name_screen.h"
 #include "quiz/options_screen.h"

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/codepage/cp437.h"
+#include "platform/files/file_system.h"
 #include "platform/headless.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/temp_folder.h"
 #include "state/program.h"
 

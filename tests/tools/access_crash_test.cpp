@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/temp_folder.h"
 #include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_file.h"

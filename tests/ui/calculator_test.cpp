@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "platform/headless.h"
 
 namespace velmar::ui {

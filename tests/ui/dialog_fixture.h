@@ -6,9 +6,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/file_system.h"
 #include "platform/headless.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/temp_folder.h"
 #include "state/program.h"
 

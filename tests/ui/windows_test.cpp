@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "platform/headless.h"
 
 namespace velmar::ui {

@@ -9,8 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/ascii.h"
-#include "platform/escaped_text.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/escaped_text.h"
+#include "platform/files/host_error.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"
 #include "quiz_files/edit_journal.h"
@@ -312,10 +313,7 @@ Status write_added(EditedFile& file, const Layout& at, const std::vector<std::in
 Error in_file(const std::string& path, const Error& e) { return Error{e.code, path + ": " + e.message}; }
 
 Error cannot_open(const std::string& path, int err) {
-  ErrorCode code = ErrorCode::io_error;
-  if (err == ENOENT) code = ErrorCode::not_found;
-  if (err == EACCES || err == EPERM || err == EROFS) code = ErrorCode::access_denied;
-  return Error{code, path + ": cannot open the quiz file: " + std::strerror(err)};
+  return platform::host_error(path, "cannot open the quiz file", err);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/ascii.h"
-#include "platform/cp437.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/cp437.h"
 #include "quizfile/access_edit.h"
 
 namespace velmar::tools {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "text/document_link.h"
 
 namespace velmar::tools {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/ascii.h"
-#include "platform/escaped_text.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/escaped_text.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/check_links.h"

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <random>
 
-#include "platform/ascii.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/cp437.h"
+#include "platform/files/file_system.h"
 #include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"

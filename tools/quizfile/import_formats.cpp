@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 
 namespace velmar::tools {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz_files/quiz_layout.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/source_text.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ascii.h"
-#include "platform/cp437.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/cp437.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/report_text.h"
 

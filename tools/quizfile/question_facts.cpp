@@ -1,6 +1,6 @@
 #include "quizfile/question_facts.h"
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "platform/headless.h"
 
 namespace velmar::tools {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ascii.h"
-#include "platform/host_error.h"
-#include "platform/replace_file.h"
+#include "platform/codepage/ascii.h"
+#include "platform/files/host_error.h"
+#include "platform/files/replace_file.h"
 #include "quiz_files/graphics.h"
 #include "quiz_files/record_source.h"
 

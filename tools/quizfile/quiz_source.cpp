@@ -7,7 +7,7 @@
 
 #include <toml++/toml.h>
 
-#include "platform/ascii.h"
+#include "platform/codepage/ascii.h"
 #include "quiz_files/access_numbers.h"
 #include "quiz_files/documents.h"
 #include "quiz_files/graphics.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/ascii.h"
-#include "platform/cp437.h"
+#include "platform/codepage/ascii.h"
+#include "platform/codepage/cp437.h"
 #include "quizfile/report_text.h"
 
 namespace velmar::tools {

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/codepage/cp437.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/scramble.h"
 #include "quizfile/bitmap.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/closest_letter.h"
-#include "platform/cp437.h"
-#include "platform/escaped_text.h"
+#include "platform/codepage/closest_letter.h"
+#include "platform/codepage/cp437.h"
+#include "platform/codepage/escaped_text.h"
 
 namespace velmar::tools {
 

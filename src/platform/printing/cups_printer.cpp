@@ -1,0 +1,208 @@
+// The print spooler as printer, through libcups. Every question to the
+// server goes over a connection of its own with short time limits, so a
+// server that is missing, stopped or silent makes the printer "not ready"
+// within a few seconds instead of hanging the program.
+#include "platform/printing/cups_printer.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <utility>
+
+#include "platform/codepage/cp437.h"
+
+namespace velmar::platform {
+
+namespace {
+
+constexpr int kConnectMilliseconds = 1500;
+constexpr double kAnswerSeconds = 2.0;
+constexpr int kStateStopped = 5;  // printer-state "stopped"
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+
+// No waiting beyond the time limit: the request fails.
+int give_up(http_t* /*http*/, void* /*data*/) { return 0; }
+
+// Never ask anyone for a password: the terminal belongs to the quiz screen.
+const char* no_password(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/,
+                        const char* /*resource*/, void* /*data*/) {
+  return nullptr;
+}
+
+Connection connect_server() {
+  static const bool quiet = [] {
+    cupsSetPasswordCB2(no_password, nullptr);
+    return true;
+  }();
+  (void)quiet;
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectMilliseconds, nullptr);
+  if (http != nullptr) httpSetTimeout(http, kAnswerSeconds, give_up, nullptr);
+  return Connection(http);
+}
+
+Error spooler_failure(const std::string& what, const std::string& doing) {
+  const char* reason = cupsLastErrorString();
+  return Error{
+      ErrorCode::device_error,
+      what + ": " + doing + (reason != nullptr && *reason != '\0' ? std::string(": ") + reason : "")};
+}
+
+std::string printer_uri(const std::string& name) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
+  return uri;
+}
+
+// The destination's name: `destination`, or the server's default.
+std::string resolve(http_t* http, const std::string& destination) {
+  if (!destination.empty()) return destination;
+  Ipp answer(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+  if (!answer) return {};
+  ipp_attribute_t* name = ippFindAttribute(answer.get(), "printer-name", IPP_TAG_NAME);
+  const char* text = name != nullptr ? ippGetString(name, 0, nullptr) : nullptr;
+  return text != nullptr ? text : "";
+}
+
+class CupsPrinter final : public Printer {
+ public:
+  explicit CupsPrinter(std::string destination) : destination_(std::move(destination)) {}
+  ~CupsPrinter() override { close(); }
+
+  int status() override {
+    Connection http = connect_server();
+    if (!http) return kPrinterNotReady;
+    const std::string name = resolve(http.get(), destination_);
+    if (name.empty()) return kPrinterNotReady;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri(name).c_str());
+    static const char* const kWanted[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+    Ipp answer(cupsDoRequest(http.get(), request, "/"));
+    if (!answer || ippGetStatusCode(answer.get()) > IPP_STATUS_OK_CONFLICTING) return kPrinterNotReady;
+    ipp_attribute_t* state = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM);
+    ipp_attribute_t* accepting = ippFindAttribute(answer.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (state == nullptr || ippGetInteger(state, 0) == kStateStopped) return kPrinterNotReady;
+    if (accepting == nullptr || ippGetBoolean(accepting, 0) == 0) return kPrinterNotReady;
+    return kPrinterReady;
+  }
+
+  Status start(std::string_view title) override {
+    if (printing_ && !sent_.empty()) {
+      close();
+    } else {
+      abandon();  // nothing printed yet: a start tried again, say
+    }
+    title_ = cp437::to_utf8(title);
+    sent_.clear();
+    printing_ = true;
+    return open_job();
+  }
+
+  Status write(std::string_view bytes) override {
+    if (!printing_) return Error{ErrorCode::device_error, describe() + ": no printout started"};
+    std::string text = printer_text_to_utf8(bytes);
+    if (!job_) {
+      if (Status reopened = open_job(); !reopened.ok()) return reopened;
+    }
+    if (Status sent = send(text); !sent.ok()) return sent;
+    sent_ += text;
+    return ok_status();
+  }
+
+  Status finish() override {
+    if (!printing_) return ok_status();
+    if (!job_) {
+      if (Status reopened = open_job(); !reopened.ok()) return reopened;
+    }
+    ipp_status_t done = cupsFinishDocument(job_.get(), name_.c_str());
+    if (done > IPP_STATUS_OK_CONFLICTING) {
+      Error failed = spooler_failure(describe(), "the job could not be finished");
+      drop_job();
+      return failed;
+    }
+    job_.reset();
+    job_id_ = 0;
+    printing_ = false;
+    sent_.clear();
+    return ok_status();
+  }
+
+  void abandon() override {
+    drop_job();
+    printing_ = false;
+    sent_.clear();
+  }
+
+  bool printing() const override { return printing_; }
+  std::string describe() const override { return destination_.empty() ? "lp" : "lp:" + destination_; }
+
+ private:
+  // Creates the job and opens its document, then sends again what the
+  // printout already holds (after a failure the earlier job is cancelled, so
+  // this one carries the whole printout once).
+  Status open_job() {
+    drop_job();
+    Connection http = connect_server();
+    if (!http) return spooler_failure(describe(), "no print spooler answers");
+    name_ = resolve(http.get(), destination_);
+    if (name_.empty()) return spooler_failure(describe(), "no default destination");
+    const int id = cupsCreateJob(http.get(), name_.c_str(), title_.c_str(), 0, nullptr);
+    if (id <= 0) return spooler_failure(describe(), "the job could not be created");
+    job_id_ = id;
+    if (cupsStartDocument(http.get(), name_.c_str(), id, title_.c_str(), CUPS_FORMAT_TEXT, 1) !=
+        HTTP_STATUS_CONTINUE) {
+      job_ = std::move(http);
+      Error failed = spooler_failure(describe(), "the job could not be started");
+      drop_job();
+      return failed;
+    }
+    job_ = std::move(http);
+    if (!sent_.empty()) return send(sent_);
+    return ok_status();
+  }
+
+  Status send(const std::string& text) {
+    if (text.empty()) return ok_status();
+    if (cupsWriteRequestData(job_.get(), text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
+      Error failed = spooler_failure(describe(), "the printout could not be sent");
+      drop_job();
+      return failed;
+    }
+    return ok_status();
+  }
+
+  // Closes the job's connection and cancels the job, if any.
+  void drop_job() {
+    job_.reset();
+    if (job_id_ <= 0) return;
+    const int id = std::exchange(job_id_, 0);
+    if (Connection http = connect_server()) cupsCancelJob2(http.get(), name_.c_str(), id, 0);
+  }
+
+  const std::string destination_;
+  std::string name_;   // the destination the job goes to
+  std::string title_;  // UTF-8
+  std::string sent_;   // the printout so far, as sent (UTF-8)
+  Connection job_;     // the open document of the job, while it streams
+  int job_id_ = 0;
+  bool printing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> make_cups_printer(std::string destination) {
+  return std::make_unique<CupsPrinter>(std::move(destination));
+}
+
+}  // namespace velmar::platform

@@ -1,0 +1,529 @@
+#include "platform/terminal/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/signals.h"
+#include "platform/terminal/blink.h"
+#include "platform/terminal/screen_controls.h"
+#include "platform/terminal/tty_io.h"
+#include "platform/terminal/utf8_probe.h"
+
+// Only the real functions: the pseudo-function macros (erase, clear, move,
+// timeout...) would rewrite ordinary member calls in this file.
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+namespace velmar::platform {
+
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// More bells than this in one screen update sound like one long noise.
+constexpr unsigned long kMaxBellsAtOnce = 5;
+
+Terminal* g_open_terminal = nullptr;
+
+void close_at_exit() {
+  if (g_open_terminal) g_open_terminal->close();
+}
+
+bool window_size(int fd, int& width, int& height) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  width = ws.ws_col;
+  height = ws.ws_row;
+  return true;
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The terminal library keeps one small block for the life of the process
+// (it has no call to free it), which the leak checker would report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif
+
+Terminal::Terminal(Console& console, const TerminalOptions& options)
+    : console_(console), options_(options), decoder_(options.esc_timeout) {}
+
+Terminal::~Terminal() { close(); }
+
+std::unique_ptr<Terminal> Terminal::open(Console& console, const TerminalOptions& options,
+                                         std::string* error) {
+  if (g_open_terminal) {
+    if (error) *error = "the terminal is already in use";
+    return nullptr;
+  }
+  std::unique_ptr<Terminal> terminal(new Terminal(console, options));
+  std::string message;
+  if (!terminal->setup(&message)) {
+    terminal->close();
+    if (error) *error = message;
+    return nullptr;
+  }
+  return terminal;
+}
+
+bool Terminal::setup(std::string* error) {
+  const std::string device = options_.device.empty() ? "/dev/tty" : options_.device;
+  tty_fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty_fd_ < 0 || !isatty(tty_fd_) || tcgetattr(tty_fd_, &saved_modes_) != 0) {
+    *error =
+        "cannot use the terminal " + device + ": " + (tty_fd_ < 0 ? std::strerror(errno) : "not a terminal");
+    close_fd(tty_fd_);
+    return false;
+  }
+  open_ = true;  // from here on close() puts the saved modes back
+  // Reads go through a second, non-blocking descriptor so that output (and
+  // the shell that shares the terminal) never sees O_NONBLOCK.
+  input_fd_ = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int pipe_fds[2];
+  if (input_fd_ < 0 || pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
+  pipe_read_ = pipe_fds[0];
+  pipe_write_ = pipe_fds[1];
+  wait_fd_ = epoll_create1(EPOLL_CLOEXEC);
+  bool registered = wait_fd_ >= 0;
+  for (const int fd : {input_fd_, pipe_read_}) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    registered = registered && epoll_ctl(wait_fd_, EPOLL_CTL_ADD, fd, &event) == 0;
+  }
+  if (!registered) {
+    *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
+
+  // Handlers first. Until the terminal's description is loaded a crash only
+  // puts the modes back.
+  if (!signals::install(pipe_write_, tty_fd_, saved_modes_, {}, error)) return false;
+  g_open_terminal = this;
+  static bool exit_hook = false;
+  if (!exit_hook) exit_hook = std::atexit(close_at_exit) == 0;
+
+  const LocaleCharset locale = host_locale_charset();
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) {
+    *error = "TERM is not set";
+    return false;
+  }
+  // The description alone: every cell is drawn by the screen writer.
+  if (!load_description(term, tty_fd_)) {
+    *error = std::string("unknown terminal type \"") + term + "\"";
+    return false;
+  }
+  description_loaded_ = true;
+  screen_controls_ = screen_controls();
+  program_modes_ = program_modes(saved_modes_);
+  enter_screen();
+
+  const TerminalControls controls = terminal_controls();
+  if (controls.cursor_address.empty()) {
+    *error = std::string("the terminal type \"") + term + "\" cannot move the cursor";
+    return false;
+  }
+  model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(), tigetnum("colors"),
+                        tigetnum("pairs"));
+  writer_.emplace(controls, model_);
+  writer_->set_charset(choose_charset(controls, locale));
+
+  cursor_shape_format_ = terminal_string("Ss");
+  cursor_shape_reset_ = terminal_string("Se");
+  if (cursor_shape_format_.empty() && std::strncmp(term, "xterm", 5) == 0) {
+    // xterm has had DECSCUSR for long; older descriptions do not say so.
+    cursor_shape_format_ = "\x1b[%p1%d q";
+    cursor_shape_reset_ = "\x1b[0 q";
+  }
+  if (!cursor_shape_format_.empty() && cursor_shape_reset_.empty()) cursor_shape_reset_ = "\x1b[0 q";
+  signals::set_reset(terminal_string("sgr0") + terminal_string("cnorm") + cursor_shape_reset_ +
+                     terminal_string("rmcup"));
+
+  if (!window_size(tty_fd_, width_, height_)) {
+    width_ = std::max(tigetnum("cols"), 0);
+    height_ = std::max(tigetnum("lines"), 0);
+  }
+  resize();
+  sent_beeps_ = console_.beep_count();
+  // Asked when a quiz with pictures is loaded; the answers never become keys.
+  // A terminal that shows a query it does not know gets the screen drawn
+  // again afterwards.
+  console_.pictures().set_probe([this] {
+    const PictureMode mode = pictures_.probe(
+        tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none, charset() == Charset::utf8,
+        [this](std::string_view keys) { decoder_.feed(keys, steady_seconds()); });
+    sent_.reset();
+    return mode;
+  });
+  return true;
+}
+
+Charset Terminal::choose_charset(const TerminalControls& controls, LocaleCharset locale) {
+  if (options_.charset) return *options_.charset;
+  if (locale == LocaleCharset::utf8) return Charset::utf8;
+  if (locale == LocaleCharset::unknown) {
+    std::string typed;
+    const char* home = tiparm(controls.cursor_address.c_str(), 0, 0);
+    const auto utf8 = probe_utf8(tty_fd_, input_fd_, home ? home : "", kUtf8ProbeTimeout, &typed);
+    if (!typed.empty()) decoder_.feed(typed, steady_seconds());
+    if (utf8.value_or(false)) return Charset::utf8;
+  }
+  return Charset::acs;
+}
+
+void Terminal::close() {
+  if (!open_) return;
+  open_ = false;
+  signals::disarm();
+  console_.pictures().set_probe({});
+  if (description_loaded_) {
+    write_tty(pictures_.release());
+    leave_screen();
+    unload_description();
+    description_loaded_ = false;
+  }
+  tcsetattr(tty_fd_, TCSADRAIN, &saved_modes_);
+  signals::uninstall();
+  close_fd(wait_fd_);
+  close_fd(input_fd_);
+  close_fd(pipe_read_);
+  close_fd(pipe_write_);
+  close_fd(tty_fd_);
+  if (g_open_terminal == this) g_open_terminal = nullptr;
+}
+
+// The program's terminal modes and the alternate screen.
+void Terminal::enter_screen() {
+  tcsetattr(tty_fd_, TCSADRAIN, &program_modes_);
+  write_tty(screen_controls_.enter);
+}
+
+// The terminal as the shell had it: attributes and cursor back to normal,
+// the cursor on the bottom row (where a terminal without an alternate
+// screen goes on), the shell's modes.
+void Terminal::leave_screen() {
+  if (writer_) write_tty(writer_->attributes_off());
+  if (sent_cursor_ && !cursor_shape_reset_.empty()) write_tty(cursor_shape_reset_);
+  std::string bytes = screen_controls_.cursor_normal;
+  if (writer_ && height_ > 0) bytes += tiparm_bottom_left();
+  write_tty(bytes + screen_controls_.leave);
+  tcsetattr(tty_fd_, TCSADRAIN, &saved_modes_);
+}
+
+std::string Terminal::tiparm_bottom_left() const {
+  const std::string cup = terminal_string("cup");
+  const char* bytes = cup.empty() ? nullptr : tiparm(cup.c_str(), height_ - 1, 0);
+  return bytes ? bytes : "";
+}
+
+void Terminal::write_tty(const std::string& bytes) {
+  // A terminal that is gone takes nothing more; there is nothing else to do.
+  write_fully(tty_fd_, bytes);
+}
+
+// ---- signals ----
+
+// A stop signal that arrives while stopped stops again: take_signal and
+// suspend call each other, once for each signal byte read.
+void Terminal::take_signal(int sig) {  // NOLINT(misc-no-recursion)
+  switch (sig) {
+    case SIGWINCH: resize(); break;
+    case SIGTSTP: suspend(); break;
+    case SIGCONT: resume(); break;
+    default:
+      if (!interrupted_) interrupted_ = sig;
+      break;
+  }
+}
+
+// Called when poll said signal bytes are waiting (the same rule as
+// read_input: a short read took them all).
+void Terminal::handle_signals(bool throw_interrupts) {
+  unsigned char bytes[64];
+  for (;;) {
+    const ssize_t n = ::read(pipe_read_, bytes, sizeof bytes);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) take_signal(bytes[i]);
+    if (static_cast<std::size_t>(n) < sizeof bytes) break;
+  }
+  if (throw_interrupts && interrupted_) throw Interrupted{interrupted_};
+}
+
+// Without waiting: reads what poll says is there (one system call when
+// nothing is).
+void Terminal::take_waiting_input() {
+  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {pipe_read_, POLLIN, 0}};
+  if (::poll(fds, 2, 0) > 0) {
+    if (fds[1].revents) handle_signals(false);
+    if (fds[0].revents) read_input();
+  }
+  if (interrupted_) throw Interrupted{interrupted_};
+}
+
+void Terminal::resize() {
+  int w = width_, h = height_;
+  window_size(tty_fd_, w, h);
+  width_ = w;
+  height_ = h;
+  if (writer_) writer_->set_size(w, h);
+  sent_.reset();
+  sent_cursor_.reset();
+  notice_shown_ = false;
+}
+
+// Stop as SIGTSTP asks, with the terminal as the shell left it; on return
+// (SIGCONT) the program's modes and screen come back.
+void Terminal::suspend() {  // NOLINT(misc-no-recursion)
+  leave_screen();
+  signals::stop_process();
+  // The SIGCONT that woke us is handled here; drop its byte.
+  unsigned char bytes[64];
+  const ssize_t n = ::read(pipe_read_, bytes, sizeof bytes);
+  for (ssize_t i = 0; i < n; ++i) {
+    if (bytes[i] != SIGCONT) take_signal(bytes[i]);
+  }
+  resume();
+}
+
+// Continued (after our own stop, or a SIGSTOP from elsewhere while the shell
+// may have changed the terminal modes): set the modes again and redraw all.
+void Terminal::resume() {
+  enter_screen();
+  resize();
+}
+
+// ---- drawing ----
+
+// The notice on a cleared screen, in the terminal's own colours.
+void Terminal::draw_notice() {
+  std::string bytes = writer_->attributes_off() + screen_controls_.clear + screen_controls_.cursor_hidden;
+  const std::string cup = terminal_string("cup");
+  for (const NoticeLine& line : small_window_notice(width_, height_)) {
+    const char* move = tiparm(cup.c_str(), line.row, line.col);
+    if (move) bytes += move;
+    bytes += line.text;
+  }
+  write_tty(bytes);
+  writer_->forget();
+  notice_shown_ = true;
+  sent_.reset();
+  sent_cursor_.reset();
+}
+
+// Before a full redraw: the screen cleared with the attributes off.
+void Terminal::clear_screen() {
+  write_tty(writer_->attributes_off() + screen_controls_.clear);
+  writer_->forget();
+}
+
+void Terminal::send_cursor_shape(CursorLook look) {
+  if (cursor_shape_format_.empty() || look == CursorLook::hidden) return;
+  // DECSCUSR 1: blinking block, 3: blinking underline, like the PC's cursor.
+  const char* bytes = tiparm(cursor_shape_format_.c_str(), look == CursorLook::block ? 1 : 3);
+  if (bytes) write_tty(bytes);
+}
+
+void Terminal::present() { present_at(steady_seconds()); }
+
+// `now`: the time on the steady clock, which decides the blink phase.
+void Terminal::present_at(double now) {
+  if (!open_) return;
+  const unsigned long beeps = console_.beep_count();
+  const bool changed = !sent_ || console_.generation() != sent_generation_;
+  const bool text_shown = blink::text_shown(now);
+  if (too_small()) {
+    if (!notice_shown_) draw_notice();
+  } else if (!changed && blinking_ && text_shown != sent_text_shown_ &&
+             !pictures_.pending(console_.pictures())) {
+    // Only the blink phase changed: its bytes are ready.
+    write_tty(blink_.bytes(*writer_, text_shown));
+    sent_text_shown_ = text_shown;  // sent_ is brought up to date when the page changes
+  } else if (changed || pictures_.pending(console_.pictures())) {
+    const CursorLook look =
+        cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
+    if (sent_ && blinking_ && sent_page_phase_ != sent_text_shown_) {
+      blink_.show(*sent_, sent_text_shown_);
+      sent_page_phase_ = sent_text_shown_;
+    }
+    if (changed) {
+      std::optional<blink::Phases::Cursor> cursor;
+      if (look != CursorLook::hidden)
+        cursor = blink::Phases::Cursor{console_.cursor_row(), console_.cursor_col()};
+      blink_.set_page(console_.visible(), cursor);
+      blinking_ = blink_.any();
+    }
+    // Hidden before the cells are drawn, shown again once it is in place.
+    if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
+    const Page& page = blink_.blinking() ? blink_.page(text_shown) : console_.visible();
+    if (!sent_) {
+      clear_screen();
+      pictures_.forget();
+    } else {
+      pictures_.uncover(console_.pictures(), *sent_, page);
+    }
+    std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
+    // The picture goes over the text; the writer then no longer knows where
+    // the cursor is or which colours are set.
+    if (const std::string picture = pictures_.update(console_.pictures(), model_); !picture.empty()) {
+      bytes += picture;
+      writer_->forget();
+    }
+    // A hidden cursor stays wherever the last cell left it.
+    if (look != CursorLook::hidden) {
+      bytes += writer_->move_cursor(console_.cursor_row(), console_.cursor_col(), page);
+    }
+    write_tty(bytes);
+    sent_ = page;
+    sent_page_phase_ = text_shown;
+    if (look != sent_cursor_ && look != CursorLook::hidden) {
+      write_tty(look == CursorLook::block ? screen_controls_.cursor_very_visible
+                                          : screen_controls_.cursor_normal);
+      send_cursor_shape(look);
+    }
+    sent_cursor_ = look;
+    sent_generation_ = console_.generation();
+    sent_text_shown_ = text_shown;
+  }
+  if (beeps != sent_beeps_) {
+    std::string bells;
+    for (unsigned long n = std::min(beeps - sent_beeps_, kMaxBellsAtOnce); n > 0; --n)
+      bells += screen_controls_.bell;
+    write_tty(bells);
+    sent_beeps_ = beeps;
+  }
+}
+
+// ---- keys ----
+
+// Called when poll said input is waiting: a read that does not fill the
+// buffer took all of it, so no read ends in EAGAIN just to learn that.
+void Terminal::read_input() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      // Late answers to the picture probe are no keys.
+      decoder_.feed(pictures_.filter_input(std::string_view(buffer, static_cast<std::size_t>(n))),
+                    steady_seconds());
+      if (static_cast<std::size_t>(n) < sizeof buffer) return;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    // End of file or an I/O error: the terminal hung up.
+    if (!interrupted_) interrupted_ = SIGHUP;
+    return;
+  }
+}
+
+bool Terminal::next_key(std::string& key, double now) {
+  decoder_.expire(now);
+  if (too_small()) {
+    while (decoder_.has_key()) decoder_.pop_key();  // typed at a screen nobody sees
+    return false;
+  }
+  if (!decoder_.has_key()) return false;
+  key = decoder_.pop_key();
+  return true;
+}
+
+std::string Terminal::read_key() {
+  if (!open_) return {};
+  take_waiting_input();
+  std::string key;
+  next_key(key, steady_seconds());
+  return key;
+}
+
+namespace {
+
+// Milliseconds from `now` until `wake` for poll, rounded up so that the
+// wake-up is never early; -1 for ever.
+int timeout_ms(double now, double wake) {
+  return wake == kForever ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now) * 1000.0));
+}
+
+}  // namespace
+
+// Keys and signals that are already waiting make the first wait return at
+// once, so nothing is read before it. A wake-up that only changes the blink
+// phase costs two system calls: the wait and the write of the phase.
+std::string Terminal::wait_key(double seconds) {
+  if (!open_) return {};
+  if (interrupted_) throw Interrupted{interrupted_};
+  // A wait of no time waits for nothing below: look once here.
+  if (seconds >= 0.0 && seconds < 1e-6) take_waiting_input();
+  present();
+  double now = steady_seconds();
+  const double deadline = seconds < 0 ? kForever : now + seconds;
+  for (;;) {
+    std::string key;
+    if (next_key(key, now)) return key;
+    if (now >= deadline) return {};
+    double wake = deadline;
+    if (auto pending = decoder_.deadline()) wake = std::min(wake, *pending);
+    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
+    epoll_event events[2];
+    const int ready = epoll_wait(wait_fd_, events, 2, timeout_ms(now, wake));
+    if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
+    now = steady_seconds();
+    if (ready <= 0) {
+      present_at(now);  // the blink phase may have changed
+      continue;
+    }
+    bool input = false, signal = false;
+    for (int i = 0; i < ready; ++i) (events[i].data.fd == pipe_read_ ? signal : input) = true;
+    if (signal) {
+      handle_signals(true);
+      present();
+    }
+    if (input) {
+      read_input();
+      if (interrupted_) throw Interrupted{interrupted_};
+    }
+    now = steady_seconds();
+  }
+}
+
+void Terminal::pause(double seconds) {
+  if (!open_) return;
+  if (interrupted_) throw Interrupted{interrupted_};
+  present();
+  double now = steady_seconds();
+  const double deadline = now + std::max(0.0, seconds);
+  for (;;) {
+    if (now >= deadline) return;
+    double wake = deadline;
+    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
+    pollfd fds[1] = {{pipe_read_, POLLIN, 0}};
+    const int ready = ::poll(fds, 1, timeout_ms(now, wake));
+    if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
+    if (ready > 0) handle_signals(true);
+    now = steady_seconds();
+    present_at(now);
+  }
+}
+
+}  // namespace velmar::platform

@@ -1,0 +1,303 @@
+// The print spooler printer against a real CUPS server that the test starts
+// itself: its own configuration, spool and logs in a scratch folder and a
+// Listen on a socket there, with a cups-pdf queue whose PDFs land in the
+// scratch folder too. Skipped when cupsd is not installed or the tests do
+// not run as root (failed instead under CI, which runs as root with cupsd
+// installed by setup.sh).
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/codepage/cp437.h"
+#include "platform/printing/printer.h"
+#include "platform/signals.h"
+#include "platform/temp_folder.h"
+
+namespace velmar::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testing::TempFolder;
+
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool can_connect(const fs::path& socket_path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket_path.c_str());
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Runs a CUPS command line tool against the test's server; its output goes
+// to the server's log folder.
+int run(const std::string& command) { return std::system((command + " >>log/tools 2>&1").c_str()); }
+
+// A cupsd of the test's own, stopped when the object goes (and, through
+// PR_SET_PDEATHSIG, when the test program dies).
+class CupsServer {
+ public:
+  CupsServer() {
+    root_ = tmp_.path();
+    for (const char* dir : {"etc", "spool/tmp", "spool/pdf", "cache", "state", "log", "pdf"}) {
+      fs::create_directories(root_ / dir);
+    }
+    socket_ = root_ / "cups.sock";
+    queue_ = "velmar_test_" + std::to_string(::getpid());
+    std::ofstream(root_ / "etc/cupsd.conf") << "Listen " << socket_.string() << "\n"
+                                            << "LogLevel info\nBrowsing No\nWebInterface No\n"
+                                            << "DefaultAuthType None\nPreserveJobFiles Yes\n"
+                                            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                            << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
+                                            << "    Allow all\n  </Limit>\n</Policy>\n";
+    std::ofstream(root_ / "etc/cups-files.conf")
+        << "ServerRoot " << (root_ / "etc").string() << "\nRequestRoot " << (root_ / "spool").string()
+        << "\nTempDir " << (root_ / "spool/tmp").string() << "\nCacheDir " << (root_ / "cache").string()
+        << "\nStateDir " << (root_ / "state").string() << "\nErrorLog " << (root_ / "log/error_log").string()
+        << "\nAccessLog " << (root_ / "log/access_log").string() << "\nPageLog "
+        << (root_ / "log/page_log").string() << "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n";
+    // cups-pdf reads the settings of queue NAME (device cups-pdf:/NAME) from
+    // its fixed folder; they send the PDFs into the scratch folder.
+    pdf_conf_ = fs::path("/etc/cups") / ("cups-pdf-" + queue_ + ".conf");
+    std::ofstream(pdf_conf_) << "Out " << (root_ / "pdf").string() << "\nAnonDirName "
+                             << (root_ / "pdf").string() << "\nSpool " << (root_ / "spool/pdf").string()
+                             << "\nLog " << (root_ / "log").string() << "\nGrp root\nUserUMask 0022\n";
+
+    const Clock::time_point start = Clock::now();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      std::freopen((root_ / "log/cupsd.out").c_str(), "w", stdout);
+      std::freopen((root_ / "log/cupsd.out").c_str(), "a", stderr);
+      ::execl(kCupsd, kCupsd, "-f", "-c", (root_ / "etc/cupsd.conf").c_str(), "-s",
+              (root_ / "etc/cups-files.conf").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    while (!can_connect(socket_) && seconds_since(start) < 15) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+    cupsSetServer(socket_.c_str());
+    fs::current_path(root_);
+    const std::string ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+    ready_ = can_connect(socket_) &&
+             run("lpadmin -p " + queue_ + " -E -v cups-pdf:/" + queue_ + " -P " + ppd) == 0 &&
+             run("lpadmin -d " + queue_) == 0;
+  }
+
+  ~CupsServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    std::error_code ec;
+    fs::remove(pdf_conf_, ec);
+    fs::current_path("/", ec);
+  }
+
+  bool ready() const { return ready_; }
+  const std::string& queue() const { return queue_; }
+  const fs::path& root() const { return root_; }
+  std::string log() const { return TempFolder::read(root_ / "log/error_log"); }
+
+  // The PDF cups-pdf made of job `id`, once there (empty after `wait`).
+  fs::path pdf_of(int id, double wait) const {
+    const std::string tail = "job_" + std::to_string(id) + ".pdf";
+    const Clock::time_point start = Clock::now();
+    do {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(root_ / "pdf", ec)) {
+        if (entry.path().filename().string().ends_with(tail)) return entry.path();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (seconds_since(start) < wait);
+    return {};
+  }
+
+  // The document of job `id` as the server received it.
+  std::string document_of(int id) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "d%05d-001", id);
+    return TempFolder::read(root_ / "spool" / name);
+  }
+
+ private:
+  TempFolder tmp_;
+  fs::path root_, socket_, pdf_conf_;
+  std::string queue_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// The newest job of `queue` and its state.
+std::pair<int, ipp_jstate_t> last_job(const std::string& queue) {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  std::pair<int, ipp_jstate_t> last{0, IPP_JSTATE_PENDING};
+  for (int i = 0; i < count; ++i) {
+    if (jobs[i].id > last.first) last = {jobs[i].id, jobs[i].state};
+  }
+  cupsFreeJobs(count, jobs);
+  return last;
+}
+
+// The output of a poppler tool run on a PDF ("pdftotext FILE -").
+std::string pdf_tool(const std::string& command, const fs::path& pdf, const char* after = "") {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      ::popen((command + " '" + pdf.string() + "' " + after).c_str(), "r"), ::pclose);
+  char buffer[4096];
+  size_t n;
+  while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+  return out;
+}
+
+class CupsPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    velmar::platform::signals::ignore_write_signals();  // as the program does at its start
+    // The cups-pdf backend runs only under a cupsd started by root, and its
+    // settings live in /etc/cups.
+    if (fs::exists(kCupsd) && geteuid() == 0) server_ = new CupsServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (server_ == nullptr) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::string(ci) == "true")
+        FAIL() << kCupsd << " is not installed (scripts/setup.sh) or not run as root";
+      GTEST_SKIP() << "no print spooler to test against: " << kCupsd
+                   << " is not installed, or the tests do not run as root";
+    }
+    ASSERT_TRUE(server_->ready()) << "the test's cupsd did not start:\n" << server_->log();
+  }
+  static CupsServer* server_;
+};
+CupsServer* CupsPrinterTest::server_ = nullptr;
+
+TEST_F(CupsPrinterTest, APrintoutIsOneJobOfUtf8Text) {
+  auto printer = make_printer("lp", nullptr);  // the server's default: the test queue
+  ASSERT_EQ(printer->status(), 223);
+  const Clock::time_point start = Clock::now();
+  ASSERT_TRUE(printer->start(cp437::from_utf8("Velmar Quiz: CURIE, MARIE - BIOLOGY CELLS")).ok());
+  for (const char* piece : {"VELMAR QUIZ SCORE SLIP\r\n", "Name: CURIE, MARIE\r\n", "Quiz: BIOLOGY CELLS\r\n",
+                            "Score: 9 of 10 (90%)  \x84\x9c\r\n", "\r\nSigned: ________________\r\n"}) {
+    ASSERT_TRUE(printer->write(piece).ok());
+  }
+  ASSERT_TRUE(printer->finish().ok()) << server_->log();
+  std::cout << "handing one slip to cupsd took " << seconds_since(start) * 1000 << " ms\n";
+  EXPECT_FALSE(printer->printing());
+
+  const auto [id, state] = last_job(server_->queue());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(server_->document_of(id),
+            "VELMAR QUIZ SCORE SLIP\nName: CURIE, MARIE\nQuiz: BIOLOGY CELLS\nScore: 9 of 10 (90%)  ä£\n\n"
+            "Signed: ________________\n");
+  for (const Clock::time_point begun = Clock::now();
+       last_job(server_->queue()).second < IPP_JSTATE_CANCELED && seconds_since(begun) < 30;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(last_job(server_->queue()).second, IPP_JSTATE_COMPLETED) << server_->log();
+  const fs::path pdf = server_->pdf_of(id, 0);
+  ASSERT_FALSE(pdf.empty()) << "no PDF from cups-pdf:\n" << server_->log();
+  const std::string info = pdf_tool("pdfinfo", pdf);
+  EXPECT_NE(info.find("Title:           (Velmar Quiz: CURIE, MARIE - BIOLOGY CELLS)"), std::string::npos)
+      << info;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  // The text comes out of cups-pdf in glyph fonts that pdftotext cannot
+  // read back as letters; it still finds the six lines of the slip.
+  const std::string text = pdf_tool("pdftotext", pdf, "-");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+}
+
+TEST_F(CupsPrinterTest, AbandoningCancelsTheJob) {
+  auto printer = make_printer("lp:" + server_->queue(), nullptr);
+  ASSERT_TRUE(printer->start("half a slip").ok());
+  ASSERT_TRUE(printer->write("THE FIRST HALF\r\n").ok());
+  printer->abandon();
+  EXPECT_FALSE(printer->printing());
+  const auto [id, state] = last_job(server_->queue());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(state, IPP_JSTATE_CANCELED);
+  EXPECT_TRUE(server_->pdf_of(id, 2).empty());
+}
+
+TEST_F(CupsPrinterTest, StoppedRejectingOrMissingDestinationIsNotReady) {
+  const std::string& queue = server_->queue();
+  auto printer = make_printer("lp:" + queue, nullptr);
+  EXPECT_EQ(printer->status(), 223);
+  ASSERT_EQ(run("cupsdisable " + queue), 0);
+  EXPECT_EQ(printer->status(), 0x37);
+  ASSERT_EQ(run("cupsenable " + queue), 0);
+  EXPECT_EQ(printer->status(), 223);
+  ASSERT_EQ(run("cupsreject " + queue), 0);
+  EXPECT_EQ(printer->status(), 0x37);
+  EXPECT_FALSE(printer->start("refused").ok());
+  ASSERT_EQ(run("cupsaccept " + queue), 0);
+
+  const Clock::time_point start = Clock::now();
+  auto missing = make_printer("lp:velmar_no_such_queue", nullptr);
+  EXPECT_EQ(missing->status(), 0x37);
+  EXPECT_FALSE(missing->start("nowhere").ok());
+  EXPECT_LT(seconds_since(start), 2.0);
+}
+
+// No server at all, and a server that takes the connection but never
+// answers: not ready, within the time limits, and printing fails.
+TEST(CupsPrinterWithoutServerTest, NotReadyAndNoHang) {
+  TempFolder tmp;
+  const fs::path nobody = tmp.path() / "nobody.sock";
+  const fs::path silent = tmp.path() / "silent.sock";
+  int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", silent.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+
+  for (const auto& [server, limit] : {std::pair{nobody, 1.0}, std::pair{silent, 5.0}}) {
+    cupsSetServer(server.c_str());
+    auto printer = make_printer("lp", nullptr);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(printer->status(), 0x37) << server;
+    EXPECT_LT(seconds_since(start), limit) << server;
+    start = Clock::now();
+    EXPECT_FALSE(printer->start("slip").ok()) << server;
+    EXPECT_LT(seconds_since(start), limit) << server;
+    start = Clock::now();
+    EXPECT_FALSE(printer->write("SLIP\r\n").ok()) << server;
+    printer->abandon();
+    EXPECT_LT(seconds_since(start), limit) << server;
+  }
+  ::close(listener);
+  cupsSetServer(nullptr);
+}
+
+}  // namespace
+}  // namespace velmar::platform
