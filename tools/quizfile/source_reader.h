@@ -1,9 +1,9 @@
 // The reader of a quiz source beneath its parts (quiz_source.cpp: the quiz,
-// its options and access numbers; source_questions.cpp, source_documents.cpp,
-// source_graphics.cpp): the TOML tables, each reporting the keys nobody asked
-// for, and typed values whose errors name the source and the line. An error
-// is thrown as SourceError and becomes an Error at the reader's edge
-// (parse_quiz_source).
+// its options, page layout and access numbers; source_questions.cpp,
+// source_documents.cpp, source_graphics.cpp): the TOML tables, each
+// reporting the keys nobody asked for, and typed values whose errors name
+// the source and the line. An error is thrown as SourceError and becomes an
+// Error at the reader's edge (parse_quiz_source).
 #pragma once
 
 #include <cstddef>
