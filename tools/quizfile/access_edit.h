@@ -1,5 +1,5 @@
-// Access numbers of a quiz: listing them, giving used ones back, adding new
-// ones. Used numbers are stored negated.
+// Changing the access numbers in a quiz file in place: giving used ones
+// back, adding new ones (the edits of the list itself are access_list.h).
 #pragma once
 
 #include <cstdint>
@@ -8,27 +8,9 @@
 #include <vector>
 
 #include "platform/result.h"
-#include "quiz_files/quiz_file_writer.h"
+#include "quizfile/access_list.h"  // IWYU pragma: export
 
 namespace velmar::tools {
-
-// "1001  unused" per number, in file order, then a count line.
-std::string list_access_numbers(const quiz::QuizModel& model);
-// The closing line of a listing: "N access numbers: U unused, V used", or
-// that the quiz uses none.
-std::string access_totals_line(int total, int used);
-
-// Makes the named numbers (all used ones when `numbers` is empty) unused
-// again in `entries`. A named number the quiz does not have is an error and
-// nothing changes; the returned notes say what was done.
-platform::Result<std::vector<std::string>> restore_access_numbers(std::vector<std::int32_t>& entries,
-                                                                  const std::vector<std::int32_t>& numbers);
-
-// Appends new unused numbers (1 to 999999999, not already in the quiz, at
-// most 999 in all) to `entries`. Any bad number is an error and nothing
-// changes.
-platform::Result<std::vector<std::string>> add_access_numbers(std::vector<std::int32_t>& entries,
-                                                              const std::vector<std::int32_t>& numbers);
 
 enum class AccessChange { restore, add };
 
@@ -69,8 +51,5 @@ platform::Result<std::vector<std::string>> change_access_numbers(const std::stri
                                                                  const std::vector<std::int32_t>& numbers,
                                                                  const BeforeWrite& before_write = {},
                                                                  const std::function<void()>& on_wait = {});
-
-// A number from the command line: digits only, 1 to 999999999.
-platform::Result<std::int32_t> parse_access_argument(const std::string& text);
 
 }  // namespace velmar::tools

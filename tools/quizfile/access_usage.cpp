@@ -5,7 +5,7 @@
 
 #include "platform/codepage/ascii.h"
 #include "platform/codepage/cp437.h"
-#include "quizfile/access_edit.h"
+#include "quizfile/access_list.h"
 
 namespace velmar::tools {
 

@@ -1,5 +1,8 @@
 // The server: a libwebsockets context that serves the page and gives every
-// WebSocket connection its own quiz program on a pseudo-terminal.
+// WebSocket connection its own quiz program on a pseudo-terminal. This is
+// its loop, its signals and its shutdown; the page's files are served by
+// http_files, the WebSocket messages are socket_protocol's and the programs
+// on their terminals pty_session's.
 #pragma once
 
 #include <string>

@@ -1,0 +1,50 @@
+#include "quizfile/command_list.h"
+
+#include <ostream>
+
+#include "quizfile/check_quiz.h"
+#include "quizfile/command_support.h"
+
+namespace velmar::tools {
+
+namespace {
+
+const char* const kCheckHelp =
+    "Usage: velmar-quizfile check NAME.QIZ ...\n"
+    "\n"
+    "Reports what would go wrong when students take the quiz: improper answer\n"
+    "codes, questions or answers over 20 lines, matching tables over 68\n"
+    "columns, links to documents or graphics the file does not hold, documents\n"
+    "nested deeper than 20 levels (or in a circle), more than 12 links on a\n"
+    "19-line document page, a survey count that disagrees with the Z keys, a\n"
+    "file longer than its records need. Exits with 1 when it finds a problem.\n";
+
+}  // namespace
+
+int check_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {}, a, io, "check")) return kExitUsage;
+  if (a.help) return io.out << kCheckHelp, kExitOk;
+  if (a.positional.empty()) return usage(io, "check", "give a quiz file");
+  int result = kExitOk;
+  for (const auto& path : a.positional) {
+    std::string bytes;
+    auto model = load_quiz(path, &bytes);
+    if (!model) {
+      fail(io, model.error().message);
+      result = kExitFailure;
+      continue;
+    }
+    auto problems = check_quiz(*model);
+    if (auto extra = check_file_length(bytes)) problems.push_back(*extra);
+    for (const auto& p : problems) io.out << path << ": " << p << "\n";
+    if (problems.empty()) {
+      io.out << path << ": no problems found\n";
+    } else {
+      result = kExitFailure;
+    }
+  }
+  return result;
+}
+
+}  // namespace velmar::tools

@@ -1,0 +1,74 @@
+#include "quizfile/command_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "platform/codepage/ascii.h"
+#include "quizfile/command_support.h"
+#include "quizfile/import_formats.h"
+#include "quizfile/quiz_model_io.h"
+
+namespace velmar::tools {
+
+namespace {
+
+const char* const kImportHelp =
+    "Usage: velmar-quizfile import FILE [--format gift|aiken] [-o SOURCE.toml]\n"
+    "\n"
+    "Makes a quiz source from questions in another format (to SOURCE with -o,\n"
+    "else on the standard output); build it afterwards. The format follows\n"
+    "the file's extension (.gift: GIFT, .txt: Aiken) unless --format is given.\n"
+    "\n"
+    "GIFT: multiple choice, true/false, short answer (a fill-in question that\n"
+    "accepts each answer given), matching, ::titles:: (kept as comments),\n"
+    "// comments and the escapes \\~ \\= \\# \\{ \\} \\:. Aiken: multiple choice\n"
+    "with 'ANSWER:'. What a quiz cannot hold (numeric questions, essays,\n"
+    "partial weights other than 100 % and 0 %, several right answers) is\n"
+    "skipped with a warning naming its line. The file must be UTF-8 text.\n";
+
+}  // namespace
+
+int import_command(const std::vector<std::string>& args, CommandIo& io) {
+  Args a;
+  if (!parse_args(args, {"-o", "--format"}, a, io, "import")) return kExitUsage;
+  if (a.help) return io.out << kImportHelp, kExitOk;
+  if (a.positional.size() != 1) return usage(io, "import", "give one file to import");
+  const std::string& path = a.positional[0];
+  std::string format = platform::upper_case(a.format);
+  if (format.empty()) {
+    const std::string ext = platform::upper_case(std::filesystem::path(path).extension().string());
+    if (ext == ".GIFT") format = "GIFT";
+    if (ext == ".TXT") format = "AIKEN";
+    if (format.empty()) return usage(io, "import", "give --format gift or --format aiken");
+  }
+  if (format != "GIFT" && format != "AIKEN") return usage(io, "import", "the format is gift or aiken");
+  auto bytes = read_host_file(path);
+  if (!bytes) return fail(io, bytes.error().message);
+  if (int line = first_line_not_utf8(*bytes))
+    return fail(io, path + ":" + std::to_string(line) +
+                        ": not UTF-8 text; save the file as UTF-8 and import it again");
+  ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
+  std::vector<std::string> warnings = imported.warnings;
+  std::string title = std::filesystem::path(path).stem().string();
+  const ImportedSource source = imported_source(imported, path, title, warnings);
+  // In the order of the file's lines ("FILE:LINE: ...").
+  auto line_of = [&](const std::string& w) {
+    return std::atoi(w.c_str() + std::min(w.size(), path.size() + 1));
+  };
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
+  for (const auto& w : warnings) io.err << "velmar-quizfile: warning: " << w << "\n";
+  if (source.questions == 0) return fail(io, path + ": no question could be imported");
+  if (a.output.empty()) {
+    io.out << source.text;
+  } else {
+    if (auto s = replace_host_file(a.output, source.text); !s) return fail(io, s.error().message);
+    io.out << a.output << ": " << source.questions << (source.questions == 1 ? " question" : " questions")
+           << " imported\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace velmar::tools

@@ -1,0 +1,54 @@
+// What the commands of velmar-quizfile share: splitting their arguments,
+// the error and usage lines, and reading a quiz or score file with
+// messages that name it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+#include "quiz_files/quiz_file_writer.h"
+#include "quiz_files/score_file.h"
+#include "quizfile/commands.h"
+#include "quizfile/score_report.h"
+
+namespace velmar::tools {
+
+// One command's arguments after the command's name.
+struct Args {
+  std::vector<std::string> positional;
+  std::vector<std::string> flags;  // in order, with their values folded in for -o and --config
+  std::string output;
+  std::string config;
+  std::string pictures;
+  std::string format;
+  bool help = false;
+};
+
+// Splits the arguments of one command; -o, --config, --pictures and
+// --format (when the command knows them) take the next argument. Unknown
+// options are an error, written to io.err: false.
+bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known, Args& parsed,
+                CommandIo& io, const std::string& command);
+
+bool has_flag(const Args& a, const std::string& flag);
+
+// Writes "velmar-quizfile: MESSAGE" to io.err; kExitFailure.
+int fail(CommandIo& io, const std::string& message);
+
+// Writes the command's usage error with the pointer to its --help;
+// kExitUsage.
+int usage(CommandIo& io, const std::string& command, const std::string& message);
+
+// The quiz file's model (and its bytes, when asked); a change cut short is
+// undone first. Errors name the file, and say so when it is another kind of
+// file.
+platform::Result<quiz::QuizModel> load_quiz(const std::string& path, std::string* file_bytes = nullptr);
+
+// The score file's contents (and its bytes, when asked); errors as load_quiz's.
+platform::Result<quiz::ScoreFile> load_score_file(const std::string& path, std::string* file_bytes = nullptr);
+
+// The output form --csv or --json asks for, else the readable table.
+ScoreFormat score_format(const Args& a);
+
+}  // namespace velmar::tools
