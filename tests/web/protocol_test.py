@@ -58,6 +58,16 @@ def open_fds(pid):
     return len(os.listdir(f"/proc/{pid}/fd"))
 
 
+def wait_fds_at_most(pid, count, seconds=5):
+    """The server closes a dropped connection's socket and pty on its next
+    turns of the event loop, after the quiz program is reaped: wait for
+    that rather than counting at once."""
+    end = time.monotonic() + seconds
+    while open_fds(pid) > count and time.monotonic() < end:
+        time.sleep(0.05)
+    return open_fds(pid)
+
+
 def case(function):
     """Runs one case against a fresh server, reports it, and stops that server."""
     def run():
@@ -199,7 +209,7 @@ def garbage_from_the_browser():
         keep.wait_for("Welcome to 'Velmar Quiz'")
         keep.close()
         wait_no_children(server.process.pid)
-        check(open_fds(server.process.pid) <= fds, "file descriptors left open")
+        check(wait_fds_at_most(server.process.pid, fds) <= fds, "file descriptors left open")
 
 
 @case
@@ -218,7 +228,8 @@ def two_hundred_dropped_at_once():
         for client in clients:
             client.close()
         wait_no_children(pid)
-        check(open_fds(pid) <= fds, f"descriptors: {open_fds(pid)} now, {fds} before")
+        now = wait_fds_at_most(pid, fds)
+        check(now <= fds, f"descriptors: {now} now, {fds} before")
         server.alive()
 
 
