@@ -167,6 +167,17 @@ std::string compress_kitty(const std::string& printed) {
   return out;
 }
 
+// A true-colour canvas that draws with pixels (sixels or a kitty image), as
+// render_sixel and render_kitty take its size.
+CanvasSpec pixel_canvas(ChafaPixelMode pixel_mode, int cols, int rows, int cell_width, int cell_height) {
+  return {.pixel_mode = pixel_mode,
+          .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
+          .cols = cols,
+          .rows = rows,
+          .cell_width = cell_width,
+          .cell_height = cell_height};
+}
+
 }  // namespace
 
 int nearest_pc_colour(Rgb colour) {
@@ -223,12 +234,7 @@ std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int 
 std::string render_sixel(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height) {
   const int width = cols * cell_width;
   const int height = rows * cell_height / 6 * 6;
-  CanvasPtr canvas = draw_canvas({.pixel_mode = CHAFA_PIXEL_MODE_SIXELS,
-                                  .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
-                                  .cols = cols,
-                                  .rows = rows,
-                                  .cell_width = cell_width,
-                                  .cell_height = cell_height},
+  CanvasPtr canvas = draw_canvas(pixel_canvas(CHAFA_PIXEL_MODE_SIXELS, cols, rows, cell_width, cell_height),
                                  scaled_rgba(frame, width, height, frame_colours(frame)));
   return print_canvas(canvas.get(), 0);
 }
@@ -236,12 +242,7 @@ std::string render_sixel(const PictureFrame& frame, int cols, int rows, int cell
 std::string render_kitty(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height,
                          unsigned id) {
   const int width = cols * cell_width, height = rows * cell_height;
-  CanvasPtr canvas = draw_canvas({.pixel_mode = CHAFA_PIXEL_MODE_KITTY,
-                                  .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
-                                  .cols = cols,
-                                  .rows = rows,
-                                  .cell_width = cell_width,
-                                  .cell_height = cell_height},
+  CanvasPtr canvas = draw_canvas(pixel_canvas(CHAFA_PIXEL_MODE_KITTY, cols, rows, cell_width, cell_height),
                                  scaled_rgba(frame, width, height, frame_colours(frame)));
   return compress_kitty(print_canvas(canvas.get(), id));
 }
