@@ -1,5 +1,6 @@
 #include "quiz/name_screen.h"
 
+#include "platform/box.h"
 #include "platform/codepage/ascii.h"
 #include "platform/codepage/closest_letter.h"
 #include "quiz/page_layout_box.h"
@@ -15,8 +16,7 @@ namespace {
 
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
-constexpr int kNameRow = 8;
-constexpr int kNameColumn = 39;
+constexpr platform::Point kNameField{.row = 8, .col = 39};
 constexpr int kNameLength = 18;
 
 void draw_name_screen(platform::Console& con, ColourDisplay colour_display, const QuizRun& run) {
@@ -54,8 +54,7 @@ SetupStep ask_student_name(Program& program, ColourDisplay colour_display, QuizR
   for (;;) {
     draw_name_screen(con, colour_display, run);
     text::FieldParams params = name_field();
-    const text::FieldOptions at{.place = {.row = kNameRow, .col = kNameColumn},
-                                .colour_display = colour_display};
+    const text::FieldOptions at{.place = kNameField, .colour_display = colour_display};
     const int& key = params.key_code;  // the key that ended the last step
     for (;;) {
       text::edit_field(con, keys, text::FieldAction::edit, at, name, params);

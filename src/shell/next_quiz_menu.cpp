@@ -1,5 +1,6 @@
 #include "shell/next_quiz_menu.h"
 
+#include "platform/box.h"
 #include "state/error_recovery.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"

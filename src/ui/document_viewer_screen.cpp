@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/box.h"
 #include "platform/codepage/cp437.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"

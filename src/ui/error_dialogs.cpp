@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/box.h"
 #include "platform/codepage/cp437.h"
 #include "ui/windows.h"
 
