@@ -17,9 +17,9 @@ constexpr int kEnter = 13;
 
 void draw_access_screen(platform::Console& con, ColourDisplay colour_display, int entry_mode) {
   ui::clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 12, 10, 56, 7, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 10, .col = 12, .width = 56, .height = 7}, 1);
   con.print_at(11, 24, "Enter access number. No commas (,)");
-  ui::draw_double_box(con, 35, 12, 11, 3);
+  ui::draw_double_box(con, {.row = 12, .col = 35, .width = 11, .height = 3});
   // The field's cells in the window's colours, which the number is shown in
   // once it has been entered.
   con.print_at(13, 36, std::string(9, ' '));
@@ -44,15 +44,15 @@ Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_displ
   for (;;) {
     text::FieldParams params = access_field();
     const text::FieldOptions at{
-        .column = 36, .row = 13, .colour_display = colour_display, .number_format = picture};
+        .place = {.row = 13, .col = 36}, .colour_display = colour_display, .number_format = picture};
     std::string number;
-    int key = 0;
+    const int& key = params.key_code;  // the key that ended the last step
     for (;;) {
-      text::edit_field(con, keys, text::FieldAction::edit, at, number, key, params);
+      text::edit_field(con, keys, text::FieldAction::edit, at, number, params);
       if (key == kEsc || key == kEnter) break;
     }
     const std::string typed = platform::trim_blanks(number);
-    text::edit_field(con, keys, text::FieldAction::end, at, number, key, params);
+    text::edit_field(con, keys, text::FieldAction::end, at, number, params);
     if (key == kEsc) return SetupStep::quit;
 
     // The tool may hold the quiz file's lock for an edit: the student is told

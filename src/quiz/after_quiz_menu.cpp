@@ -23,7 +23,7 @@ void draw_menu(platform::Console& con, ColourDisplay colour_display, const std::
     con.set_colour(7, 0);
     for (int row = 13; row <= 19; ++row) con.print_at(row, 16, std::string(48, ' '));
   }
-  ui::draw_framed_window(con, colour_display, 16, 13, 48, 7, 5);
+  ui::draw_framed_window(con, colour_display, {.row = 13, .col = 16, .width = 48, .height = 7}, 5);
   con.print_at(14, 35, "Choose....");
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
     ui::set_colours(con, colour_display, enabled[i] ? 15 : 13, 5, enabled[i] ? 7 : 0, 0);

@@ -46,7 +46,7 @@ void draw_instructions(Program& program, ColourDisplay colour_display, QuizRun& 
     con.set_colour(15, 4);
     con.print_at(7, 2, " INSTRUCTIONS  ");
   }
-  ui::draw_framed_window(con, colour_display, 2, 8, 76, 8, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 8, .col = 2, .width = 76, .height = 8}, 1);
 
   // Instructions use the question markup for their line breaks; nothing in
   // them is shuffled or kept, so the formatter gets a scratch order table.
@@ -76,7 +76,7 @@ void draw_instructions(Program& program, ColourDisplay colour_display, QuizRun& 
 
 void show_standing_by(platform::Console& con, ColourDisplay colour_display) {
   ui::clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 25, 11, 30, 4, 4);
+  ui::draw_framed_window(con, colour_display, {.row = 11, .col = 25, .width = 30, .height = 4}, 4);
   con.print_at(12, 31, "Formating quiz.");
   con.print_at(13, 31, "Please stand by.");
 }
@@ -111,14 +111,14 @@ bool show_section_instructions(Program& program, ColourDisplay colour_display, Q
   if (section == Section::survey) {
     show_press_any_key(con, colour_display);
   } else {
-    ui::draw_framed_window(con, colour_display, 23, 20, 34, 3, 4);
+    ui::draw_framed_window(con, colour_display, {.row = 20, .col = 23, .width = 34, .height = 3}, 4);
     con.print_at(21, 25, " Formatting quiz, please wait.");
   }
   return true;
 }
 
 void show_press_any_key(platform::Console& con, ColourDisplay colour_display) {
-  ui::draw_framed_window(con, colour_display, 23, 20, 34, 3, 5);
+  ui::draw_framed_window(con, colour_display, {.row = 20, .col = 23, .width = 34, .height = 3}, 5);
   con.print_at(21, 25, "    Press any key to begin.   ");
   con.show_cursor(false);
   con.beep();

@@ -187,7 +187,7 @@ void draw_quit_prompt(platform::Console& con, platform::ColourDisplay colour_dis
                       std::string_view prompt) {
   use(con, legend_colours(colour_display));
   for (int row = 22; row <= 24; ++row) fill(con, row, 11, 69);
-  ui::draw_double_box(con, 11, 22, 59, 3);
+  ui::draw_double_box(con, {.row = 22, .col = 11, .width = 59, .height = 3});
   con.print_at(23, 15, prompt);
   con.beep();
 }

@@ -56,7 +56,7 @@ void show_quiz_problem(Program& program, ColourDisplay colour_display, std::stri
   const int top = 9 - (n - 1) / 2;
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 11, top, 58, 6 + n, 4);
+  ui::draw_framed_window(con, colour_display, {.row = top, .col = 11, .width = 58, .height = 6 + n}, 4);
   con.print_at(top + 1, 14, heading);
   for (int i = 0; i < static_cast<int>(lines.size()); ++i)
     con.print_at(top + 3 + i, 14, lines[static_cast<std::size_t>(i)]);
@@ -105,7 +105,7 @@ bool probe_graphics(Program& program, ColourDisplay colour_display) {
 
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 17, 9, 44, 6, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 9, .col = 17, .width = 44, .height = 6}, 1);
   con.print_at(10, 20, "This quiz contains graphic images that");
   con.print_at(11, 20, " cannot be displayed on this computer.");
   con.print_at(13, 20, "            Press any key.");

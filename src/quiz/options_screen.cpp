@@ -37,7 +37,7 @@ int option_row(int k) { return 11 + k; }
 void draw_options_screen(platform::Console& con, ColourDisplay colour_display, const QuizRun& run) {
   ui::clear_screen_in(con, colour_display, 15, 7);
   if (page_layout_box_shown(run)) ui::draw_page_layout_box(con, colour_display, run.page_layout);
-  ui::draw_framed_window(con, colour_display, 15, 2, 50, 23, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 2, .col = 15, .width = 50, .height = 23}, 1);
   con.print_at(11, 16, "╠"_cp + std::string(46, "═"_cp.front()) + "╣"_cp);
   con.print_at(3, 25, "You may change any setting not");
   con.print_at(4, 30, "followed by an '*'.");
@@ -79,17 +79,16 @@ SetupStep run_options_screen(Program& program, ColourDisplay colour_display, Qui
     const bool numeric = k >= kFirstNumeric;
     const std::string picture = numeric ? "###" : "";
     text::FieldParams params = option_field(numeric && changeable);
-    const text::FieldOptions at{.column = kValueColumn,
-                                .row = option_row(k),
+    const text::FieldOptions at{.place = {.row = option_row(k), .col = kValueColumn},
                                 .colour_display = colour_display,
                                 .number_format = picture};
     std::string value = option.value;
-    int key = 0;
-    text::edit_field(con, keys, text::FieldAction::form_keys, at, value, key, params);
+    const int& key = params.key_code;  // the key that ended the last step
+    text::edit_field(con, keys, text::FieldAction::form_keys, at, value, params);
 
     int step = 0;
     for (;;) {
-      text::edit_field(con, keys, text::FieldAction::edit, at, value, key, params);
+      text::edit_field(con, keys, text::FieldAction::edit, at, value, params);
       step = params.vertical_result;
       if (step != 0 || key == text::kKeyF1 || key == kEsc) break;
       if (key == kTab && !numeric && changeable) {
@@ -98,7 +97,7 @@ SetupStep run_options_screen(Program& program, ColourDisplay colour_display, Qui
         break;
       }
     }
-    text::edit_field(con, keys, text::FieldAction::end, at, value, key, params);
+    text::edit_field(con, keys, text::FieldAction::end, at, value, params);
     option.value = value.substr(0, 3);
 
     if (key == kEsc) return SetupStep::quit;
@@ -114,10 +113,10 @@ SetupStep run_options_screen(Program& program, ColourDisplay colour_display, Qui
 void run_page_layout_dialog(Program& program, ColourDisplay colour_display, QuizRun& run) {
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
-  ui::draw_framed_window(con, colour_display, 20, 9, 39, 7, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 9, .col = 20, .width = 39, .height = 7}, 1);
   int layout = run.page_layout;
   bool esc_allowed = false;
-  ui::printer_page_setup(con, program.keys(), colour_display, 9, 21, layout, esc_allowed);
+  ui::printer_page_setup(con, program.keys(), colour_display, {.row = 9, .col = 21}, layout, esc_allowed);
   run.page_layout = static_cast<std::uint8_t>(layout);
 }
 

@@ -75,16 +75,16 @@ bool SectionRun::move_key(const std::string& key, std::optional<Move>& leave) {
 bool SectionRun::jump(int& target) {
   text::FieldParams params = text::one_row_field(3, 15, 1);
   std::string text = "   ";
-  const text::FieldOptions at{.column = 27, .row = 23, .colour_display = colour_, .number_format = "###"};
-  int code = 0;
+  const text::FieldOptions at{
+      .place = {.row = 23, .col = 27}, .colour_display = colour_, .number_format = "###"};
   FieldKeys keys(program_, run_, clocks_);
   try {
-    text::edit_field(con_, keys, text::FieldAction::form_keys, at, text, code, params);
-    text::edit_field(con_, keys, text::FieldAction::edit, at, text, code, params);
+    text::edit_field(con_, keys, text::FieldAction::form_keys, at, text, params);
+    text::edit_field(con_, keys, text::FieldAction::edit, at, text, params);
   } catch (const QuizTimeUp&) {
     return false;
   }
-  text::edit_field(con_, keys, text::FieldAction::end, at, text, code, params);
+  text::edit_field(con_, keys, text::FieldAction::end, at, text, params);
   const double n = text::numeric_value(text);
   target = n >= 1 && n <= count_ && n == static_cast<int>(n) ? static_cast<int>(n) : 0;
   draw_legend(con_, colour_, frame_content());

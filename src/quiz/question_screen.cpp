@@ -238,7 +238,7 @@ void draw_answer_box(platform::Console& con, ColourDisplay colour_display, const
                      bool show_enter_hint) {
   const int top = view.placement.box_row;
   set_question_colours(con, colour_display);
-  ui::draw_double_box(con, 28, top, 22, 3);
+  ui::draw_double_box(con, {.row = top, .col = 28, .width = 22, .height = 3});
   con.print_at(top + 1, 10, "Type your answer");
   if (show_enter_hint) con.print_at(top + 2, 8, "then press [ENTER]");
   if (view.matching > 0) {
@@ -260,7 +260,7 @@ void draw_correct_typed_answer(platform::Console& con, ColourDisplay colour_disp
   const int joint = view.placement.box_row + 2;
   set_question_colours(con, colour_display);
   con.print_at(joint + 1, label_column, "Correct answer");
-  ui::draw_double_box(con, 28, joint, 22, 3);
+  ui::draw_double_box(con, {.row = joint, .col = 28, .width = 22, .height = 3});
   con.print_at(joint, 28, "╠"_cp);
   con.print_at(joint, 49, "╣"_cp);
   if (view.matching > 0) {

@@ -15,7 +15,7 @@ void show_results_screen(platform::Console& con, platform::Keyboard& keys,
   const AttemptTotals totals = attempt_totals(attempt);
   ui::clear_plain_screen(con, colour_display);
   con.show_cursor(false);
-  ui::draw_framed_window(con, colour_display, 10, 6, 60, 5, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 6, .col = 10, .width = 60, .height = 5}, 1);
   con.print_at(7, 15,
                "You have correctly answered" + text::spaced_number(totals.score) + "out of" +
                    text::spaced_number(totals.points) + "questions.");

@@ -29,13 +29,13 @@ void draw_review_keys(platform::Console& con, ColourDisplay colour_display) {
 
   colour ? con.set_colour(0, 3) : con.set_colour(7, 0);
   for (int row = 22; row <= 24; ++row) fill(con, row, 1, 11);
-  ui::draw_double_box(con, 2, 22, 9, 3);
+  ui::draw_double_box(con, {.row = 22, .col = 2, .width = 9, .height = 3});
   colour ? con.set_colour(0, 3) : con.set_colour(7 + 16, 0);
   con.print_at(23, 3, "Correct");
 
   colour ? con.set_colour(15, 4) : con.set_colour(7, 0);
   for (int row = 22; row <= 24; ++row) fill(con, row, 66, 80);
-  ui::draw_double_box(con, 67, 22, 13, 3);
+  ui::draw_double_box(con, {.row = 22, .col = 67, .width = 13, .height = 3});
   colour ? con.set_colour(15, 4) : con.set_colour(0, 7);
   con.print_at(23, 68, "Your answer");
 

@@ -24,7 +24,7 @@ void draw_review_answers(platform::Console& con, ColourDisplay colour_display, c
   const int top = view.placement.box_row;
   set_question_colours(con, colour_display);
   con.print_at(top + 1, 13, "Your answer");
-  ui::draw_double_box(con, 28, top, 22, 3);
+  ui::draw_double_box(con, {.row = top, .col = 28, .width = 22, .height = 3});
   con.print_at(top + 1, 29, answer.typed.substr(0, kFieldWidth));
   draw_correct_typed_answer(con, colour_display, view, 13);
 }

@@ -17,7 +17,7 @@ void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, Co
   ui::set_colours(con, colour_display, 0, 7, 7, 0);
   con.clear();
 
-  ui::draw_framed_window(con, colour_display, 20, 2, 40, 7, 4);
+  ui::draw_framed_window(con, colour_display, {.row = 2, .col = 20, .width = 40, .height = 7}, 4);
   static const char* const kStop[] = {
       "█▀▀▀▀▀█  ▀▀▀█▀▀▀  █▀▀▀▀▀█  █▀▀▀▀▀█", "█           █     █     █  █     █",
       "▀▀▀▀▀▀█     █     █     █  █▀▀▀▀▀▀", "▄     █     █     █     █  █",
@@ -25,7 +25,7 @@ void show_time_limit_screen(platform::Console& con, platform::Keyboard& keys, Co
   };
   for (int i = 0; i < 5; ++i) con.print_at(3 + i, 23, platform::cp437::from_utf8(kStop[i]));
 
-  ui::draw_framed_window(con, colour_display, 7, 11, 66, 13, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 11, .col = 7, .width = 66, .height = 13}, 1);
   con.print_at(12, 19, "This quiz has a time limit of     minutes.");
   con.print_at(14, 17, "Once you leave this screen your time will begin.");
   con.print_at(16, 20, "Do not begin this quiz until instructed.");

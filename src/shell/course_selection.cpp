@@ -27,13 +27,13 @@ int read_menu_digit(platform::Keyboard& keys, int highest) {
 void draw_missing_directory_menu(Console& con, ColourDisplay colour_display, const std::string& data_drive) {
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  ui::draw_framed_window(con, colour_display, 17, 5, 48, 8, 1);
+  ui::draw_framed_window(con, colour_display, {.row = 5, .col = 17, .width = 48, .height = 8}, 1);
   con.print_at(6, 21, "There is no TESTER directory on drive " + data_drive);
   con.print_at(8, 28, "1. May I make one?");
   con.print_at(9, 28, "2. Use root directory.");
   con.print_at(10, 28, "3. Use current directory.");
   con.print_at(11, 28, "4. View current directory.");
-  ui::draw_framed_window(con, colour_display, 18, 15, 45, 5, 4);
+  ui::draw_framed_window(con, colour_display, {.row = 15, .col = 18, .width = 45, .height = 5}, 4);
   con.print_at(16, 21, "NOTE; If you already have questions on");
   con.print_at(17, 21, "this disk you must choose the directory");
   con.print_at(18, 21, "where these files are located!");
@@ -65,7 +65,7 @@ bool confirm_make_directory(Program& program, ColourDisplay colour_display) {
   auto& con = program.con();
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  ui::draw_framed_window(con, colour_display, 17, 8, 46, 9, 4);
+  ui::draw_framed_window(con, colour_display, {.row = 8, .col = 17, .width = 46, .height = 9}, 4);
   const char* const lines[] = {
       "NOTE; If you already have questions on",
       "this disk and make a TESTER directory,",

@@ -23,7 +23,7 @@ void show_single_page_message(Program& program) {
   con.set_colour(7, 0);
   con.clear();
   con.beep();
-  ui::draw_double_box(con, 6, 8, 68, 9);
+  ui::draw_double_box(con, {.row = 8, .col = 6, .width = 68, .height = 9});
   con.set_foreground(15);
   con.print_at(9, 8, "This computer does not have a CGA, EGA, or VGA graphics adapter.");
   con.print_at(11, 8, "Some functions may run slower and some error messages may be");

@@ -1,5 +1,6 @@
 #include "shell/next_quiz_menu.h"
 
+#include "platform/box.h"
 #include "state/error_recovery.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
@@ -10,17 +11,16 @@ namespace {
 
 // Colours 15/7 (7/0 in monochrome), cleared, and the framed window in red
 // that the menu and the goodbye use.
-void draw_end_window(platform::Console& con, ColourDisplay colour_display, int col, int row, int width,
-                     int height) {
+void draw_end_window(platform::Console& con, ColourDisplay colour_display, platform::Box box) {
   ui::set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  ui::draw_framed_window(con, colour_display, col, row, width, height, 4);
+  ui::draw_framed_window(con, colour_display, box, 4);
 }
 
 }  // namespace
 
 int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display) {
-  draw_end_window(con, colour_display, 12, 9, 56, 8);
+  draw_end_window(con, colour_display, {.row = 9, .col = 12, .width = 56, .height = 8});
   con.print_at(10, 29, "    Choose......");
   con.print_at(12, 16, "1. This quiz is to be taken by another student.");
   con.print_at(13, 16, "2. Load a new quiz from this course.");
@@ -34,7 +34,7 @@ int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDispl
 
 void say_goodbye(Program& program) {
   auto& con = program.con();
-  draw_end_window(con, program.shell.colour_display, 20, 10, 40, 5);
+  draw_end_window(con, program.shell.colour_display, {.row = 10, .col = 20, .width = 40, .height = 5});
   con.show_cursor(false);
   con.print_at(12, 29, "       Goodbye.       ");
   program.keys().pause(2.0);

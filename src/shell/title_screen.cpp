@@ -38,14 +38,14 @@ void show_title_screen(Console& con, ColourDisplay colour_display, bool win95_mo
   if (!pages_unavailable) {
     con.print_at(fill_in_limit > 20 ? 19 : 1, 2, "Windows 95? Press [F1]");
   }
-  ui::draw_framed_window(con, colour_display, 5, 3, 69, 15, 4);
+  ui::draw_framed_window(con, colour_display, {.row = 3, .col = 5, .width = 69, .height = 15}, 4);
   for (int row = 0; row < 5; ++row) {
     for (int letter = 0; letter < 6; ++letter) {
       con.print_at(4 + row, 15 + 9 * letter, platform::cp437::from_utf8(kVelmarLetters[letter][row]));
     }
   }
   for (int i = 0; i < 5; ++i) con.print_at(10 + i, 24, platform::cp437::from_utf8(kQuizRows[i]));
-  ui::draw_framed_window(con, colour_display, 13, 20, 53, 4, 4);
+  ui::draw_framed_window(con, colour_display, {.row = 20, .col = 13, .width = 53, .height = 4}, 4);
   con.print_at(21, 16, "If not there, insert system disk in boot drive.");
   con.print_at(22, 34, "Press any key.");
   con.show_cursor(false);

@@ -19,10 +19,10 @@ using platform::Console;
 // window_bg with bright white text, on monochrome a double box in its place.
 void draw_bottom_window(Console& con, ColourDisplay colour_display, int col, int width, int window_bg) {
   if (is_colour(colour_display)) {
-    ui::draw_shadow_window(con, col, 21, width, 4, 7, window_bg);
+    ui::draw_shadow_window(con, {.row = 21, .col = col, .width = width, .height = 4}, window_bg);
     con.set_foreground(15);
   } else {
-    ui::draw_double_box(con, col, 21, width, 4);
+    ui::draw_double_box(con, {.row = 21, .col = col, .width = width, .height = 4});
   }
 }
 
@@ -80,7 +80,7 @@ void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_
     con.set_colour(8, 7);
     con.clear();
     con.print_at(1, 55, "▄"_cp);
-    ui::draw_shadow_window(con, 2, 2, 77, 20, 7, 1);
+    ui::draw_shadow_window(con, {.row = 2, .col = 2, .width = 77, .height = 20}, 1);
     con.set_colour(15, 1);
     con.print_at(1, 25, std::string(30, ' '));
     con.set_colour(8, 7);
@@ -93,8 +93,8 @@ void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_
   con.print_at(1, 3, "[TAB] = " + label + " display");
   con.print_at(1, 61, "[ESC] = Quit");
   if (colour) con.set_colour(15, 1);
-  ui::draw_double_box(con, 3, 2, 75, 19);
-  ui::draw_double_box(con, 26, 1, 28, 3);
+  ui::draw_double_box(con, {.row = 2, .col = 3, .width = 75, .height = 19});
+  ui::draw_double_box(con, {.row = 1, .col = 26, .width = 28, .height = 3});
   con.print_at(2, 26, "╣ Welcome to 'Velmar Quiz' ╠"_cp);
   con.print_at(20, 60, "╡Version 5.11╞"_cp);
   if (source.cannot_find) {
@@ -105,10 +105,10 @@ void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_
   draw_bottom_window(con, colour_display, 2, 50, 4);
   con.print_at(22, 4, "   If you wish to switch from the program disk");
   con.print_at(23, 4, "to a data disk do so now. Do not switch later!");
-  if (colour) ui::draw_double_box(con, 3, 21, 48, 4);
+  if (colour) ui::draw_double_box(con, {.row = 21, .col = 3, .width = 48, .height = 4});
   draw_bottom_window(con, colour_display, 52, 27, 5);
   if (colour) {
-    ui::draw_double_box(con, 53, 21, 25, 4);
+    ui::draw_double_box(con, {.row = 21, .col = 53, .width = 25, .height = 4});
     con.set_foreground(8);
     con.print_at(21, 79, "█"_cp);
     con.set_foreground(15);

@@ -33,20 +33,20 @@ void select_colours(platform::Console& con, int foreground, int background) {
   con.set_colour(foreground + (background & 8 ? 16 : 0), background & 7);
 }
 
-void draw_field(platform::Console& con, int column, int row, const std::string& text, FieldParams& p) {
+void draw_field(platform::Console& con, platform::Point place, const std::string& text, FieldParams& p) {
   const int width = std::max(p.row_width, 1);
   for (int i = 0; i < p.rows; ++i) {
     const auto from = static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
     if (from >= text.size()) break;
-    con.print_at(row + i, column, text.substr(from, static_cast<std::size_t>(width)));
+    con.print_at(place.row + i, place.col, text.substr(from, static_cast<std::size_t>(width)));
   }
 }
 
-void place_cursor(int column, int row, FieldParams& p) {
+void place_cursor(platform::Point place, FieldParams& p) {
   const int width = std::max(p.row_width, 1);
   p.cursor_position = std::clamp(p.cursor_position, 1, std::max(p.capacity, 1));
-  p.cursor_row = row + (p.cursor_position - 1) / width;
-  p.cursor_column = column + (p.cursor_position - 1) % width;
+  p.cursor = {.row = place.row + (p.cursor_position - 1) / width,
+              .col = place.col + (p.cursor_position - 1) % width};
 }
 
 void set_insert(platform::Console& con, bool& insert, bool on) {
@@ -85,7 +85,7 @@ bool numeric_character(char c) {
   return c == ' ' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-void activate(platform::Console& con, int column, int row, platform::ColourDisplay colour_display,
+void activate(platform::Console& con, platform::Point place, platform::ColourDisplay colour_display,
               std::string& text, FieldParams& p) {
   const auto capacity = static_cast<std::size_t>(std::max(p.capacity, 0));
   // A text longer than the field is cut to it: the field never holds more
@@ -96,14 +96,14 @@ void activate(platform::Console& con, int column, int row, platform::ColourDispl
     p.edit_background = 7;
   }
   if (p.keys.up == 0) p.keys = kInsideKeys;
-  const std::uint8_t under = con.cell_attr(row, column);
+  const std::uint8_t under = con.cell_attr(place.row, place.col);
   p.saved_background = under >> 4;
   p.saved_foreground = under & 15;
   p.active = true;
   select_colours(con, p.edit_foreground, p.edit_background);
-  draw_field(con, column, row, text, p);
+  draw_field(con, place, text, p);
   p.cursor_position = 1;
-  place_cursor(column, row, p);
+  place_cursor(place, p);
 }
 
 // Ctrl+Right: past the rest of this word and the blanks after it; moves only
@@ -129,9 +129,9 @@ int word_left(const std::string& text, int position) {
 // One edit step. Returns, with the text of the key that ended it, when a key
 // ends the step.
 std::string edit_step(platform::Console& con, platform::Keyboard& keys, const FieldOptions& options,
-                      std::string& text, int& key_code, FieldParams& p) {
-  const int column = options.column, row = options.row;
-  if (!p.active) activate(con, column, row, options.colour_display, text, p);
+                      std::string& text, FieldParams& p) {
+  const platform::Point place = options.place;
+  if (!p.active) activate(con, place, options.colour_display, text, p);
   select_colours(con, p.edit_foreground, p.edit_background);
   p.vertical_result = 0;
   p.horizontal_result = 0;
@@ -147,7 +147,7 @@ std::string edit_step(platform::Console& con, platform::Keyboard& keys, const Fi
 
   std::string key;
   for (;;) {
-    con.locate(p.cursor_row, p.cursor_column);
+    con.locate(p.cursor.row, p.cursor.col);
     con.show_cursor(editable);
     key = wait_for_key(con, keys, options.tick);
     p.cursor_position = std::clamp(p.cursor_position, 1, capacity);
@@ -161,7 +161,7 @@ std::string edit_step(platform::Console& con, platform::Keyboard& keys, const Fi
 
     if (key[0] != '\0') {
       auto c = static_cast<unsigned char>(key[0]);
-      key_code = c;
+      p.key_code = c;
       const bool refused = editable && numeric && !numeric_character(static_cast<char>(c));
       if (!refused && editable && c >= 32) {
         if (numeric && pos == 1) std::fill(text.begin(), text.end(), ' ');
@@ -190,7 +190,7 @@ std::string edit_step(platform::Console& con, platform::Keyboard& keys, const Fi
       if (!changed && !ends && numeric) con.beep();
     } else {
       const int sc = key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
-      key_code = kExtendedBase + sc;
+      p.key_code = kExtendedBase + sc;
       if (sc == scan::insert && editable) {
         set_insert(con, insert, !insert);
       } else if (sc == scan::del && editable) {
@@ -236,29 +236,29 @@ std::string edit_step(platform::Console& con, platform::Keyboard& keys, const Fi
 
     if (ends) break;
     if (changed || pos != before) {
-      place_cursor(column, row, p);
-      draw_field(con, column, row, text, p);
+      place_cursor(place, p);
+      draw_field(con, place, text, p);
     }
   }
   con.show_cursor(false);
   return key;
 }
 
-void leave_field(platform::Console& con, int column, int row, std::string& text,
+void leave_field(platform::Console& con, platform::Point place, std::string& text,
                  std::string_view number_format, FieldParams& p) {
   p.upper_case = false;
   select_colours(con, p.saved_foreground, p.saved_background);
   p.active = false;
   if (number_format.empty()) {
-    draw_field(con, column, row, text, p);
+    draw_field(con, place, text, p);
     return;
   }
   const std::string shown = format_picture(numeric_value(text), number_format);
-  con.print_at(row, column, shown);
+  con.print_at(place.row, place.col, shown);
   // The field text becomes exactly what the screen shows.
   const int width = std::max(p.row_width, static_cast<int>(shown.size()));
   text.clear();
-  for (int c = 0; c < width; ++c) text += static_cast<char>(con.cell_char(row, column + c));
+  for (int c = 0; c < width; ++c) text += static_cast<char>(con.cell_char(place.row, place.col + c));
 }
 
 }  // namespace
@@ -291,15 +291,13 @@ std::string format_picture(double value, std::string_view picture) {
 }
 
 std::string edit_field(platform::Console& con, platform::Keyboard& keys, FieldAction action,
-                       const FieldOptions& options, std::string& text, int& key_code, FieldParams& params) {
+                       const FieldOptions& options, std::string& text, FieldParams& params) {
   switch (action) {
-    case FieldAction::edit: return edit_step(con, keys, options, text, key_code, params);
+    case FieldAction::edit: return edit_step(con, keys, options, text, params);
     case FieldAction::inside_keys: params.keys = kInsideKeys; break;
     case FieldAction::bar_keys: params.keys = kBarKeys; break;
     case FieldAction::form_keys: params.keys = kFormKeys; break;
-    case FieldAction::end:
-      leave_field(con, options.column, options.row, text, options.number_format, params);
-      break;
+    case FieldAction::end: leave_field(con, options.place, text, options.number_format, params); break;
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/box.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
@@ -32,16 +33,17 @@ struct FieldParams {
   bool upper_case = false;  // letters typed in capitals (as names: é as É, á as A); cleared when left
   KeyAssignment keys{};
   // How the last edit step ended: -1 previous / up, 1 next / down (Enter
-  // too), 0 neither; horizontal_result likewise for back and forward.
+  // too), 0 neither; horizontal_result likewise for back and forward;
+  // key_code the key that ended it (see kExtendedBase).
   int vertical_result = 0;
   int horizontal_result = 0;
+  int key_code = 0;
   // Kept by the editor while the field is open.
   bool active = false;
   int saved_foreground = 0;  // the colours under the field when it opened
   int saved_background = 0;
-  int cursor_row = 0;
-  int cursor_column = 0;
-  int cursor_position = 0;  // in the text, from 1
+  platform::Point cursor{};  // on the screen
+  int cursor_position = 0;   // in the text, from 1
 };
 
 // An editable field of one row of `width` characters, edited in the given
@@ -57,7 +59,8 @@ inline FieldParams one_row_field(int width, int edit_foreground, int edit_backgr
   return p;
 }
 
-// Key codes reported by edit_field: the character code, or 255 + scan code.
+// Key codes edit_field reports in FieldParams::key_code: the character
+// code, or 255 + scan code.
 inline constexpr int kExtendedBase = 255;
 inline constexpr int kKeyF1 = 314, kKeyF2 = 315, kKeyPageUp = 328, kKeyPageDown = 336;
 
@@ -76,8 +79,7 @@ enum class FieldAction {
 
 // Where a field is and how it shows its text.
 struct FieldOptions {
-  int column = 1;
-  int row = 1;
+  platform::Point place{};  // the field's first cell
   platform::ColourDisplay colour_display =
       platform::ColourDisplay::colour;  // monochrome: edited black on white
   // A "#" picture for a number field; empty for a text field.
@@ -90,12 +92,11 @@ struct FieldOptions {
 };
 
 // Runs `action` on the field at options' place. text is the field's text
-// (kept exactly capacity long while the field is open); key_code receives the
-// key that ended an edit step; params is the field's state between calls.
-// Returns the text of the key that ended an edit step, empty for the other
-// actions.
+// (kept exactly capacity long while the field is open); params is the
+// field's state between calls, and tells how an edit step ended. Returns the
+// text of the key that ended an edit step, empty for the other actions.
 std::string edit_field(platform::Console& con, platform::Keyboard& keys, FieldAction action,
-                       const FieldOptions& options, std::string& text, int& key_code, FieldParams& params);
+                       const FieldOptions& options, std::string& text, FieldParams& params);
 
 // The numeric value of a field text: blanks are ignored, then an optional
 // sign, digits and a decimal point are read up to the first other

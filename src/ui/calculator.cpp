@@ -85,7 +85,8 @@ void draw_small_form(platform::Console& con, platform::ColourDisplay colour_disp
   face_colours(con, colour_display);
   for (int row = kCalculatorSmall - 1; row <= kCalculatorSmall + 1; ++row)
     con.print_at(row, kFaceColumn, std::string(kFaceWidth, ' '));
-  draw_double_box(con, kFaceColumn + 1, kCalculatorSmall - 1, kFaceWidth - 2, 3);
+  draw_double_box(
+      con, {.row = kCalculatorSmall - 1, .col = kFaceColumn + 1, .width = kFaceWidth - 2, .height = 3});
   con.print_at(kCalculatorSmall + 1, kFaceColumn, platform::cp437::from_utf8(kStripBottom));
 }
 

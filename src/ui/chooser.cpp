@@ -82,7 +82,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   con.clear();
 
   // Heading.
-  draw_framed_window(con, colour_display, 5, 1, 70, 5, 4);
+  draw_framed_window(con, colour_display, {.row = 1, .col = 5, .width = 70, .height = 5}, 4);
   const int word = std::clamp(kind, 1, 6) - 1;
   const std::string line =
       std::string("Use arrow keys to choose ") + kKindWords[word] + ", then press [ENTER].";
@@ -90,7 +90,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   con.print_at(4, 30, "Press [ESC] to go back.");
 
   // The list.
-  draw_framed_window(con, colour_display, 1, 7, 79, 18, 1);
+  draw_framed_window(con, colour_display, {.row = 7, .col = 1, .width = 79, .height = 18}, 1);
   for (int i = 0; i < shown; ++i) {
     auto& name = names[static_cast<std::size_t>(i)];
     if (name.size() > kNameWidth) name.resize(kNameWidth);
@@ -105,19 +105,19 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   // The highlight bar is a read-only field whose four arrows all leave it.
   text::FieldParams params = text::one_row_field(kNameWidth, 15, 3);
   params.editable = false;
-  int key = 0;
-  text::edit_field(con, keys, text::FieldAction::bar_keys, {}, result, key, params);
+  const int& key = params.key_code;  // the key that ended the last step
+  text::edit_field(con, keys, text::FieldAction::bar_keys, {}, result, params);
 
   int x = kFirstColumn, y = kFirstRow;
   for (;;) {
     const int i = ((x - kFirstColumn) / kColumnStep) * kRowsPerColumn + (y - kFirstRow);
     // With no names at all the bar stands on an empty cell.
     result = i < shown ? names[static_cast<std::size_t>(i)] : std::string();
-    const text::FieldOptions bar{.column = x, .row = y, .colour_display = colour_display};
+    const text::FieldOptions bar{.place = {.row = y, .col = x}, .colour_display = colour_display};
     do {
-      text::edit_field(con, keys, text::FieldAction::edit, bar, result, key, params);
+      text::edit_field(con, keys, text::FieldAction::edit, bar, result, params);
     } while (params.vertical_result == 0 && params.horizontal_result == 0 && key != 27 && key != 9);
-    text::edit_field(con, keys, text::FieldAction::end, bar, result, key, params);
+    text::edit_field(con, keys, text::FieldAction::end, bar, result, params);
 
     if (key == 13 || key == 27) {
       count = key;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/box.h"
 #include "platform/codepage/cp437.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
@@ -62,9 +63,13 @@ void put_text(platform::Console& con, int row, int col, std::string_view text) {
     con.put_cell(row, col + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), con.attr());
 }
 
-void fill_box_inside(platform::Console& con, int col, int row, int width, int height) {
-  const std::string blanks(static_cast<std::size_t>(width - 2), ' ');
-  for (int r = row + 1; r < row + height - 1; ++r) con.print_at(r, col + 1, blanks);
+// The double frame on box's edge with the cells inside it blanked, all in
+// the current colours.
+void draw_blank_box(platform::Console& con, platform::Box box) {
+  draw_double_box(con, box);
+  const platform::Box inside = box.inside();
+  const std::string blanks(static_cast<std::size_t>(inside.width), ' ');
+  for (int r = inside.row; r <= inside.bottom(); ++r) con.print_at(r, inside.col, blanks);
 }
 
 }  // namespace
@@ -72,8 +77,7 @@ void fill_box_inside(platform::Console& con, int col, int row, int width, int he
 void draw_viewer_frame(platform::Console& con, platform::ColourDisplay colour_display, int level) {
   con.reset_print_region();
   label_colours(con, colour_display);
-  draw_double_box(con, 1, 1, 80, 3);
-  fill_box_inside(con, 1, 1, 80, 3);
+  draw_blank_box(con, {.row = 1, .col = 1, .width = 80, .height = 3});
   con.print_at(2, 34, "Document viewer");
   if (level > 0) {
     std::string number = std::to_string(level);
@@ -82,13 +86,12 @@ void draw_viewer_frame(platform::Console& con, platform::ColourDisplay colour_di
   }
 
   set_colours(con, colour_display, 0, 3, 0, 7);
-  draw_double_box(con, 1, 4, 18, 21);
+  draw_double_box(con, {.row = 4, .col = 1, .width = 18, .height = 21});
   for (std::size_t i = 0; i < kPanel.size(); ++i)
     con.print_at(kDocumentFirstRow + static_cast<int>(i), 2, field(kPanel[i], 16));
 
   text_colours(con, colour_display);
-  draw_double_box(con, 19, 4, 62, 21);
-  fill_box_inside(con, 19, 4, 62, 21);
+  draw_blank_box(con, {.row = 4, .col = 19, .width = 62, .height = 21});
 }
 
 void draw_panel_not(platform::Console& con, platform::ColourDisplay colour_display, bool blinking) {
@@ -152,8 +155,7 @@ std::vector<text::PageLink> draw_document_page(platform::Console& con, platform:
 void draw_clear_prompt(platform::Console& con, platform::ColourDisplay colour_display) {
   con.reset_print_region();
   set_colours(con, colour_display, 15, 4, 0, 7);
-  draw_double_box(con, 36, 10, 27, 9);
-  fill_box_inside(con, 36, 10, 27, 9);
+  draw_blank_box(con, {.row = 10, .col = 36, .width = 27, .height = 9});
   for (std::size_t i = 0; i < kClearPrompt.size(); ++i)
     con.print_at(11 + static_cast<int>(i), 40, kClearPrompt[i]);
   con.beep();

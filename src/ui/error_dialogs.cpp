@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/box.h"
 #include "platform/codepage/cp437.h"
 #include "ui/windows.h"
 
@@ -71,13 +72,13 @@ void window_colours(platform::Console& con, ColourDisplay colour_display, int ba
 
 // A filled window with a black two-column shadow (colour only) and a double
 // frame one column in.
-void draw_error_window(platform::Console& con, ColourDisplay colour_display, int col, int row, int width,
-                       int height, int background) {
-  const std::string blanks(static_cast<std::size_t>(width), ' ');
+void draw_error_window(platform::Console& con, ColourDisplay colour_display, platform::Box box,
+                       int background) {
+  const std::string blanks(static_cast<std::size_t>(box.width), ' ');
   window_colours(con, colour_display, background);
-  con.print_at(row, col, blanks);
-  for (int r = row + 1; r <= row + height - 1; ++r) {
-    con.print_at(r, col, blanks);
+  con.print_at(box.row, box.col, blanks);
+  for (int r = box.row + 1; r <= box.bottom(); ++r) {
+    con.print_at(r, box.col, blanks);
     if (is_colour(colour_display)) {
       con.set_background(0);
       con.print("  ");
@@ -86,10 +87,10 @@ void draw_error_window(platform::Console& con, ColourDisplay colour_display, int
   }
   if (is_colour(colour_display)) {
     con.set_background(0);
-    con.print_at(row + height, col + 2, blanks);
+    con.print_at(box.bottom() + 1, box.col + 2, blanks);
   }
   window_colours(con, colour_display, background);
-  draw_double_box(con, col + 1, row, width - 2, height);
+  draw_double_box(con, {.row = box.row, .col = box.col + 1, .width = box.width - 2, .height = box.height});
 }
 
 void print_rows(platform::Console& con, int row, int col, const char* const* texts, int n) {
@@ -129,11 +130,11 @@ int disk_error_dialog(Program& program, ColourDisplay colour_display, bool win95
   }
   con.show_cursor(false);
 
-  draw_error_window(con, colour_display, 25, 2, 32, 15, 4);
+  draw_error_window(con, colour_display, {.row = 2, .col = 25, .width = 32, .height = 15}, 4);
   print_rows(con, 3, 28, kDiskCauses, static_cast<int>(std::size(kDiskCauses)));
   con.print_at(5, 29, "1. No such disk drive (" + drive + ")");
 
-  draw_error_window(con, colour_display, 8, 18, 62, 6, 1);
+  draw_error_window(con, colour_display, {.row = 18, .col = 8, .width = 62, .height = 6}, 1);
   print_rows(con, 19, 12, kDiskChoices, static_cast<int>(std::size(kDiskChoices)));
 
   con.set_pages(kDiskPage, kDiskPage);
@@ -158,7 +159,7 @@ void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_di
     choice = short_error_box(program, colour_display, 0);
     return;
   }
-  draw_error_window(con, colour_display, 13, 3, 54, 13, 4);
+  draw_error_window(con, colour_display, {.row = 3, .col = 13, .width = 54, .height = 13}, 4);
   if (is_colour(colour_display)) con.set_foreground(31);
   con.print_at(4, 33, "PRINTER  ERROR!");
   if (is_colour(colour_display)) con.set_foreground(15);
@@ -166,7 +167,7 @@ void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_di
   con.print_at(6, 33, "Possible causes");
   print_rows(con, 7, 16, kPrinterCauses, static_cast<int>(std::size(kPrinterCauses)));
 
-  draw_error_window(con, colour_display, 11, 18, 58, 6, 1);
+  draw_error_window(con, colour_display, {.row = 18, .col = 11, .width = 58, .height = 6}, 1);
   con.print_at(19, 15, "                   Choose......");
   con.print_at(20, 15, "1. Problem is fixed, resume printing.");
   con.print_at(21, 15, "2. Problem unknown or insurmountable, end printing.");
@@ -200,7 +201,7 @@ int short_error_box(Program& program, ColourDisplay colour_display, int kind) {
   window_colours(con, colour_display, 2);
   con.show_cursor(false);
   for (int r = kTop; r <= bottom; ++r) con.print_at(r, kLeft, std::string(kRight - kLeft + 1, ' '));
-  draw_double_box(con, 31, 9, 17, 5 + extra);
+  draw_double_box(con, {.row = 9, .col = 31, .width = 17, .height = 5 + extra});
   const char* const* texts = kind == 1 ? kShortDisk : kShortPrinter;
   for (int i = 0; i < 5; ++i) {
     con.locate(10 + i, 33);

@@ -52,7 +52,7 @@ int stored_ready_code(Program& program) {
 int draw_ready_screen(Program& program) {
   auto& con = program.con();
   for (int r = 3; r <= 23; ++r) con.print_at(r, 9, std::string(62, ' '));
-  draw_double_box(con, 10, 3, 60, 21);
+  draw_double_box(con, {.row = 3, .col = 10, .width = 60, .height = 21});
   con.print_at(5, 26, "PROGRAM 'PRINTER READY' CODE");
   const int status = program.io.printer.status();
   con.print_at(7, 12, code_cell(status));
@@ -112,7 +112,7 @@ void unpack_page_layout(int layout, int& top, int& lines, int& bottom) {
 void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout) {
   int top = 0, lines = 0, bottom = 0;
   unpack_page_layout(page_layout, top, lines, bottom);
-  draw_framed_window(con, colour_display, 66, 2, 14, 5, 1);
+  draw_framed_window(con, colour_display, {.row = 2, .col = 66, .width = 14, .height = 5}, 1);
   // Three numbers as a sentence prints them: " 3  60  3 " fills the box.
   con.print_at(3, 68, text::spaced_number(top) + text::spaced_number(lines) + text::spaced_number(bottom));
   con.print_at(4, 69, "printer");
@@ -120,9 +120,10 @@ void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, 
 }
 
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
-                        int row, int col, int& layout, bool& esc_allowed) {
+                        platform::Point corner, int& layout, bool& esc_allowed) {
+  const auto [row, col] = corner;
   for (int r = row; r <= row + 5; ++r) con.print_at(r, col, std::string(37, ' '));
-  draw_double_box(con, col, row, 37, 7);
+  draw_double_box(con, {.row = row, .col = col, .width = 37, .height = 7});
   con.print_at(row, col + 10, "╡ Printer setup. ╞"_cp);
   con.print_at(row + 1, col + 7, "Top margin lines       0-3");
   con.print_at(row + 2, col + 7, "Printed lines         51-66");
@@ -142,20 +143,21 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, Colour
 
   text::FieldParams params = text::one_row_field(2, 0, 3);
   const std::string format = "##";
-  int key = 0;
+  const int& key = params.key_code;  // the key that ended the last step
   text::edit_field(
       con, keys, text::FieldAction::form_keys,
-      {.column = col + 4, .row = row + 1, .colour_display = colour_display, .number_format = format},
-      values[1], key, params);
+      {.place = {.row = row + 1, .col = col + 4}, .colour_display = colour_display, .number_format = format},
+      values[1], params);
 
   int field = 1;
   for (;;) {
-    const text::FieldOptions at{
-        .column = col + 4, .row = row + field, .colour_display = colour_display, .number_format = format};
+    const text::FieldOptions at{.place = {.row = row + field, .col = col + 4},
+                                .colour_display = colour_display,
+                                .number_format = format};
     do {
-      text::edit_field(con, keys, text::FieldAction::edit, at, values[field], key, params);
+      text::edit_field(con, keys, text::FieldAction::edit, at, values[field], params);
     } while (params.vertical_result == 0 && key != 9 && key != 27);
-    text::edit_field(con, keys, text::FieldAction::end, at, values[field], key, params);
+    text::edit_field(con, keys, text::FieldAction::end, at, values[field], params);
 
     if (params.vertical_result != 0) {
       field += params.vertical_result;

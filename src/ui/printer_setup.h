@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/box.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "state/program.h"
@@ -29,10 +30,10 @@ void unpack_page_layout(int layout, int& top, int& lines, int& bottom);
 // bottom margin, "printer" and "setup.".
 void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout);
 
-// The page layout dialog with its top-left corner at (row, col). layout is
-// written only when the values are confirmed with [TAB]; esc_allowed set
-// lets [ESC] cancel and is cleared by [TAB].
+// The page layout dialog, 37 columns by 7 rows from its top-left corner.
+// layout is written only when the values are confirmed with [TAB];
+// esc_allowed set lets [ESC] cancel and is cleared by [TAB].
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
-                        int row, int col, int& layout, bool& esc_allowed);
+                        platform::Point corner, int& layout, bool& esc_allowed);
 
 }  // namespace velmar::ui

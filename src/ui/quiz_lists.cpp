@@ -17,7 +17,7 @@ constexpr int kQuizListPlaces = 131;
 void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display) {
   set_screen_colours(con, colour_display, 0, 7);
   con.clear();
-  draw_framed_window(con, colour_display, 22, 10, 38, 6, 5);
+  draw_framed_window(con, colour_display, {.row = 10, .col = 22, .width = 38, .height = 6}, 5);
   con.locate(11, 25);
   con.print_line("There are no quizzes on file for");
   con.locate(12, 35);
@@ -33,7 +33,7 @@ void show_no_quizzes(platform::Console& con, platform::Keyboard& keys, ColourDis
 void show_please_wait(platform::Console& con, ColourDisplay colour_display) {
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  draw_framed_window(con, colour_display, 17, 10, 47, 3, 1);
+  draw_framed_window(con, colour_display, {.row = 10, .col = 17, .width = 47, .height = 3}, 1);
   con.locate(11, 20);
   con.show_cursor(false);
   con.set_cursor_shape(8, 8);

@@ -16,55 +16,55 @@ std::string repeat(const std::string& piece, int times) {
 
 }  // namespace
 
-void draw_double_box(platform::Console& con, int col, int row, int width, int height) {
+void draw_double_box(platform::Console& con, platform::Box box) {
   con.reset_print_region();
-  const std::string across = repeat("═"_cp, width - 2);
-  con.print_at(row, col, "╔"_cp + across + "╗"_cp);
-  for (int r = row + 1; r <= row + height - 2; ++r) con.print_at(r, col, "║"_cp);
-  con.print_at(row + height - 1, col, "╚"_cp + across + "╝"_cp);
-  for (int r = row + 1; r <= row + height - 2; ++r) con.print_at(r, col + width - 1, "║"_cp);
+  const std::string across = repeat("═"_cp, box.width - 2);
+  con.print_at(box.row, box.col, "╔"_cp + across + "╗"_cp);
+  for (int r = box.row + 1; r < box.bottom(); ++r) con.print_at(r, box.col, "║"_cp);
+  con.print_at(box.bottom(), box.col, "╚"_cp + across + "╝"_cp);
+  for (int r = box.row + 1; r < box.bottom(); ++r) con.print_at(r, box.right(), "║"_cp);
 }
 
-void draw_shadow_window(platform::Console& con, int col, int row, int width, int height, int under_bg,
-                        int window_bg) {
+void draw_shadow_window(platform::Console& con, platform::Box box, int window_bg, int under_bg) {
   con.reset_print_region();
-  const std::string blanks(static_cast<std::size_t>(width), ' ');
+  const std::string blanks(static_cast<std::size_t>(box.width), ' ');
 
   // Top row: the shadow starts half a row down, so its first cell is a
   // lower half block on the surrounding colour.
   con.set_background(window_bg);
-  con.print_at(row, col, blanks);
+  con.print_at(box.row, box.col, blanks);
   con.set_colour(8, under_bg);
   con.print("▄"_cp);
 
-  for (int r = row + 1; r <= row + height - 1; ++r) {
+  for (int r = box.row + 1; r <= box.bottom(); ++r) {
     con.set_background(window_bg);
-    con.print_at(r, col, blanks);
+    con.print_at(r, box.col, blanks);
     con.set_foreground(8);
     con.print("█"_cp);
   }
 
   // Bottom shadow, one column to the right: upper half dark grey.
   con.set_colour(8, under_bg);
-  con.print_at(row + height, col + 1, repeat("▀"_cp, width));
+  con.print_at(box.bottom() + 1, box.col + 1, repeat("▀"_cp, box.width));
 
   // Callers set their own foreground next; it is deliberately left at 8.
   con.set_background(window_bg);
-  con.locate(row, col);
+  con.locate(box.row, box.col);
 }
 
-void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, int col, int row,
-                        int width, int height, int window_bg, int under_bg) {
+void draw_framed_window(platform::Console& con, platform::ColourDisplay colour_display, platform::Box box,
+                        int window_bg, int under_bg) {
   if (is_colour(colour_display)) {
-    draw_shadow_window(con, col, row, width, height, under_bg, window_bg);
+    draw_shadow_window(con, box, window_bg, under_bg);
     con.set_foreground(15);
   }
-  draw_double_box(con, col + 1, row, width - 2, height);
+  draw_double_box(con, {.row = box.row, .col = box.col + 1, .width = box.width - 2, .height = box.height});
 }
 
 std::string read_masked_entry(platform::Console& con, platform::Keyboard& keys,
-                              platform::ColourDisplay colour_display, int row, int col, int field_bg) {
+                              platform::ColourDisplay colour_display, platform::Point field, int field_bg) {
   constexpr int kMaxLength = 8;
+  const auto [row, col] = field;
   if (is_colour(colour_display)) {
     con.set_colour(15, field_bg);
   } else {

@@ -40,8 +40,8 @@ void windows95_screen(platform::Console& con, platform::Keyboard& keys,
                       platform::ColourDisplay colour_display, bool& win95_mode) {
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
-  draw_framed_window(con, colour_display, 7, 3, 67, 18, 1);
-  draw_framed_window(con, colour_display, 30, 22, 23, 3, 1);
+  draw_framed_window(con, colour_display, {.row = 3, .col = 7, .width = 67, .height = 18}, 1);
+  draw_framed_window(con, colour_display, {.row = 22, .col = 30, .width = 23, .height = 3}, 1);
 
   int row = 4;
   for (const char* line : kExplanation) {

@@ -29,7 +29,6 @@ struct Field {
   std::string text;
   std::string format;
   std::string last_key;
-  int code = 0;
   platform::ColourDisplay colour = platform::ColourDisplay::colour;
 
   Field(std::string initial, int capacity, int row_width = 0, int rows = 1, bool editable = true)
@@ -44,11 +43,11 @@ struct Field {
     p.edit_background = 3;
   }
   FieldOptions options() const {
-    return {.column = 10, .row = 5, .colour_display = colour, .number_format = format};
+    return {.place = {.row = 5, .col = 10}, .colour_display = colour, .number_format = format};
   }
-  void keys_mode(FieldAction action) { edit_field(con, keys, action, options(), text, code, p); }
-  void step() { last_key = edit_field(con, keys, FieldAction::edit, options(), text, code, p); }
-  void end() { edit_field(con, keys, FieldAction::end, options(), text, code, p); }
+  void keys_mode(FieldAction action) { edit_field(con, keys, action, options(), text, p); }
+  void step() { last_key = edit_field(con, keys, FieldAction::edit, options(), text, p); }
+  void end() { edit_field(con, keys, FieldAction::end, options(), text, p); }
 };
 
 std::vector<std::string> ext(std::initializer_list<int> codes) {
@@ -109,7 +108,7 @@ TEST(FieldEditorStep, TextFieldKeys) {
     f.step();
     EXPECT_EQ(f.text, c.text) << c.name;
     EXPECT_EQ(f.p.cursor_position, c.position) << c.name;
-    EXPECT_EQ(f.code, c.code) << c.name;
+    EXPECT_EQ(f.p.key_code, c.code) << c.name;
     EXPECT_EQ(f.p.vertical_result, c.vertical) << c.name;
     EXPECT_EQ(f.last_key, c.keys.back()) << c.name;
     EXPECT_TRUE(f.script.exhausted()) << c.name;
@@ -201,13 +200,13 @@ TEST(FieldEditorStep, ReadOnlyFieldIsAHighlightBar) {
   f.script.type("ab").key("\b");
   f.step();
   EXPECT_EQ(f.text, "name    ");  // printable keys do nothing
-  EXPECT_EQ(f.code, 8);
+  EXPECT_EQ(f.p.key_code, 8);
   for (const auto& w : f.keys.seen) EXPECT_FALSE(w.cursor_visible);
 
   for (int sc : {scan::insert, scan::del}) {
     f.script.ext(sc);
     f.step();
-    EXPECT_EQ(f.code, 255 + sc);
+    EXPECT_EQ(f.p.key_code, 255 + sc);
     EXPECT_EQ(f.text, "name    ");
   }
   EXPECT_EQ(f.con.beep_count(), 0u);
@@ -220,8 +219,8 @@ TEST(FieldEditorStep, MultiRowFieldMovesByRows) {
   EXPECT_EQ(f.text, "      XY  ");
   EXPECT_EQ(text_at(f.con, 5, 10, 5), "     ");
   EXPECT_EQ(text_at(f.con, 6, 10, 5), " XY  ");
-  EXPECT_EQ(f.p.cursor_row, 6);
-  EXPECT_EQ(f.p.cursor_column, 13);
+  EXPECT_EQ(f.p.cursor.row, 6);
+  EXPECT_EQ(f.p.cursor.col, 13);
 }
 
 TEST(FieldEditorKeys, AssignmentsAndTheirResults) {
@@ -252,7 +251,7 @@ TEST(FieldEditorKeys, AssignmentsAndTheirResults) {
     if (c.keys) f.keys_mode(*c.keys);
     f.script.ext(c.scan_code);
     f.step();
-    EXPECT_EQ(f.code, c.code) << c.name << " " << c.scan_code;
+    EXPECT_EQ(f.p.key_code, c.code) << c.name << " " << c.scan_code;
     EXPECT_EQ(f.p.vertical_result, c.vertical) << c.name << " " << c.scan_code;
     EXPECT_EQ(f.p.horizontal_result, c.horizontal) << c.name << " " << c.scan_code;
   }
@@ -330,7 +329,7 @@ TEST(FieldEditorTick, ClockRunsWhileWaitingAndTheFieldIsKept) {
   f.script.after(1.1).type("x").key("\t");
   FieldOptions options = f.options();
   options.tick = tick;
-  edit_field(f.con, f.keys, FieldAction::edit, options, f.text, f.code, f.p);
+  edit_field(f.con, f.keys, FieldAction::edit, options, f.text, f.p);
   EXPECT_EQ(ticks, 4);  // one second in quarter-second waits
   for (const auto& w : f.keys.seen) EXPECT_DOUBLE_EQ(w.seconds, 0.25);
   for (const auto& w : f.keys.seen) EXPECT_TRUE(w.cursor_visible);

@@ -117,7 +117,7 @@ struct PageSetup : DialogFixture {
   bool esc_allowed = true;
   static constexpr int kRow = 17, kCol = 22;
   void run(ColourDisplay colour = ColourDisplay::colour) {
-    printer_page_setup(con, keys, colour, kRow, kCol, layout, esc_allowed);
+    printer_page_setup(con, keys, colour, {.row = kRow, .col = kCol}, layout, esc_allowed);
   }
   std::string value(int i) const { return text_at(con, kRow + i, kCol + 4, 2); }
 };

@@ -23,7 +23,7 @@ TEST(DoubleBox, DrawsTheFrameAndLeavesInsideAndOutsideAlone) {
   con.print_at(4, 12, "keep");  // inside the frame
   con.print_at(3, 9, "x");      // just left of it
   con.set_colour(14, 1);
-  draw_double_box(con, 10, 3, 8, 4);  // rows 3-6, columns 10-17
+  draw_double_box(con, {.row = 3, .col = 10, .width = 8, .height = 4});  // rows 3-6, columns 10-17
 
   EXPECT_EQ(text_at(con, 3, 9, 10), "x╔══════╗ ");
   EXPECT_EQ(text_at(con, 4, 10, 8), "║ keep ║");
@@ -37,7 +37,7 @@ TEST(DoubleBox, DrawsTheFrameAndLeavesInsideAndOutsideAlone) {
 
 TEST(DoubleBox, HeightTwoHasNoSideRows) {
   Console con;
-  draw_double_box(con, 1, 1, 4, 2);
+  draw_double_box(con, {.row = 1, .col = 1, .width = 4, .height = 2});
   EXPECT_EQ(text_at(con, 1, 1, 5), "╔══╗ ");
   EXPECT_EQ(text_at(con, 2, 1, 5), "╚══╝ ");
   EXPECT_EQ(text_at(con, 3, 1, 5), "     ");
@@ -46,7 +46,7 @@ TEST(DoubleBox, HeightTwoHasNoSideRows) {
 TEST(DoubleBox, ResetsThePrintRegion) {
   Console con;
   con.set_print_region(10, 12);
-  draw_double_box(con, 1, 1, 3, 3);
+  draw_double_box(con, {.row = 1, .col = 1, .width = 3, .height = 3});
   EXPECT_EQ(con.region_top(), 1);
   EXPECT_EQ(con.region_bottom(), 25);
 }
@@ -55,7 +55,7 @@ TEST(ShadowWindow, FillsWindowAndDrawsTheShadowInDarkGrey) {
   Console con;
   con.set_colour(0, 7);
   con.clear();
-  draw_shadow_window(con, 5, 2, 6, 3, 7, 4);  // window rows 2-4, columns 5-10
+  draw_shadow_window(con, {.row = 2, .col = 5, .width = 6, .height = 3}, 4);  // window rows 2-4, columns 5-10
 
   for (int r = 2; r <= 4; ++r) {
     EXPECT_EQ(text_at(con, r, 5, 6), "      ") << r;
@@ -84,19 +84,30 @@ TEST(ShadowWindow, FillsWindowAndDrawsTheShadowInDarkGrey) {
 TEST(ShadowWindow, ShadowInTheLastRowAndColumnDoesNotScroll) {
   Console con;
   con.print_at(1, 1, "top");
-  draw_shadow_window(con, 1, 7, 79, 18, 7, 1);  // the chooser's list window
+  draw_shadow_window(con, {.row = 7, .col = 1, .width = 79, .height = 18}, 1);  // the chooser's list window
   EXPECT_EQ(text_at(con, 1, 1, 3), "top");
   EXPECT_EQ(text_at(con, 25, 80, 1), "▀");
   EXPECT_EQ(text_at(con, 24, 80, 1), "█");
   EXPECT_EQ(text_at(con, 7, 80, 1), "▄");
 }
 
+TEST(ShadowWindow, ShadowHalvesOnTheColourAroundTheWindow) {
+  Console con;
+  con.set_colour(0, 2);
+  con.clear();
+  draw_shadow_window(con, {.row = 10, .col = 20, .width = 4, .height = 2}, 4, 2);
+  EXPECT_EQ(attr_at(con, 10, 20), make_attr(0, 4));  // the window
+  EXPECT_EQ(attr_at(con, 10, 24), make_attr(8, 2));  // ▄ beside its top row
+  EXPECT_EQ(attr_at(con, 12, 21), make_attr(8, 2));  // ▀ under it
+}
+
 TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
   Console colour;
   colour.set_colour(0, 7);
   colour.clear();
-  const std::string top = "╔════════════════╗";                        // 18 wide
-  draw_framed_window(colour, ColourDisplay::colour, 10, 5, 20, 4, 1);  // window columns 10-29, rows 5-8
+  const std::string top = "╔════════════════╗";                               // 18 wide
+  const platform::Box window{.row = 5, .col = 10, .width = 20, .height = 4};  // columns 10-29, rows 5-8
+  draw_framed_window(colour, ColourDisplay::colour, window, 1);
   EXPECT_EQ(text_at(colour, 5, 10, 21), " " + top + " ▄");
   EXPECT_EQ(attr_at(colour, 5, 11), make_attr(15, 1));
   EXPECT_EQ(colour.foreground(), 15);
@@ -104,7 +115,7 @@ TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
   Console mono;
   mono.set_colour(7, 0);
   mono.clear();
-  draw_framed_window(mono, ColourDisplay::monochrome, 10, 5, 20, 4, 1);
+  draw_framed_window(mono, ColourDisplay::monochrome, window, 1);
   EXPECT_EQ(text_at(mono, 5, 10, 21), " " + top + "  ");
   EXPECT_EQ(text_at(mono, 8, 11, 18), "╚════════════════╝");
   for (int r = 1; r <= 25; ++r) {
@@ -144,7 +155,8 @@ TEST(MaskedEntry, KeysAndWhatTheyLeave) {
     ScriptedKeyboard keys(clock);
     for (const auto& k : c.keys) keys.key(k);
     keys.key("\r");
-    EXPECT_EQ(read_masked_entry(con, keys, ColourDisplay::colour, 10, 30, 1), c.text) << c.name;
+    EXPECT_EQ(read_masked_entry(con, keys, ColourDisplay::colour, {.row = 10, .col = 30}, 1), c.text)
+        << c.name;
     EXPECT_EQ(text_at(con, 10, 30, 8), c.field) << c.name;
     EXPECT_TRUE(keys.exhausted()) << c.name;
   }
@@ -156,7 +168,7 @@ TEST(MaskedEntry, CursorHiddenOnceEightCharactersAreIn) {
   ScriptedKeyboard script(clock);
   script.type("12345678").key("\b").key("\r");
   platform::WatchingKeyboard keys(con, script);
-  EXPECT_EQ(read_masked_entry(con, keys, ColourDisplay::colour, 5, 5, 1), "1234567");
+  EXPECT_EQ(read_masked_entry(con, keys, ColourDisplay::colour, {.row = 5, .col = 5}, 1), "1234567");
   ASSERT_EQ(keys.seen.size(), 10u);
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(keys.seen[i].cursor_visible) << i;
   EXPECT_FALSE(keys.seen[8].cursor_visible);  // after the eighth
@@ -169,7 +181,7 @@ TEST(MaskedEntry, FieldColours) {
     VirtualClock clock;
     ScriptedKeyboard keys(clock);
     keys.type("a\r");
-    read_masked_entry(con, keys, colour, 12, 40, 4);
+    read_masked_entry(con, keys, colour, {.row = 12, .col = 40}, 4);
     const auto want = is_colour(colour) ? make_attr(15, 4) : make_attr(0, 7);
     EXPECT_EQ(attr_at(con, 12, 40), want) << is_colour(colour);
     EXPECT_EQ(attr_at(con, 12, 47), want) << is_colour(colour);

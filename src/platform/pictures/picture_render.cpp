@@ -41,12 +41,21 @@ using TermInfoPtr = std::unique_ptr<ChafaTermInfo, Deleter<ChafaTermInfo, chafa_
 void free_gstring(GString* s) { g_string_free(s, TRUE); }
 using GStringPtr = std::unique_ptr<GString, Deleter<GString, free_gstring>>;
 
-// The frame scaled to width x height pixels, nearest pixel, RGBA. The
-// scaling is done here so that libchafa gets the picture at its output size
-// and has no in-between shades to blend.
-std::vector<std::uint8_t> scaled_rgba(const PictureFrame& frame, int width, int height,
-                                      const std::array<Rgb, 2>& colours) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+// Pixels as libchafa takes them: four bytes (RGBA) a pixel, row by row.
+struct RgbaImage {
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+// The frame scaled to width x height pixels, nearest pixel. The scaling is
+// done here so that libchafa gets the picture at its output size and has no
+// in-between shades to blend.
+RgbaImage scaled_rgba(const PictureFrame& frame, int width, int height, const std::array<Rgb, 2>& colours) {
+  RgbaImage image{.pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4),
+                  .width = width,
+                  .height = height};
+  std::vector<std::uint8_t>& out = image.pixels;
   std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
     const int sy = std::min(frame.height - 1, y * frame.height / height);
@@ -59,23 +68,33 @@ std::vector<std::uint8_t> scaled_rgba(const PictureFrame& frame, int width, int 
       out[i++] = 255;
     }
   }
-  return out;
+  return image;
 }
 
-CanvasPtr draw_canvas(ChafaPixelMode pixel_mode, ChafaCanvasMode canvas_mode, const ChafaSymbolMap* symbols,
-                      const std::vector<std::uint8_t>& rgba, int width, int height, int cols, int rows,
-                      int cell_width, int cell_height) {
+// What a canvas draws: how it shows the picture, its size in cells and the
+// size of a cell in pixels.
+struct CanvasSpec {
+  ChafaPixelMode pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
+  ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  const ChafaSymbolMap* symbols = nullptr;  // the symbols to draw with; symbol mode only
+  int cols = 0;
+  int rows = 0;
+  int cell_width = 0;
+  int cell_height = 0;
+};
+
+CanvasPtr draw_canvas(const CanvasSpec& spec, const RgbaImage& image) {
   ConfigPtr config(chafa_canvas_config_new());
-  chafa_canvas_config_set_geometry(config.get(), cols, rows);
-  chafa_canvas_config_set_cell_geometry(config.get(), cell_width, cell_height);
-  chafa_canvas_config_set_pixel_mode(config.get(), pixel_mode);
-  chafa_canvas_config_set_canvas_mode(config.get(), canvas_mode);
+  chafa_canvas_config_set_geometry(config.get(), spec.cols, spec.rows);
+  chafa_canvas_config_set_cell_geometry(config.get(), spec.cell_width, spec.cell_height);
+  chafa_canvas_config_set_pixel_mode(config.get(), spec.pixel_mode);
+  chafa_canvas_config_set_canvas_mode(config.get(), spec.canvas_mode);
   chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  if (symbols) chafa_canvas_config_set_symbol_map(config.get(), symbols);
+  if (spec.symbols) chafa_canvas_config_set_symbol_map(config.get(), spec.symbols);
   CanvasPtr canvas(chafa_canvas_new(config.get()));
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height,
-                               width * 4);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.pixels.data(), image.width,
+                               image.height, image.width * 4);
   return canvas;
 }
 
@@ -148,6 +167,17 @@ std::string compress_kitty(const std::string& printed) {
   return out;
 }
 
+// A true-colour canvas that draws with pixels (sixels or a kitty image), as
+// render_sixel and render_kitty take its size.
+CanvasSpec pixel_canvas(ChafaPixelMode pixel_mode, int cols, int rows, int cell_width, int cell_height) {
+  return {.pixel_mode = pixel_mode,
+          .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
+          .cols = cols,
+          .rows = rows,
+          .cell_width = cell_width,
+          .cell_height = cell_height};
+}
+
 }  // namespace
 
 int nearest_pc_colour(Rgb colour) {
@@ -170,13 +200,19 @@ std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int 
   const int width = cols * kCell, height = rows * kCell;
   // Drawn in black and white: libchafa picks the shape and whether each
   // cell's foreground or background stands for the picture's 1 bits.
-  const auto rgba = scaled_rgba(frame, width, height, {Rgb{0, 0, 0}, Rgb{255, 255, 255}});
+  const RgbaImage image = scaled_rgba(frame, width, height, {Rgb{0, 0, 0}, Rgb{255, 255, 255}});
   SymbolMapPtr map(chafa_symbol_map_new());
   auto tags = static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
                                            CHAFA_SYMBOL_TAG_HALF | (quadrants ? CHAFA_SYMBOL_TAG_QUAD : 0));
   chafa_symbol_map_add_by_tags(map.get(), tags);
-  CanvasPtr canvas = draw_canvas(CHAFA_PIXEL_MODE_SYMBOLS, CHAFA_CANVAS_MODE_INDEXED_8, map.get(), rgba,
-                                 width, height, cols, rows, kCell, kCell);
+  CanvasPtr canvas = draw_canvas({.pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS,
+                                  .canvas_mode = CHAFA_CANVAS_MODE_INDEXED_8,
+                                  .symbols = map.get(),
+                                  .cols = cols,
+                                  .rows = rows,
+                                  .cell_width = kCell,
+                                  .cell_height = kCell},
+                                 image);
   const std::uint8_t colour[2] = {static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0])),
                                   static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]))};
   auto bit_of = [](gint index, int otherwise) { return index < 0 ? otherwise : (index == 0 ? 0 : 1); };
@@ -198,18 +234,16 @@ std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int 
 std::string render_sixel(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height) {
   const int width = cols * cell_width;
   const int height = rows * cell_height / 6 * 6;
-  const auto rgba = scaled_rgba(frame, width, height, frame_colours(frame));
-  CanvasPtr canvas = draw_canvas(CHAFA_PIXEL_MODE_SIXELS, CHAFA_CANVAS_MODE_TRUECOLOR, nullptr, rgba, width,
-                                 height, cols, rows, cell_width, cell_height);
+  CanvasPtr canvas = draw_canvas(pixel_canvas(CHAFA_PIXEL_MODE_SIXELS, cols, rows, cell_width, cell_height),
+                                 scaled_rgba(frame, width, height, frame_colours(frame)));
   return print_canvas(canvas.get(), 0);
 }
 
 std::string render_kitty(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height,
                          unsigned id) {
   const int width = cols * cell_width, height = rows * cell_height;
-  const auto rgba = scaled_rgba(frame, width, height, frame_colours(frame));
-  CanvasPtr canvas = draw_canvas(CHAFA_PIXEL_MODE_KITTY, CHAFA_CANVAS_MODE_TRUECOLOR, nullptr, rgba, width,
-                                 height, cols, rows, cell_width, cell_height);
+  CanvasPtr canvas = draw_canvas(pixel_canvas(CHAFA_PIXEL_MODE_KITTY, cols, rows, cell_width, cell_height),
+                                 scaled_rgba(frame, width, height, frame_colours(frame)));
   return compress_kitty(print_canvas(canvas.get(), id));
 }
 
