@@ -14,7 +14,10 @@ platform/files, ...). Rooms include each other freely, but not in a loop,
 so that each room can be read from the ones it stands on. An include that
 climbs out of its folder with "../" is refused outright: it would reach a
 layer above past the include roots of the build, which only know paths
-from a layer's name down ("platform/terminal/terminal.h").
+from a layer's name down ("platform/terminal/terminal.h"). The tests are
+held to the same: a test names a fixture from the folder of tests/ that
+holds it ("state/shell_world.h"), so that a fixture borrowed from a layer
+above shows in its path.
 
 The build runs this check before it compiles anything (CMakeLists.txt).
 
@@ -28,6 +31,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
+TESTS = ROOT / "tests"
 LAYER_CALL = re.compile(r"velmar_layer\(\s*(\w+)(.*?)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
@@ -102,6 +106,23 @@ def room_cycle(edges):
     return find_cycle({k: v for k, v in graph.items()}) if graph else None
 
 
+def is_relative(included):
+    return included.startswith("../") or "/../" in included
+
+
+def relative_test_includes():
+    """The faults for the tests' includes that climb out with "../"."""
+    faults = []
+    for source in sorted(TESTS.rglob("*")):
+        if source.suffix not in (".h", ".cpp"):
+            continue
+        for included in INCLUDE.findall(source.read_text(errors="replace")):
+            if is_relative(included):
+                faults.append(f'relative include: {source.relative_to(ROOT)} includes "{included}"; '
+                              f"name the fixture from its folder of tests/ down")
+    return faults
+
+
 def main():
     quiet = "--quiet" in sys.argv[1:]
     layers = read_layers()
@@ -118,7 +139,7 @@ def main():
         relative = source.relative_to(SRC)
         folder = relative.parts[0] if len(relative.parts) > 1 else None
         for included in INCLUDE.findall(source.read_text(errors="replace")):
-            if included.startswith("../") or "/../" in included:
+            if is_relative(included):
                 faults.append(f'relative include: src/{relative} includes "{included}"; '
                               f"name the header from its layer down")
             target = folder_of_include(source, included)
@@ -139,6 +160,7 @@ def main():
                 faults.append(f'upward include: src/{relative} includes "{included}", '
                               f"but layer {folder} does not depend on {target}")
 
+    faults += relative_test_includes()
     cycle = room_cycle(room_edges)
     if cycle:
         faults.append("the rooms of a layer include each other in a cycle: " +

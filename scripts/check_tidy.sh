@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy at the root) over the sources of a build
 # folder's compile database that lie in the given folders (src/, tools/,
-# tests/, bench/ and web/ unless told), in parallel, and fails on any finding.
+# tests/, bench/, web/ and third_party/ unless told), in parallel, and fails
+# on any finding.
 #   scripts/check_tidy.sh [build folder, default build] [folder...]
 # The fuzz targets are compiled by clang in a build folder of their own:
 #   scripts/check_tidy.sh build-fuzz fuzz
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 shift $(($# > 0 ? 1 : 0))
 folders=("$@")
-[ ${#folders[@]} -gt 0 ] || folders=(src tools tests bench web)
+[ ${#folders[@]} -gt 0 ] || folders=(src tools tests bench web third_party)
 clang_tidy=${CLANG_TIDY:-clang-tidy}
 
 if [ ! -f "$build/compile_commands.json" ]; then

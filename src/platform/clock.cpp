@@ -1,12 +1,16 @@
 #include "platform/clock.h"
 
 #include <bit>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
 namespace velmar::platform {
 
 namespace {
+
+constexpr double kDay = 86400.0;
 
 struct LocalNow {
   std::tm tm{};
@@ -54,6 +58,29 @@ std::string SystemClock::time_text() {
   char text[48];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.tm.tm_hour, now.tm.tm_min,
                 now.tm.tm_sec > 59 ? 59 : now.tm.tm_sec);
+  return text;
+}
+
+double FixedClock::seconds_since_midnight() {
+  double t = std::fmod(t_, kDay);
+  if (t < 0) t += kDay;
+  return t >= kDay ? 0.0 : t;
+}
+
+std::string FixedClock::date_text() {
+  using namespace std::chrono;
+  const auto days = static_cast<int>(std::floor(t_ / kDay));
+  const year_month_day date{sys_days{year{2026} / December / 22} + std::chrono::days{days}};
+  char text[48];
+  std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
+  return text;
+}
+
+std::string FixedClock::time_text() {
+  const auto s = static_cast<int>(std::floor(seconds_since_midnight()));
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
   return text;
 }
 

@@ -1,9 +1,6 @@
 #include "platform/headless.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/codepage/cp437.h"
 #include "platform/terminal/terminal.h"
@@ -12,7 +9,6 @@ namespace velmar::platform {
 
 namespace {
 
-constexpr double kDay = 86400.0;
 constexpr double kDefaultGap = 0.05;
 // Waits in a row with nothing left to play before the script counts as
 // exhausted: far more than any real screen needs, and it stops a loop that
@@ -24,33 +20,6 @@ const Page& pick(const Console& console, int page) {
 }
 
 }  // namespace
-
-// ---- VirtualClock ----
-
-VirtualClock::VirtualClock(double seconds_since_midnight) : t_(seconds_since_midnight) {}
-
-double VirtualClock::seconds_since_midnight() {
-  double t = std::fmod(t_, kDay);
-  if (t < 0) t += kDay;
-  return t >= kDay ? 0.0 : t;
-}
-
-std::string VirtualClock::date_text() {
-  using namespace std::chrono;
-  const auto days = static_cast<int>(std::floor(t_ / kDay));
-  const year_month_day date{sys_days{year{2026} / December / 22} + std::chrono::days{days}};
-  char text[48];
-  std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
-  return text;
-}
-
-std::string VirtualClock::time_text() {
-  const auto s = static_cast<int>(std::floor(seconds_since_midnight()));
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-  return text;
-}
 
 // ---- ScriptedKeyboard ----
 

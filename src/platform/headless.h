@@ -16,20 +16,15 @@
 
 namespace velmar::platform {
 
-class VirtualClock : public Clock {
+// The fixed clock, moved only by the tests and the scripted keyboard.
+class VirtualClock : public FixedClock {
  public:
   // Starts at the given time of day on 12-22-2026.
-  explicit VirtualClock(double seconds_since_midnight = 9 * 3600.0);
-  double seconds_since_midnight() override;
-  std::string date_text() override;
-  std::string time_text() override;
+  explicit VirtualClock(double seconds_since_midnight = 9 * 3600.0) : FixedClock(seconds_since_midnight) {}
 
   double now() const { return t_; }  // seconds since midnight of the start day, not wrapped
   void set(double seconds_since_midnight_of_start_day) { t_ = seconds_since_midnight_of_start_day; }
   void advance(double seconds) { t_ += seconds; }
-
- private:
-  double t_;
 };
 
 // Thrown by ScriptedKeyboard when the program waits for a key and the script

@@ -4,9 +4,9 @@
 #include "shell/command_line.h"
 #include "shell/start_screens.h"
 #include "state/error_recovery.h"
-#include "text/file_names.h"
 #include "ui/chooser.h"
 #include "ui/error_dialogs.h"
+#include "ui/file_names.h"
 #include "ui/quiz_lists.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
@@ -51,7 +51,7 @@ void view_current_directory(Program& program, ColourDisplay colour_display, cons
       program, [&] { return program.io.files.find(data_drive + "*.*"); }, entries);
   constexpr int kPerRow = 5, kWidth = 16, kRows = 23;
   for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kPerRow) * kRows; ++i) {
-    std::string shown = text::display_name(entries[i].name);
+    std::string shown = ui::display_name(entries[i].name);
     if (entries[i].is_dir) shown += '\\';
     shown = shown.substr(0, kWidth - 1);
     con.print_at(1 + static_cast<int>(i) / kPerRow, 1 + kWidth * (static_cast<int>(i) % kPerRow), shown);
@@ -163,7 +163,7 @@ void list_courses(Program& program, CourseList& list) {
     if (!entry.is_dir || entry.name.find('.') != std::string::npos) continue;
     ++list.total;
     if (list.count == kCourseListPlaces) continue;
-    list.names[list.count] = text::display_name(entry.name).substr(0, 8);
+    list.names[list.count] = ui::display_name(entry.name).substr(0, 8);
     list.full_names[list.count] = entry.name;
     ++list.count;
   }
@@ -192,7 +192,7 @@ void select_course(Program& program) {
   ui::choose_from_list(con, program.keys(), chosen, s.colour_display, list.names, count, 2,
                        {.total = list.total, .plural = "courses"});
   if (count == 13) {
-    s.course_name = text::resolve_listed_name(shown, list.full_names, chosen);
+    s.course_name = ui::resolve_listed_name(shown, list.full_names, chosen);
     ui::set_screen_colours(con, s.colour_display, 15, 7);
     con.clear();
   } else {

@@ -4,7 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "shell/next_quiz_menu.h"
-#include "text/start_settings.h"
+#include "ui/start_settings.h"
 #include "ui/windows95_screen.h"
 
 namespace velmar::shell {
@@ -19,7 +19,7 @@ void start_course_selection(Program& program) {
   } else {
     for (;;) {
       show_title_screen(con, s.colour_display, s.win95_mode, s.fill_in_limit, s.pages_unavailable);
-      text::read_start_settings(program, s.data_drive, s.data_dir);
+      ui::read_start_settings(program, s.data_drive, s.data_dir);
       const std::string key = program.keys().wait_any_key();
       if (key == platform::extended_key(platform::scan::f1) && !s.pages_unavailable) {
         ui::windows95_screen(con, program.keys(), s.colour_display, s.win95_mode);

@@ -9,8 +9,8 @@
 #include "state/error_recovery.h"
 #include "text/field_editor.h"
 #include "text/printed_numbers.h"
-#include "text/start_settings.h"
 #include "ui/screen_colours.h"
+#include "ui/start_settings.h"
 #include "ui/windows.h"
 
 namespace velmar::ui {
@@ -44,7 +44,7 @@ int stored_ready_code(Program& program) {
       program, [&] { return program.io.files.read_text(kPrinterFile, 256); }, text);
   remove_handlers(program);
   if (program.errors.soft_error_flag) return kDefaultReadyCode;
-  const int code = text::parse_printer_code(text);
+  const int code = parse_printer_code(text);
   return code != 0 ? code : kDefaultReadyCode;
 }
 

@@ -1,9 +1,11 @@
 #include "ui/quiz_lists.h"
 
+#include <algorithm>
+
 #include "platform/codepage/ascii.h"
 #include "state/error_recovery.h"
-#include "text/file_names.h"
 #include "ui/chooser.h"
+#include "ui/file_names.h"
 #include "ui/screen_colours.h"
 #include "ui/windows.h"
 
@@ -50,15 +52,17 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, Colo
   con.set_border(0);
   show_please_wait(con, colour_display);
   names.assign(kQuizListPlaces, std::string());
-  std::vector<std::string> full_names;
+  ListedFiles listed;
   count = 0;
-  int total = 0;
 
   install_handler(program, Handler::mark_error_kill);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
-  if (error_mark != "KILL")
-    text::list_file_names(program, names, "QIZ", data_drive, count, &full_names, &total);
+  if (error_mark != "KILL") {
+    listed = list_file_names(program, "QIZ", data_drive, names.size());
+    std::copy(listed.shown.begin(), listed.shown.end(), names.begin());
+    count = static_cast<int>(listed.shown.size());
+  }
   if (error_mark != "KILL") {
     remove_handlers(program);
     // Back to the data directory; with no handler installed a failure here
@@ -74,14 +78,14 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, Colo
     return;
   }
   if (count == 1) {
-    quiz_name = platform::upper_case(full_names[0]);
+    quiz_name = platform::upper_case(listed.full[0]);
     return;
   }
   const std::vector<std::string> shown = names;
   std::string chosen;
   choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3,
-                   {.total = total, .plural = "quizzes"});
-  quiz_name = count == 13 ? text::resolve_listed_name(shown, full_names, chosen) : chosen;
+                   {.total = listed.total, .plural = "quizzes"});
+  quiz_name = count == 13 ? resolve_listed_name(shown, listed.full, chosen) : chosen;
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
 }

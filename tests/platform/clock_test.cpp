@@ -58,5 +58,16 @@ TEST(SystemClockTest, TextsHaveTheirFixedShapes) {
   EXPECT_LT(t, 86400.0);
 }
 
+TEST(FixedClockTest, StandsAtItsMomentOnEveryRead) {
+  // The instructors' tool formats on it: the texts and the seconds the
+  // formatter reseeds from must not move between reads.
+  FixedClock clock(3723.5);
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_DOUBLE_EQ(clock.seconds_since_midnight(), 3723.5);
+    EXPECT_EQ(clock.time_text(), "01:02:03");
+    EXPECT_EQ(clock.date_text(), "12-22-2026");
+  }
+}
+
 }  // namespace
 }  // namespace velmar::platform

@@ -1,7 +1,7 @@
-// A world for the quiz run tests: the shell's test world (a temporary drive
-// C:, the headless console, a key script, the screens seen at each wait)
-// with a course BIO in C:\TESTER, quizzes written into it, and take_quiz
-// called the way the main loop calls it.
+// A world for the quiz run tests: the program's test world (a temporary
+// drive C:, the headless console, a key script, the screens seen at each
+// wait) with a course BIO in C:\TESTER, quizzes written into it, and
+// take_quiz called the way the main loop calls it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
-#include "shell/shell_world.h"
+#include "state/shell_world.h"
 
 namespace velmar::quiz::testing {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/main_loop.h"
-#include "shell_world.h"
 #include "state/error_recovery.h"
+#include "state/shell_world.h"
 
 namespace velmar::shell {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_world.h"
 #include "state/error_recovery.h"
+#include "state/shell_world.h"
 
 namespace velmar::shell {
 namespace {

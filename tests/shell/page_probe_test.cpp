@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/main_loop.h"
-#include "shell_world.h"
+#include "state/shell_world.h"
 
 namespace velmar {
 namespace {

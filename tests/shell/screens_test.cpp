@@ -4,8 +4,8 @@
 #include "platform/keyboard.h"
 #include "shell/next_quiz_menu.h"
 #include "shell/start_screens.h"
-#include "shell_world.h"
 #include "state/error_recovery.h"
+#include "state/shell_world.h"
 #include "ui/quiz_lists.h"
 
 namespace velmar::shell {

@@ -1,7 +1,7 @@
 #include "quizfile/question_facts.h"
 
+#include "platform/clock.h"
 #include "platform/codepage/ascii.h"
-#include "platform/headless.h"
 
 namespace velmar::tools {
 
@@ -9,7 +9,7 @@ QuestionFacts question_facts(std::string_view question_text, char code, std::uin
   QuestionFacts facts;
   // The formatter reseeds the generator from the clock; a fixed clock keeps
   // the result the same on every run.
-  platform::VirtualClock clock(0);
+  platform::FixedClock clock(0);
   platform::Random random(0);
   text::AnswerOrderTable order(1);
   bool reuse = false;

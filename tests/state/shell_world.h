@@ -1,7 +1,8 @@
-// A small world for the shell tests: a temporary folder as drive C:, the
-// headless console, a virtual clock, a key script, and a keyboard that keeps
-// a copy of the visible screen each time the program waits, so a test can
-// look at every screen the program showed.
+// A small world for the tests of the program state and of the layers that
+// run on it (ui, quiz, shell): a temporary folder as drive C:, the headless
+// console, a virtual clock, a key script, and a keyboard that keeps a copy
+// of the visible screen each time the program waits, so a test can look at
+// every screen the program showed.
 #pragma once
 
 #include <gtest/gtest.h>

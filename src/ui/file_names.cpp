@@ -1,9 +1,9 @@
-#include "text/file_names.h"
+#include "ui/file_names.h"
 
 #include "platform/codepage/ascii.h"
 #include "state/error_recovery.h"
 
-namespace velmar::text {
+namespace velmar::ui {
 
 std::string display_name(std::string_view name) { return platform::upper_case(name); }
 
@@ -24,24 +24,21 @@ std::string resolve_listed_name(const std::vector<std::string>& shown, const std
   return platform::trim_blanks(wanted);
 }
 
-void list_file_names(Program& program, std::vector<std::string>& names, const std::string& extension,
-                     const std::string& prefix, int& count, std::vector<std::string>* full_names,
-                     int* total) {
-  count = 0;
-  if (total) *total = 0;
+ListedFiles list_file_names(Program& program, const std::string& extension, const std::string& prefix,
+                            std::size_t places) {
+  ListedFiles listed;
   std::vector<platform::DirEntry> found;
   guarded_value<std::vector<platform::DirEntry>>(
       program, [&] { return program.io.files.find(prefix + "*." + extension); }, found);
-  if (full_names) full_names->assign(names.size(), std::string());
   for (const auto& entry : found) {
     if (entry.is_dir) continue;
-    if (total) ++*total;
-    if (static_cast<std::size_t>(count) >= names.size()) continue;
+    ++listed.total;
+    if (listed.shown.size() >= places) continue;
     const std::string& name = entry.name;
-    names[count] = display_name(name.substr(0, name.find('.')));
-    if (full_names) (*full_names)[count] = name.substr(0, name.rfind('.'));
-    ++count;
+    listed.shown.push_back(display_name(name.substr(0, name.find('.'))));
+    listed.full.push_back(name.substr(0, name.rfind('.')));
   }
+  return listed;
 }
 
-}  // namespace velmar::text
+}  // namespace velmar::ui

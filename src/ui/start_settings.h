@@ -7,7 +7,7 @@
 
 #include "state/program.h"
 
-namespace velmar::text {
+namespace velmar::ui {
 
 // The printer ready code at the start of PRINTER.DAT's text: the first
 // number after leading blanks, when it is a status byte value 1 to 255;
@@ -20,4 +20,4 @@ int parse_printer_code(std::string_view text);
 // and data_dir to that drive's current directory ("\" or "\TESTER").
 void read_start_settings(Program& program, std::string& data_drive, std::string& data_dir);
 
-}  // namespace velmar::text
+}  // namespace velmar::ui

@@ -1,8 +1,8 @@
-#include "text/start_settings.h"
+#include "ui/start_settings.h"
 
 #include "state/error_recovery.h"
 
-namespace velmar::text {
+namespace velmar::ui {
 
 int parse_printer_code(std::string_view text) {
   std::size_t at = text.find_first_not_of(" \t");
@@ -37,4 +37,4 @@ void read_start_settings(Program& program, std::string& data_drive, std::string&
   data_dir = full->substr(2);
 }
 
-}  // namespace velmar::text
+}  // namespace velmar::ui

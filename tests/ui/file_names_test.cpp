@@ -1,11 +1,11 @@
-#include "text/file_names.h"
+#include "ui/file_names.h"
 
 #include <gtest/gtest.h>
 
-#include "../shell/shell_world.h"
 #include "state/error_recovery.h"
+#include "state/shell_world.h"
 
-namespace velmar::text {
+namespace velmar::ui {
 namespace {
 
 using test::ShellWorld;
@@ -27,41 +27,39 @@ TEST(FileNames, ListsTheNamesWithOneExtension) {
   world.write("BIOLOGY.SCR", "x");
   world.write("PRINTER.DAT", "x");
   world.make_dirs("FOLDER.QIZ");
-  std::vector<std::string> names(131);
-  std::vector<std::string> full;
-  int count = -1;
-  list_file_names(world.program, names, "QIZ", "C:", count, &full);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(names[0], "BIOLOGY");
-  EXPECT_EQ(full[0], "BIOLOGY");
-  EXPECT_EQ(names[1], "");
+  ListedFiles listed = list_file_names(world.program, "QIZ", "C:", 131);
+  EXPECT_EQ(listed.shown, std::vector<std::string>{"BIOLOGY"});
+  EXPECT_EQ(listed.full, std::vector<std::string>{"BIOLOGY"});
+  EXPECT_EQ(listed.total, 1);
 
   world.write("chem.unit1.qiz", "x");
-  list_file_names(world.program, names, "QIZ", "C:", count, &full);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(names[1], "CHEM");       // up to the first "."
-  EXPECT_EQ(full[1], "chem.unit1");  // up to the last
+  listed = list_file_names(world.program, "QIZ", "C:", 131);
+  ASSERT_EQ(listed.shown.size(), 2U);
+  ASSERT_EQ(listed.full.size(), 2U);
+  EXPECT_EQ(listed.shown[1], "CHEM");       // up to the first "."
+  EXPECT_EQ(listed.full[1], "chem.unit1");  // up to the last
 
-  std::vector<std::string> untouched = {"KEEP"};
-  list_file_names(world.program, untouched, "DOC", "C:", count);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(untouched[0], "KEEP");
+  listed = list_file_names(world.program, "DOC", "C:", 131);
+  EXPECT_TRUE(listed.shown.empty());
+  EXPECT_TRUE(listed.full.empty());
+  EXPECT_EQ(listed.total, 0);
 }
 
 TEST(FileNames, StopsWhenTheListIsFullAndReportsFailures) {
   ShellWorld world;
   for (int i = 0; i < 5; ++i) world.write("Q" + std::to_string(i) + ".QIZ", "x");
-  std::vector<std::string> names(3);
-  int count = 0;
-  list_file_names(world.program, names, "QIZ", "C:", count);
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(names[2], "Q2");
+  ListedFiles listed = list_file_names(world.program, "QIZ", "C:", 3);
+  ASSERT_EQ(listed.shown.size(), 3U);
+  EXPECT_EQ(listed.full.size(), 3U);
+  EXPECT_EQ(listed.shown[2], "Q2");
+  EXPECT_EQ(listed.total, 5);  // also the files past the list's places
 
   install_handler(world.program, Handler::mark_error_kill);
-  list_file_names(world.program, names, "QIZ", "X:", count);
-  EXPECT_EQ(count, 0);
+  listed = list_file_names(world.program, "QIZ", "X:", 3);
+  EXPECT_TRUE(listed.shown.empty());
+  EXPECT_EQ(listed.total, 0);
   EXPECT_EQ(world.program.errors.error_mark, "KILL");
 }
 
 }  // namespace
-}  // namespace velmar::text
+}  // namespace velmar::ui

@@ -1,11 +1,11 @@
-#include "text/start_settings.h"
+#include "ui/start_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "../shell/shell_world.h"
 #include "state/error_recovery.h"
+#include "state/shell_world.h"
 
-namespace velmar::text {
+namespace velmar::ui {
 namespace {
 
 using test::ShellWorld;
@@ -51,4 +51,4 @@ TEST(StartSettings, MissingOrBadPrinterFileLeavesTheCodeUnset) {
 }
 
 }  // namespace
-}  // namespace velmar::text
+}  // namespace velmar::ui
