@@ -9,16 +9,15 @@
 
 namespace velmar::shell {
 
-void start_course_selection(Program& program) {
+void start_course_selection(Program& program, SelectionStart start) {
   auto& s = program.shell;
   auto& con = program.con();
   // The printer channel has no line width of its own to lift here.
   s.colour_display = con.video_mode() == 7 ? ColourDisplay::monochrome : ColourDisplay::colour;
-  if (s.course_name == "*") {
-    s.course_name.clear();
-  } else {
+  s.course_name.clear();
+  if (start == SelectionStart::title_screen) {
     for (;;) {
-      show_title_screen(con, s.colour_display, s.win95_mode, s.fill_in_limit, s.pages_unavailable);
+      show_title_screen(con, s.colour_display, s.fill_in_limit, s.pages_unavailable);
       text::read_start_settings(program, s.data_drive, s.data_dir);
       const std::string key = program.keys().wait_any_key();
       if (key == platform::extended_key(platform::scan::f1) && !s.pages_unavailable) {

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "quiz_files/quiz_header.h"
 #include "state/program.h"
 
 namespace velmar::ui {
@@ -20,19 +21,16 @@ std::string printer_dat_text(int code);
 // Uses the caller's colours. Sets shell.printer_ready_code on [2] and [3].
 void printer_ready_setup(Program& program);
 
-// page_layout: bits 0-3 printed lines - 51, bits 4-5 top margin, bits 6-7
-// bottom margin.
-void unpack_page_layout(int layout, int& top, int& lines, int& bottom);
-
 // The page-layout box the options, name and instructions screens show: a
 // blue window at row 2, column 66 holding the top margin, printed lines and
 // bottom margin, "printer" and "setup.".
-void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout);
+void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display,
+                          const quiz::PageLayout& layout);
 
 // The page layout dialog with its top-left corner at (row, col). layout is
 // written only when the values are confirmed with [TAB]; esc_allowed set
 // lets [ESC] cancel and is cleared by [TAB].
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
-                        int row, int col, int& layout, bool& esc_allowed);
+                        int row, int col, quiz::PageLayout& layout, bool& esc_allowed);
 
 }  // namespace velmar::ui

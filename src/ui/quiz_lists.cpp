@@ -1,5 +1,7 @@
 #include "ui/quiz_lists.h"
 
+#include <optional>
+
 #include "platform/codepage/ascii.h"
 #include "state/error_recovery.h"
 #include "text/file_names.h"
@@ -40,18 +42,18 @@ void show_please_wait(platform::Console& con, ColourDisplay colour_display) {
   con.print_line("Please wait while I read some file names.");
 }
 
-void list_course_quizzes(Program& program, std::vector<std::string>& names, ColourDisplay colour_display,
-                         const std::string& data_drive, const std::string& data_dir,
-                         const std::string& course_name, std::string& quiz_name, int& count) {
+QuizListResult list_course_quizzes(Program& program, ColourDisplay colour_display,
+                                   const std::string& data_drive, const std::string& data_dir,
+                                   const std::string& course_name) {
   auto& con = program.con();
   auto& files = program.io.files;
   auto& error_mark = program.errors.error_mark;
   set_screen_colours(con, colour_display, 7, 7);
   con.set_border(0);
   show_please_wait(con, colour_display);
-  names.assign(kQuizListPlaces, std::string());
+  std::vector<std::string> names(kQuizListPlaces);
   std::vector<std::string> full_names;
-  count = 0;
+  int count = 0;
   int total = 0;
 
   install_handler(program, Handler::mark_error_kill);
@@ -68,22 +70,19 @@ void list_course_quizzes(Program& program, std::vector<std::string>& names, Colo
   }
   if (error_mark == "KILL") {
     error_mark.clear();
-    quiz_name = "KILL";
     remove_handlers(program);
     show_no_quizzes(con, program.keys(), colour_display);
-    return;
+    return {QuizListEnd::none_usable, {}};
   }
-  if (count == 1) {
-    quiz_name = platform::upper_case(full_names[0]);
-    return;
-  }
+  if (count == 1) return {QuizListEnd::only_quiz, platform::upper_case(full_names[0])};
+  names.resize(static_cast<std::size_t>(count));
   const std::vector<std::string> shown = names;
-  std::string chosen;
-  choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3,
-                   {.total = total, .plural = "quizzes"});
-  quiz_name = count == 13 ? text::resolve_listed_name(shown, full_names, chosen) : chosen;
+  const std::optional<std::string> chosen = choose_from_list(
+      con, program.keys(), colour_display, names, ListKind::file, {.total = total, .plural = "quizzes"});
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
+  if (!chosen) return {QuizListEnd::escaped, {}};
+  return {QuizListEnd::chosen, text::resolve_listed_name(shown, full_names, *chosen)};
 }
 
 }  // namespace velmar::ui

@@ -21,7 +21,7 @@ using test::ShellWorld;
 TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
   ShellWorld world;
   auto& con = world.console;
-  show_title_screen(con, ColourDisplay::colour, false, 20, false);
+  show_title_screen(con, ColourDisplay::colour, 20, false);
   EXPECT_EQ(text_at(con, 1, 2, 22), "Windows 95? Press [F1]");
   EXPECT_EQ(attr_at(con, 1, 2), make_attr(8, 7));
   EXPECT_EQ(text_at(con, 4, 15, 52), "█     █  █▀▀▀▀▀▀  █        █▄   ▄█  ▄▀▀▀▀▀▄  █▀▀▀▀▀▄");
@@ -45,7 +45,7 @@ TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
 TEST(TitleScreen, MonochromeAndNoSparePages) {
   ShellWorld world;
   auto& con = world.console;
-  show_title_screen(con, ColourDisplay::monochrome, true, 20, true);
+  show_title_screen(con, ColourDisplay::monochrome, 20, true);
   EXPECT_EQ(text_at(con, 1, 1, 30), std::string(30, ' '));  // no [F1] offer
   EXPECT_EQ(attr_at(con, 4, 15), make_attr(7, 0));
   EXPECT_EQ(attr_at(con, 25, 1), make_attr(7, 0));
