@@ -72,7 +72,7 @@ enum class Handler {
   disk_error_dialog,
   flag_start_error,  // start_error_flag = 1
   flag_soft_error,   // soft_error_flag = true
-  mark_error_kill,   // error_mark = "KILL"
+  flag_list_error,   // list_error_flag = true
   flag_text_error,   // text_error_flag = true
 };
 
@@ -86,7 +86,7 @@ struct ErrorState {
   bool main_error_flag = false;
   std::int16_t start_error_flag = 0;
   bool soft_error_flag = false;
-  std::string error_mark;
+  bool list_error_flag = false;
   bool text_error_flag = false;
 };
 

@@ -47,7 +47,8 @@ QuizListResult list_course_quizzes(Program& program, ColourDisplay colour_displa
                                    const std::string& course_name) {
   auto& con = program.con();
   auto& files = program.io.files;
-  auto& error_mark = program.errors.error_mark;
+  // Set when the course folder cannot be changed into or listed.
+  bool& list_failed = program.errors.list_error_flag;
   set_screen_colours(con, colour_display, 7, 7);
   con.set_border(0);
   show_please_wait(con, colour_display);
@@ -56,20 +57,19 @@ QuizListResult list_course_quizzes(Program& program, ColourDisplay colour_displa
   int count = 0;
   int total = 0;
 
-  install_handler(program, Handler::mark_error_kill);
+  install_handler(program, Handler::flag_list_error);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
-  if (error_mark != "KILL")
-    text::list_file_names(program, names, "QIZ", data_drive, count, &full_names, &total);
-  if (error_mark != "KILL") {
+  if (!list_failed) text::list_file_names(program, names, "QIZ", data_drive, count, &full_names, &total);
+  if (!list_failed) {
     remove_handlers(program);
     // Back to the data directory; with no handler installed a failure here
     // ends the program with its message.
     guarded(program, [&] { return files.change_directory(data_drive + ".."); });
-    if (count == 0) error_mark = "KILL";
+    if (count == 0) list_failed = true;
   }
-  if (error_mark == "KILL") {
-    error_mark.clear();
+  if (list_failed) {
+    list_failed = false;
     remove_handlers(program);
     show_no_quizzes(con, program.keys(), colour_display);
     return {QuizListEnd::none_usable, {}};

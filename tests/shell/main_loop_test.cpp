@@ -106,7 +106,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
     p.modules.printer_precheck = true;
     p.errors.main_error_mark = "ERROR";
     p.errors.start_error_flag = 2;
-    p.errors.error_mark = "KILL";
+    p.errors.list_error_flag = true;
     install_handler(p, Handler::mark_main_error);
     return QuizEnd::attempt_ended;
   }};
@@ -127,7 +127,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
   EXPECT_FALSE(after.modules.printer_precheck);
   EXPECT_EQ(after.errors.main_error_mark, "");
   EXPECT_EQ(after.errors.start_error_flag, 0);
-  EXPECT_EQ(after.errors.error_mark, "");
+  EXPECT_FALSE(after.errors.list_error_flag);
   EXPECT_EQ(after.errors.installed, Handler::none);
   // The menu after the reset is drawn in the kept (monochrome) colours.
   const auto menus = world.screens_with("Choose......");

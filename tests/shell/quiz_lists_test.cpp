@@ -79,7 +79,7 @@ TEST(QuizList, NoQuizzesOrNoCourseShowTheBox) {
     w.run(c.course, c.data_dir);
     EXPECT_EQ(w.end, QuizListEnd::none_usable) << c.course;
     EXPECT_EQ(w.quiz_name, "") << c.course;
-    EXPECT_EQ(w.program.errors.error_mark, "");
+    EXPECT_FALSE(w.program.errors.list_error_flag);
     EXPECT_EQ(w.program.errors.installed, Handler::none);
     ASSERT_EQ(w.keys.seen.size(), 1u) << c.course;
     const auto& box = w.keys.seen[0];

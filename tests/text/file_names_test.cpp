@@ -57,10 +57,10 @@ TEST(FileNames, StopsWhenTheListIsFullAndReportsFailures) {
   EXPECT_EQ(count, 3);
   EXPECT_EQ(names[2], "Q2");
 
-  install_handler(world.program, Handler::mark_error_kill);
+  install_handler(world.program, Handler::flag_list_error);
   list_file_names(world.program, names, "QIZ", "X:", count);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(world.program.errors.error_mark, "KILL");
+  EXPECT_TRUE(world.program.errors.list_error_flag);
 }
 
 }  // namespace
