@@ -27,7 +27,8 @@ void start_course_selection(Program& program, SelectionStart start) {
       break;
     }
   }
-  if (show_welcome_screen(program, s.colour_display, s.data_drive) == 27) say_goodbye(program);
+  if (show_welcome_screen(program, s.colour_display, s.data_drive) == WelcomeChoice::quit)
+    say_goodbye(program);
   // The welcome screen is shown from page 1. What follows works on page 0,
   // and the dialogs save and restore page 0, so page 0 takes what the
   // student sees: else a dialog would give back the title screen.

@@ -33,9 +33,12 @@ WelcomeSource load_welcome_text(Program& program);
 void draw_welcome_screen(platform::Console& con, ColourDisplay colour_display, bool win95_mode,
                          const WelcomeSource& source, const std::string& data_drive, int current_page);
 
-// The welcome screen: returns 13 ([ENTER]) or 27 ([ESC]). A letter changes
-// data_drive, [TAB] toggles colour_display, the arrow and page keys page.
-int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive);
+// What the student did on the welcome screen: [ENTER] starts, [ESC] quits.
+enum class WelcomeChoice { start, quit };
+
+// The welcome screen until [ENTER] or [ESC]. A letter changes data_drive,
+// [TAB] toggles colour_display, the arrow and page keys page.
+WelcomeChoice show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive);
 
 // Where a course selection begins: at the title screen (at program entry),
 // or at the welcome screen again once the student has left a course,
