@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const platform::testing::TempFolder drive;  // C:, with the course C:\TESTER\BIO
   FuzzedDataProvider input(data, size);
   const bool colour = input.ConsumeBool();
-  std::int16_t entry_mode = input.ConsumeBool() ? 1 : 0;
+  const EntryMode entry_mode = input.ConsumeBool() ? EntryMode::normal : EntryMode::no_lock_out;
   const int key_count = input.ConsumeIntegralInRange(0, 300);
 
   platform::VirtualClock clock;
@@ -64,12 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!files.change_directory("C:\\TESTER").ok()) return 0;
   auto printer = platform::make_printer("file:" + (drive / "PRINTER.OUT").string(), nullptr);
   Program program{Io{console, keys, clock, files, *printer}};
-  ColourDisplay display = colour ? ColourDisplay::colour : ColourDisplay::monochrome;
-  program.shell.colour_display = display;
-  std::string data_drive = "C:", course = "BIO", quiz_name = "CELLS", data_dir = "\\TESTER";
-  std::int16_t fill_in = 20;
+  ShellState& s = program.shell;
+  s.colour_display = colour ? ColourDisplay::colour : ColourDisplay::monochrome;
+  s.data_drive = "C:";
+  s.data_dir = "\\TESTER";
+  s.course_name = "BIO";
+  s.quiz_name = "CELLS";
+  s.entry_mode = entry_mode;
+  s.fill_in_limit = 20;
   try {
-    quiz::take_quiz(program, display, data_drive, course, quiz_name, entry_mode, data_dir, fill_in);
+    quiz::take_quiz(program);
   } catch (const platform::ScriptExhausted&) {
   } catch (const RestartProgram&) {
   } catch (const EndProgram&) {

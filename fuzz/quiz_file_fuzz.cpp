@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   // Locking out a number changes at most four bytes and never the length.
-  auto used = quiz.use_access_number("1", 1);
+  auto used = quiz.use_access_number("1", LockOut::lock);
   const std::string& after = static_cast<MemoryRecordSource&>(quiz.source()).bytes();
   if (after.size() != bytes.size()) std::abort();
   std::size_t changed = 0;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kEsc = 27;
 constexpr int kEnter = 13;
 
-void draw_access_screen(platform::Console& con, ColourDisplay colour_display, int entry_mode) {
+void draw_access_screen(platform::Console& con, ColourDisplay colour_display, LockOut lock_out) {
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, {.row = 10, .col = 12, .width = 56, .height = 7}, 1);
   con.print_at(11, 24, "Enter access number. No commas (,)");
@@ -23,7 +23,7 @@ void draw_access_screen(platform::Console& con, ColourDisplay colour_display, in
   // The field's cells in the window's colours, which the number is shown in
   // once it has been entered.
   con.print_at(13, 36, std::string(9, ' '));
-  if (entry_mode == 0) {
+  if (lock_out == LockOut::leave) {
     con.set_colour(0, 7);
     con.print_at(23, 2, "NOTE: When using VELMAR TEST access numbers will not be locked out when");
     con.print_at(24, 2, "used. Access numbers will be locked out after use by VELMAR QUIZ.");
@@ -36,11 +36,11 @@ text::FieldParams access_field() { return text::one_row_field(9, 0, 3); }
 }  // namespace
 
 Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_display, QuizRun& run,
-                                    int entry_mode) {
+                                    LockOut lock_out) {
   auto& con = program.con();
   auto& keys = program.keys();
   const std::string picture = "#########";
-  draw_access_screen(con, colour_display, entry_mode);
+  draw_access_screen(con, colour_display, lock_out);
   for (;;) {
     text::FieldParams params = access_field();
     const text::FieldOptions at{
@@ -60,7 +60,7 @@ Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_displ
     Result<bool> accepted = false;
     {
       LockWaiter waiter(program, "The quiz file is busy. Waiting... [ESC] = give up", true);
-      accepted = run.quiz->use_access_number(typed, entry_mode, waiter.callback());
+      accepted = run.quiz->use_access_number(typed, lock_out, waiter.callback());
       if (waiter.gave_up()) return SetupStep::quit;
     }
     if (!accepted) return accepted.error();

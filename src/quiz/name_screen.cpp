@@ -69,11 +69,11 @@ SetupStep ask_student_name(Program& program, ColourDisplay colour_display, QuizR
     } else if (key == text::kKeyF2) {
       ui::set_colours(con, colour_display, 0, 7, 7, 0);
       for (int row = 16; row <= 24; ++row) con.print_at(row, 1, std::string(80, ' '));
-      int layout = run.page_layout;
+      PageLayout layout = run.page_layout;
       bool esc_allowed = true;
       select_dialog_colours(con, colour_display);
       ui::printer_page_setup(con, keys, colour_display, {.row = 17, .col = 22}, layout, esc_allowed);
-      run.page_layout = static_cast<std::uint8_t>(layout);
+      run.page_layout = layout;
     } else {
       std::string taken = platform::cp437::name_upper_case(platform::trim_blanks_view(name));
       if (!taken.empty()) {

@@ -114,10 +114,10 @@ void run_page_layout_dialog(Program& program, ColourDisplay colour_display, Quiz
   auto& con = program.con();
   ui::clear_plain_screen(con, colour_display);
   ui::draw_framed_window(con, colour_display, {.row = 9, .col = 20, .width = 39, .height = 7}, 1);
-  int layout = run.page_layout;
+  PageLayout layout = run.page_layout;
   bool esc_allowed = false;
   ui::printer_page_setup(con, program.keys(), colour_display, {.row = 9, .col = 21}, layout, esc_allowed);
-  run.page_layout = static_cast<std::uint8_t>(layout);
+  run.page_layout = layout;
 }
 
 }  // namespace velmar::quiz

@@ -45,8 +45,7 @@ class PrintoutGuard {
   Recovery after_failure(Program& program, ColourDisplay colour_display) {
     program.modules.printer_precheck = false;
     int choice = 0;
-    long port = 0;
-    ui::printer_error_dialog(program, choice, colour_display, port, program.shell.win95_mode);
+    ui::printer_error_dialog(program, choice, colour_display, program.shell.win95_mode);
     if (choice != kEndPrinting) return Recovery::retry;
     program.io.printer.abandon();
     ended_ = true;
@@ -62,9 +61,8 @@ class PrintoutGuard {
 bool printer_ready_for_printing(Program& program, ColourDisplay colour_display) {
   for (;;) {
     int choice = 0;
-    long port = 0;
     program.modules.printer_precheck = true;
-    ui::printer_error_dialog(program, choice, colour_display, port, program.shell.win95_mode);
+    ui::printer_error_dialog(program, choice, colour_display, program.shell.win95_mode);
     program.modules.printer_precheck = false;
     if (choice == kReady) return true;
     if (choice == kEndPrinting) {

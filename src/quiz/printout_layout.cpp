@@ -6,7 +6,6 @@
 #include "platform/codepage/ascii.h"
 #include "quiz/grading.h"
 #include "text/printed_numbers.h"
-#include "ui/printer_setup.h"
 
 namespace velmar::quiz {
 
@@ -157,9 +156,7 @@ std::string header_names_line(const PrintoutHeading& heading) {
 }
 
 std::vector<PrintoutPage> printout_pages(const Attempt& attempt, const AnswerOrderLookup& order_row,
-                                         const PrintoutHeading& heading, int page_layout) {
-  int top = 0, lines = 0, bottom = 0;
-  ui::unpack_page_layout(page_layout, top, lines, bottom);
+                                         const PrintoutHeading& heading, const PageLayout& layout) {
   const std::vector<PrintedEntry> entries = printed_entries(attempt, order_row);
   const int count = static_cast<int>(entries.size());
   const int typed_width = typed_field_width(count);
@@ -169,12 +166,12 @@ std::vector<PrintoutPage> printout_pages(const Attempt& attempt, const AnswerOrd
   do {
     PrintoutPage& page = pages.emplace_back();
     const bool first = pages.size() == 1;
-    const int rows = first ? first_page_rows(lines) : further_page_rows(lines);
-    add_page_header(page, heading, top);
+    const int rows = first ? first_page_rows(layout.printed) : further_page_rows(layout.printed);
+    add_page_header(page, heading, layout.top);
     if (first) add_slip(page, attempt);
     page.push_back(list_heading());
     add_rows(page, entries, done, rows, typed_width);
-    add_page_foot(page, bottom);
+    add_page_foot(page, layout.bottom);
     done += 3 * rows;
   } while (done < count);
   return pages;

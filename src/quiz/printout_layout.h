@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quiz/attempt.h"
+#include "quiz_files/quiz_header.h"
 
 namespace velmar::quiz {
 
@@ -56,8 +57,8 @@ std::string entry_text(const PrintedEntry& entry, int typed_width);
 // over its 18 columns, cut to 18) and the date at column 65.
 std::string header_names_line(const PrintoutHeading& heading);
 
-// The whole printout. page_layout: the attempt's layout byte.
+// The whole printout, in the attempt's page layout.
 std::vector<PrintoutPage> printout_pages(const Attempt& attempt, const AnswerOrderLookup& order_row,
-                                         const PrintoutHeading& heading, int page_layout);
+                                         const PrintoutHeading& heading, const PageLayout& layout);
 
 }  // namespace velmar::quiz

@@ -16,7 +16,7 @@ Result<QuizRun> make_quiz_run(QuizFile quiz) {
   if (!tables) return tables.error();
   QuizRun run;
   run.options = quiz.header().options;
-  run.page_layout = quiz.header().page_layout;
+  run.page_layout = PageLayout::from_byte(quiz.header().page_layout);
   run.attempt = make_attempt(quiz.question_count(), tables->survey_count);
   run.answer_order.assign(static_cast<std::size_t>(quiz.question_count()), text::AnswerOrderRow{});
   run.tables = std::move(*tables);

@@ -58,7 +58,7 @@ struct QuizRun {
   text::AnswerOrderTable answer_order;  // row q - 1 for question q; N rows
   std::string student_name;             // upper case, at most 18 characters
   std::string access_number;            // as typed; "" when none was asked
-  std::uint8_t page_layout = 0;
+  PageLayout page_layout;               // from the header, changed in the page layout dialog
   int fill_in_limit = 20;
   bool graphics_available = false;  // the graphics probe found a mode
 

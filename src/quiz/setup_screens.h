@@ -24,12 +24,12 @@ SetupStep ask_password(Program& program, platform::ColourDisplay colour_display,
                        const MasterPasswordCheck& master);
 
 // The access-number screen: a 9-digit field; [ENTER] looks the number up
-// and, unless entry_mode is 0, locks it out in the quiz file; an unknown or
-// used number shows "Invalid number. ..." with a beep and asks again; [ESC]
-// quits. With entry_mode 0 a note at the bottom says that numbers are not
+// and, with LockOut::lock, locks it out in the quiz file; an unknown or used
+// number shows "Invalid number. ..." with a beep and asks again; [ESC]
+// quits. With LockOut::leave a note at the bottom says that numbers are not
 // locked out. The number as typed goes to run.access_number. An Error when
 // the quiz file cannot be read or written.
 Result<SetupStep> ask_access_number(Program& program, platform::ColourDisplay colour_display, QuizRun& run,
-                                    int entry_mode);
+                                    LockOut lock_out);
 
 }  // namespace velmar::quiz

@@ -4,7 +4,8 @@
 #include "quiz/take_quiz.h"
 
 #include <csignal>
-#include <vector>
+#include <string>
+#include <utility>
 
 #include "platform/codepage/ascii.h"
 #include "platform/keyboard.h"
@@ -33,11 +34,9 @@ namespace velmar::quiz {
 
 namespace {
 
-constexpr int kListEscaped = 27;
-constexpr int kListOnlyQuiz = 1;
-
 enum class AttemptEnd {
   done,        // finished or left; the quiz name is restored
+  take_again,  // finished, and the student asked to take the quiz again
   unreadable,  // the quiz file could not be used; nothing was written
 };
 
@@ -117,10 +116,10 @@ bool run_graded(Program& program, ColourDisplay colour_display, const AttemptPla
   return !ended_early(program, colour_display, place, run_section(program, run, Section::graded));
 }
 
-// Results, recording and the after-quiz menu. Sets entry_mode to 5 when the
-// student takes the quiz again.
-void finish_attempt(Program& program, ColourDisplay colour_display, QuizRun& run, const AttemptPlace& place,
-                    std::int16_t& entry_mode) {
+// Results, recording and the after-quiz menu: take_again when the student
+// takes the quiz again.
+AttemptEnd finish_attempt(Program& program, ColourDisplay colour_display, QuizRun& run,
+                          const AttemptPlace& place) {
   auto& con = program.con();
   const bool graded = run.attempt.question_count > run.attempt.survey_count;
   bool not_recorded = false;
@@ -139,11 +138,13 @@ void finish_attempt(Program& program, ColourDisplay colour_display, QuizRun& run
     if (not_recorded) show_score_not_recorded(con, colour_display);
   }
 
-  if (run_after_quiz_menu(program, colour_display, run, show_results) == AfterQuiz::repeat) entry_mode = 5;
+  return run_after_quiz_menu(program, colour_display, run, show_results) == AfterQuiz::repeat
+             ? AttemptEnd::take_again
+             : AttemptEnd::done;
 }
 
 AttemptEnd run_accepted_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
-                                QuizRun& run, std::int16_t& entry_mode);
+                                QuizRun& run);
 
 const char* signal_name(int signal) {
   switch (signal) {
@@ -155,7 +156,7 @@ const char* signal_name(int signal) {
 }
 
 AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
-                       std::int16_t& entry_mode, int fill_in_limit) {
+                       EntryMode entry_mode, int fill_in_limit) {
   program.io.printer.close();
   auto loaded = load_quiz_run(program, place.drive, place.course, place.quiz_name, fill_in_limit);
   if (!loaded) {
@@ -167,14 +168,13 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
   program.random.reseed(program.io.clock.seconds_since_midnight());
 
   bool locked_out = false;  // an access number was used up for this attempt
-  if (entry_mode > 2) {
-    entry_mode = static_cast<std::int16_t>(entry_mode - 4);
-  } else {
+  if (entry_mode != EntryMode::same_student_again) {
     if (!password_is_blank(run.quiz->header().password_field) &&
         ask_password(program, colour_display, run, master_password_check(program)) == SetupStep::quit)
       return AttemptEnd::done;
     if (run.tables.access_count != 0) {
-      auto asked = ask_access_number(program, colour_display, run, entry_mode);
+      const LockOut lock_out = entry_mode == EntryMode::no_lock_out ? LockOut::leave : LockOut::lock;
+      auto asked = ask_access_number(program, colour_display, run, lock_out);
       if (!asked) {
         log_failure(program, "access number not written", quiz_file_of(program, place),
                     asked.error().message);
@@ -187,7 +187,7 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
         return AttemptEnd::unreadable;
       }
       if (*asked == SetupStep::quit) return AttemptEnd::done;
-      locked_out = entry_mode != 0;
+      locked_out = lock_out == LockOut::lock;
     }
   }
   // The number is used up when it is accepted, so that no two students use
@@ -195,7 +195,7 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
   // over (the connection dropped), the log tells the instructor which
   // number to give back.
   try {
-    return run_accepted_attempt(program, colour_display, place, run, entry_mode);
+    return run_accepted_attempt(program, colour_display, place, run);
   } catch (const platform::Interrupted& interrupted) {
     if (locked_out) {
       const std::string student =
@@ -213,7 +213,7 @@ AttemptEnd run_attempt(Program& program, ColourDisplay colour_display, const Att
 
 // The attempt after the password and the access number.
 AttemptEnd run_accepted_attempt(Program& program, ColourDisplay colour_display, const AttemptPlace& place,
-                                QuizRun& run, std::int16_t& entry_mode) {
+                                QuizRun& run) {
   if (run.tables.graphics.has_graphics) run.graphics_available = probe_graphics(program, colour_display);
 
   if (options_screen_needed(run) && run_options_screen(program, colour_display, run) == SetupStep::quit)
@@ -228,42 +228,42 @@ AttemptEnd run_accepted_attempt(Program& program, ColourDisplay colour_display, 
   if (run.attempt.question_count > run.attempt.survey_count &&
       !run_graded(program, colour_display, place, run))
     return AttemptEnd::done;
-  finish_attempt(program, colour_display, run, place, entry_mode);
-  return AttemptEnd::done;
+  return finish_attempt(program, colour_display, run, place);
 }
 
 }  // namespace
 
-void take_quiz(Program& program, ColourDisplay& colour_display, std::string& data_drive,
-               std::string& course_name, std::string& quiz_name, std::int16_t& entry_mode,
-               std::string& data_dir, std::int16_t& fill_in_limit) {
+QuizEnd take_quiz(Program& program) {
+  ShellState& s = program.shell;
+  EntryMode entry_mode = s.entry_mode;
   for (;;) {
-    int listed = 0;
-    if (platform::trim_blanks(quiz_name).empty()) {
-      std::vector<std::string> names;
-      ui::list_course_quizzes(program, names, colour_display, data_drive, data_dir, course_name, quiz_name,
-                              listed);
-      if (quiz_name == "KILL") return;
-      if (listed == kListEscaped) {
-        quiz_name.clear();
-        return;
+    bool only_quiz = false;  // the list took the course's only quiz without asking
+    if (platform::trim_blanks(s.quiz_name).empty()) {
+      ui::QuizListResult listed =
+          ui::list_course_quizzes(program, s.colour_display, s.data_drive, s.data_dir, s.course_name);
+      switch (listed.end) {
+        case ui::QuizListEnd::none_usable: s.quiz_name.clear(); return QuizEnd::no_usable_quiz;
+        case ui::QuizListEnd::escaped: s.quiz_name.clear(); return QuizEnd::left_quiz_list;
+        case ui::QuizListEnd::only_quiz: only_quiz = true; break;
+        case ui::QuizListEnd::chosen: break;
       }
+      s.quiz_name = std::move(listed.quiz_name);
     }
-    const std::string restore = platform::trim_blanks(quiz_name);
-    const AttemptPlace place{data_drive, course_name, restore};
-    const AttemptEnd end = run_attempt(program, colour_display, place, entry_mode, fill_in_limit);
+    const std::string restore = platform::trim_blanks(s.quiz_name);
+    const AttemptPlace place{s.data_drive, s.course_name, restore};
+    const AttemptEnd end = run_attempt(program, s.colour_display, place, entry_mode, s.fill_in_limit);
     if (end == AttemptEnd::unreadable) {
       // Back to the quiz list; when the course's only quiz is the one that
       // cannot be used, back to the course choice instead.
       // A repeat does not carry over to another quiz: it would skip that
       // quiz's password and access number.
-      quiz_name.clear();
-      if (entry_mode > 2) entry_mode = static_cast<std::int16_t>(entry_mode - 4);
-      if (listed == kListOnlyQuiz) return;
+      s.quiz_name.clear();
+      if (entry_mode == EntryMode::same_student_again) entry_mode = EntryMode::normal;
+      if (only_quiz) return QuizEnd::no_usable_quiz;
       continue;
     }
-    quiz_name = restore;
-    return;
+    s.quiz_name = restore;
+    return end == AttemptEnd::take_again ? QuizEnd::take_again : QuizEnd::attempt_ended;
   }
 }
 

@@ -100,17 +100,17 @@ Result<AccessNumbers> QuizFile::read_access_numbers() const {
   return out;
 }
 
-Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode, const LockWait& wait) {
+Result<bool> QuizFile::use_access_number(std::string_view typed, LockOut lock_out, const LockWait& wait) {
   std::optional<std::int32_t> number = parse_access_number(typed);
   if (!number) return false;
   const std::string wanted = bytes::le32(*number);
 
   // The lock spans the read, the compare and the write back, so that of two
   // students typing the same number at the same time only one gets in.
-  // Without lock-out (entry mode 0) nothing is written and no lock is
+  // Without lock-out (LockOut::leave) nothing is written and no lock is
   // needed, so a quiz on read-only media can still be tried out.
   LockGuard guard(*source_);
-  if (entry_mode != 0) {
+  if (lock_out == LockOut::lock) {
     if (Status s = guard.lock(wait); !s) return s.error();
     // A change by the instructors' tool that was killed half-way is undone
     // first: the lock-out then lands in the whole quiz, and a later roll-back
@@ -133,7 +133,7 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, int entry_mode,
     if (!visited) return visited.error();
     const EntryPlace place = *visited;
     if (records.record().compare(static_cast<std::size_t>(place.offset), 4, wanted) != 0) continue;
-    if (entry_mode != 0) {
+    if (lock_out == LockOut::lock) {
       std::uint64_t at =
           static_cast<std::uint64_t>(place.record - 1) * static_cast<std::uint64_t>(format_.record_length) +
           static_cast<std::uint64_t>(place.offset);

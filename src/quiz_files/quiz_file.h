@@ -26,6 +26,12 @@
 
 namespace velmar::quiz {
 
+// What becomes of an access number once it is accepted.
+enum class LockOut {
+  lock,   // used up: negated in the quiz file, so that nobody gets in with it again
+  leave,  // left as it is (a try-out); nothing is written
+};
+
 class QuizFile {
  public:
   // Reads v and the header; checks that the file holds the header and the N
@@ -64,8 +70,8 @@ class QuizFile {
   // First record of graphic k's image slot.
   int image_first_record(int graphics_record, int k) const;
 
-  // Looks the typed number up among the M entries and, unless entry_mode is
-  // 0, locks it out by negating the entry; only those 4 bytes are written.
+  // Looks the typed number up among the M entries and, with LockOut::lock,
+  // locks it out by negating the entry; only those 4 bytes are written.
   // Locking out is done under an exclusive lock of the file and synced
   // before returning, so two students racing for one number cannot both get
   // in; a file that cannot be locked or written gives an Error, never an
@@ -74,7 +80,7 @@ class QuizFile {
   // true = accepted.
   // While another program holds the lock, wait() is called between tries
   // (see LockGuard); without it the call waits for the lock.
-  Result<bool> use_access_number(std::string_view typed, int entry_mode, const LockWait& wait = {});
+  Result<bool> use_access_number(std::string_view typed, LockOut lock_out, const LockWait& wait = {});
 
  private:
   QuizFile(std::unique_ptr<RecordSource> source, RecordFormat format, QuizHeader header,

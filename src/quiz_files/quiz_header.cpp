@@ -110,6 +110,14 @@ Result<QuizHeader> decode_header(std::string_view record) {
   return h;
 }
 
+PageLayout PageLayout::from_byte(std::uint8_t byte) {
+  return {.top = (byte & 48) / 16, .printed = (byte & 15) + 51, .bottom = (byte & 192) / 64};
+}
+
+std::uint8_t PageLayout::to_byte() const {
+  return static_cast<std::uint8_t>(((printed - 51) & 15) | ((top & 3) << 4) | ((bottom & 3) << 6));
+}
+
 // The header record's bytes; used by the writer.
 std::string encode_header(const QuizHeader& h, const RecordFormat& f, std::int16_t first_value) {
   std::string r(static_cast<std::size_t>(f.record_length), ' ');

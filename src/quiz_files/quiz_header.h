@@ -38,6 +38,20 @@ std::string option_number_text(int value);
 // The twelve options; option 11's value is the quiz time limit.
 std::array<QuizOption, 12> quiz_options(const QuizSettings& settings, std::int16_t time_limit);
 
+// The page layout of the printed results, as its byte in the header holds
+// it: bits 0-3 the printed lines - 51, bits 4-5 the top margin lines, bits
+// 6-7 the bottom margin lines. Every byte is a layout, and every layout in
+// range is one byte.
+struct PageLayout {
+  int top = 0;       // margin lines above the printed lines, 0-3
+  int printed = 51;  // printed lines on a page, 51-66
+  int bottom = 0;    // margin lines below, 0-3
+
+  static PageLayout from_byte(std::uint8_t byte);
+  std::uint8_t to_byte() const;
+  bool operator==(const PageLayout&) const = default;
+};
+
 struct QuizHeader {
   std::int16_t first_value = 0;  // v
   bool large = false;
@@ -50,8 +64,8 @@ struct QuizHeader {
   std::array<QuizOption, 12> options;  // decoded from settings and time_limit
   std::uint8_t survey_count = 0;       // S as stored (32 may mean blank)
   std::int16_t time_limit = 0;         // minutes (option 11)
-  std::uint8_t page_layout = 0;
-  std::string course_title;  // 18
+  std::uint8_t page_layout = 0;        // PageLayout::to_byte
+  std::string course_title;            // 18
 };
 Result<QuizHeader> decode_header(std::string_view record);
 // The whole record of the format's length, with first_value at offset 0.

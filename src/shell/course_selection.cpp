@@ -1,5 +1,7 @@
 #include "shell/course_selection.h"
 
+#include <optional>
+
 #include "platform/codepage/ascii.h"
 #include "shell/command_line.h"
 #include "shell/start_screens.h"
@@ -170,8 +172,8 @@ void list_courses(Program& program, CourseList& list) {
   remove_handlers(program);
 }
 
-void select_course(Program& program) {
-  start_course_selection(program);
+void select_course(Program& program, SelectionStart start) {
+  start_course_selection(program, start);
   auto& s = program.shell;
   auto& con = program.con();
   if (!program.command_line.empty() && has_switch(program.command_line, "F:")) {
@@ -186,18 +188,15 @@ void select_course(Program& program) {
     s.course_name = platform::upper_case(list.full_names[0]);
     return;
   }
-  const std::vector<std::string> shown = list.names;
-  std::string chosen;
-  int count = list.count;
-  ui::choose_from_list(con, program.keys(), chosen, s.colour_display, list.names, count, 2,
-                       {.total = list.total, .plural = "courses"});
-  if (count == 13) {
-    s.course_name = ui::resolve_listed_name(shown, list.full_names, chosen);
-    ui::set_screen_colours(con, s.colour_display, 15, 7);
-    con.clear();
-  } else {
-    s.course_name.clear();
-  }
+  std::vector<std::string> names(list.names.begin(), list.names.begin() + list.count);
+  const std::vector<std::string> shown = names;
+  const std::optional<std::string> chosen =
+      ui::choose_from_list(con, program.keys(), s.colour_display, names, ui::ListKind::course,
+                           {.total = list.total, .plural = "courses"});
+  if (!chosen) return;  // course_name stays empty
+  s.course_name = ui::resolve_listed_name(shown, list.full_names, *chosen);
+  ui::set_screen_colours(con, s.colour_display, 15, 7);
+  con.clear();
 }
 
 }  // namespace velmar::shell

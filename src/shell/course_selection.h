@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/start_screens.h"
 #include "state/program.h"
 
 namespace velmar::shell {
@@ -21,10 +22,11 @@ struct CourseList {
   int total = 0;  // course folders found, also those past the list's places
 };
 
-// The whole course selection the main loop calls: sets course_name (a
-// course, or empty when the student backed out) and possibly colour_display,
-// data_drive, data_dir, win95_mode and printer_ready_code.
-void select_course(Program& program);
+// The whole course selection the main loop calls, from the title screen or
+// from the welcome screen (start): sets course_name (a course, or empty when
+// the student backed out) and possibly colour_display, data_drive, data_dir,
+// win95_mode and printer_ready_code.
+void select_course(Program& program, SelectionStart start);
 
 // Leaves the current directory of data_drive set to the data directory:
 // \TESTER, or, when it is missing, what the student picks in a menu (make

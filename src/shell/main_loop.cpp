@@ -48,27 +48,28 @@ void discard_program_state(Program& program) {
 
 [[noreturn]] void main_loop(Program& program, const TakeQuizFn& take_quiz) {
   auto& s = program.shell;
+  // The first course selection begins at the title screen; once the student
+  // has left a course (or backed out of the course list) the selection
+  // begins again at the welcome screen.
+  SelectionStart start = SelectionStart::title_screen;
   for (;;) {
     // A course, or the welcome screen again.
     s.fill_in_limit = 20;
-    select_course(program);
-    if (s.course_name.empty()) {
-      s.course_name = "*";
-      continue;
-    }
+    select_course(program, start);
+    start = SelectionStart::welcome_screen;
+    if (s.course_name.empty()) continue;
     // Quizzes of this course until the student leaves it.
-    s.entry_mode = 1;
+    s.entry_mode = EntryMode::normal;
     for (;;) {
       s.fill_in_limit = 20;
-      take_quiz(program, s.colour_display, s.data_drive, s.course_name, s.quiz_name, s.entry_mode, s.data_dir,
-                s.fill_in_limit);
-      if (s.quiz_name.empty() || s.quiz_name == "KILL") {
-        s.quiz_name.clear();
-        s.course_name = "*";
-        break;
-      }
+      const quiz::QuizEnd end = take_quiz(program);
+      if (end == quiz::QuizEnd::left_quiz_list || end == quiz::QuizEnd::no_usable_quiz) break;
       reset_between_quizzes(program);
-      if (s.entry_mode == 5) continue;
+      if (end == quiz::QuizEnd::take_again) {
+        s.entry_mode = EntryMode::same_student_again;  // the same quiz at once, no menu
+        continue;
+      }
+      s.entry_mode = EntryMode::normal;
       s.menu_choice =
           static_cast<std::int16_t>(next_quiz_menu(program.con(), program.keys(), s.colour_display));
       switch (s.menu_choice) {

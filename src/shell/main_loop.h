@@ -9,15 +9,15 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "quiz/take_quiz.h"
 #include "state/program.h"
 
 namespace velmar::shell {
 
 // The quiz run as the main loop calls it (quiz::take_quiz in the program,
-// a stand-in in tests): colour_display, data_drive, course_name, quiz_name,
-// entry_mode, data_dir, fill_in_limit.
-using TakeQuizFn = std::function<void(Program&, ColourDisplay&, std::string&, std::string&, std::string&,
-                                      std::int16_t&, std::string&, std::int16_t&)>;
+// a stand-in in tests): it runs the quiz of program.shell and tells how it
+// ended.
+using TakeQuizFn = std::function<quiz::QuizEnd(Program&)>;
 
 struct ProgramEnd {
   int status = 0;

@@ -9,16 +9,15 @@
 
 namespace velmar::shell {
 
-void start_course_selection(Program& program) {
+void start_course_selection(Program& program, SelectionStart start) {
   auto& s = program.shell;
   auto& con = program.con();
   // The printer channel has no line width of its own to lift here.
   s.colour_display = con.video_mode() == 7 ? ColourDisplay::monochrome : ColourDisplay::colour;
-  if (s.course_name == "*") {
-    s.course_name.clear();
-  } else {
+  s.course_name.clear();
+  if (start == SelectionStart::title_screen) {
     for (;;) {
-      show_title_screen(con, s.colour_display, s.win95_mode, s.fill_in_limit, s.pages_unavailable);
+      show_title_screen(con, s.colour_display, s.fill_in_limit, s.pages_unavailable);
       ui::read_start_settings(program, s.data_drive, s.data_dir);
       const std::string key = program.keys().wait_any_key();
       if (key == platform::extended_key(platform::scan::f1) && !s.pages_unavailable) {
@@ -28,7 +27,8 @@ void start_course_selection(Program& program) {
       break;
     }
   }
-  if (show_welcome_screen(program, s.colour_display, s.data_drive) == 27) say_goodbye(program);
+  if (show_welcome_screen(program, s.colour_display, s.data_drive) == WelcomeChoice::quit)
+    say_goodbye(program);
   // The welcome screen is shown from page 1. What follows works on page 0,
   // and the dialogs save and restore page 0, so page 0 takes what the
   // student sees: else a dialog would give back the title screen.

@@ -16,8 +16,8 @@ namespace velmar::shell {
 inline constexpr const char* kTitleFooter =
     "Velmar Quiz 5.11 - quizzes for students, made with the Velmar Test program";
 
-void show_title_screen(platform::Console& con, ColourDisplay colour_display, bool win95_mode,
-                       int fill_in_limit, bool pages_unavailable);
+void show_title_screen(platform::Console& con, ColourDisplay colour_display, int fill_in_limit,
+                       bool pages_unavailable);
 
 // The instructions the welcome screen shows: from the "T:" file of the
 // command line, or built in. cannot_find: a file was named but could not be
@@ -33,13 +33,23 @@ WelcomeSource load_welcome_text(Program& program);
 void draw_welcome_screen(platform::Console& con, ColourDisplay colour_display, bool win95_mode,
                          const WelcomeSource& source, const std::string& data_drive, int current_page);
 
-// The welcome screen: returns 13 ([ENTER]) or 27 ([ESC]). A letter changes
-// data_drive, [TAB] toggles colour_display, the arrow and page keys page.
-int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive);
+// What the student did on the welcome screen: [ENTER] starts, [ESC] quits.
+enum class WelcomeChoice { start, quit };
+
+// The welcome screen until [ENTER] or [ESC]. A letter changes data_drive,
+// [TAB] toggles colour_display, the arrow and page keys page.
+WelcomeChoice show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive);
+
+// Where a course selection begins: at the title screen (at program entry),
+// or at the welcome screen again once the student has left a course,
+// without the title screen and without reading PRINTER.DAT again.
+enum class SelectionStart { title_screen, welcome_screen };
 
 // Steps 1 to 7 of the course selection: display detection, title screen,
-// PRINTER.DAT, the Windows '95 screen on [F1], the welcome screen. Returns
-// when the student pressed [ENTER]; [ESC] ends the program with the goodbye.
-void start_course_selection(Program& program);
+// PRINTER.DAT, the Windows '95 screen on [F1] (these from the title screen
+// only), the welcome screen. course_name is empty from here on until a
+// course is chosen. Returns when the student pressed [ENTER]; [ESC] ends the
+// program with the goodbye.
+void start_course_selection(Program& program, SelectionStart start);
 
 }  // namespace velmar::shell

@@ -28,9 +28,8 @@ const char* const kQuizRows[5] = {
 
 }  // namespace
 
-void show_title_screen(Console& con, ColourDisplay colour_display, bool win95_mode, int fill_in_limit,
+void show_title_screen(Console& con, ColourDisplay colour_display, int fill_in_limit,
                        bool pages_unavailable) {
-  (void)win95_mode;
   const bool colour = is_colour(colour_display);
   con.reset_print_region();
   ui::set_screen_colours(con, colour_display, 8, 7);

@@ -119,7 +119,7 @@ void draw_welcome_screen(Console& con, ColourDisplay colour_display, bool win95_
   if (!win95_mode) con.set_pages(1, 1);
 }
 
-int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive) {
+WelcomeChoice show_welcome_screen(Program& program, ColourDisplay& colour_display, std::string& data_drive) {
   auto& con = program.con();
   auto& keys = program.keys();
   const WelcomeSource source = load_welcome_text(program);
@@ -155,9 +155,9 @@ int show_welcome_screen(Program& program, ColourDisplay& colour_display, std::st
           draw_welcome_page(con, colour_display, source.text, ++page);
         }
       } else if (key == "\r") {
-        return 13;
+        return WelcomeChoice::start;
       } else if (key == "\x1b") {
-        return 27;
+        return WelcomeChoice::quit;
       }
     }
   }

@@ -53,7 +53,7 @@ Recovery handle_failure(Program& program, const platform::Error& error) {
       break;
     case Handler::flag_start_error: errors.start_error_flag = 1; return Recovery::continue_after;
     case Handler::flag_soft_error: errors.soft_error_flag = true; return Recovery::continue_after;
-    case Handler::mark_error_kill: errors.error_mark = "KILL"; return Recovery::continue_after;
+    case Handler::flag_list_error: errors.list_error_flag = true; return Recovery::continue_after;
     case Handler::flag_text_error: errors.text_error_flag = true; return Recovery::continue_after;
   }
   throw EndProgram{1, unhandled_failure_message(error)};

@@ -29,6 +29,18 @@ struct Io {
   platform::Printer& printer;
 };
 
+// How the main loop starts the next quiz run.
+enum class EntryMode {
+  // A try-out: the access number is asked and checked, but not used up (the
+  // access-number screen says so).
+  no_lock_out,
+  // The password and the access number are asked; the number is used up.
+  normal,
+  // The same student takes the same quiz again at once: neither the
+  // password nor the access number is asked.
+  same_student_again,
+};
+
 struct ShellState {
   ColourDisplay colour_display = ColourDisplay::monochrome;
   bool win95_mode = false;
@@ -37,7 +49,7 @@ struct ShellState {
   std::string data_dir;
   std::string course_name;
   std::string quiz_name;
-  std::int16_t entry_mode = 0;
+  EntryMode entry_mode = EntryMode::normal;
   std::int16_t fill_in_limit = 0;
   std::int16_t printer_ready_code = 0;
   std::int16_t menu_choice = 0;
@@ -60,7 +72,7 @@ enum class Handler {
   disk_error_dialog,
   flag_start_error,  // start_error_flag = 1
   flag_soft_error,   // soft_error_flag = true
-  mark_error_kill,   // error_mark = "KILL"
+  flag_list_error,   // list_error_flag = true
   flag_text_error,   // text_error_flag = true
 };
 
@@ -74,7 +86,7 @@ struct ErrorState {
   bool main_error_flag = false;
   std::int16_t start_error_flag = 0;
   bool soft_error_flag = false;
-  std::string error_mark;
+  bool list_error_flag = false;
   bool text_error_flag = false;
 };
 

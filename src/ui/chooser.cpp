@@ -22,9 +22,10 @@ constexpr int kColumns = 8;
 // 128 (the rest stay in the caller's array, unshown).
 constexpr int kShownNames = kRowsPerColumn * kColumns;
 constexpr int kFirstRow = 8, kLastRow = 23, kFirstColumn = 3, kColumnStep = 9;
-constexpr int kMoreRow = 24;  // the bottom line of the list's frame
+constexpr int kMoreRow = 24;                     // the bottom line of the list's frame
+constexpr int kEnter = 13, kEsc = 27, kTab = 9;  // the field editor's key codes
 
-const char* const kKindWords[] = {"course", "course", "file", ".TXT file", ".DOC file", ".BMP file"};
+const char* kind_word(ListKind kind) { return kind == ListKind::course ? "course" : "file"; }
 
 bool is_blank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
@@ -70,9 +71,11 @@ void sort_name_list(std::vector<std::string>& names, int& count) {
   }
 }
 
-void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::string& result,
-                      platform::ColourDisplay colour_display, std::vector<std::string>& names, int& count,
-                      int kind, const ListedNames& listed) {
+std::optional<std::string> choose_from_list(platform::Console& con, platform::Keyboard& keys,
+                                            platform::ColourDisplay colour_display,
+                                            std::vector<std::string>& names, ListKind kind,
+                                            const ListedNames& listed) {
+  int count = static_cast<int>(names.size());
   const int total = std::max(listed.total, count);
   sort_name_list(names, count);
   const int shown = std::min(count, kShownNames);
@@ -83,9 +86,8 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
 
   // Heading.
   draw_framed_window(con, colour_display, {.row = 1, .col = 5, .width = 70, .height = 5}, 4);
-  const int word = std::clamp(kind, 1, 6) - 1;
   const std::string line =
-      std::string("Use arrow keys to choose ") + kKindWords[word] + ", then press [ENTER].";
+      std::string("Use arrow keys to choose ") + kind_word(kind) + ", then press [ENTER].";
   con.print_at(2, 40 - static_cast<int>(line.size()) / 2, line);
   con.print_at(4, 30, "Press [ESC] to go back.");
 
@@ -105,6 +107,7 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
   // The highlight bar is a read-only field whose four arrows all leave it.
   text::FieldParams params = text::one_row_field(kNameWidth, 15, 3);
   params.editable = false;
+  std::string result;
   const int& key = params.key_code;  // the key that ended the last step
   text::edit_field(con, keys, text::FieldAction::bar_keys, {}, result, params);
 
@@ -116,13 +119,11 @@ void choose_from_list(platform::Console& con, platform::Keyboard& keys, std::str
     const text::FieldOptions bar{.place = {.row = y, .col = x}, .colour_display = colour_display};
     do {
       text::edit_field(con, keys, text::FieldAction::edit, bar, result, params);
-    } while (params.vertical_result == 0 && params.horizontal_result == 0 && key != 27 && key != 9);
+    } while (params.vertical_result == 0 && params.horizontal_result == 0 && key != kEsc && key != kTab);
     text::edit_field(con, keys, text::FieldAction::end, bar, result, params);
 
-    if (key == 13 || key == 27) {
-      count = key;
-      return;
-    }
+    if (key == kEnter) return result;
+    if (key == kEsc) return std::nullopt;
     if (params.vertical_result == -1 && i > 0) {
       if (--y < kFirstRow) {
         y = kLastRow;

@@ -19,10 +19,6 @@ namespace {
 constexpr int kDiskPage = 2;
 constexpr int kPrinterPage = 3;
 constexpr int kDefaultReadyCode = 223;
-// The usual status port of the first parallel printer (base 0x378 + 1).
-// The status itself comes from Printer::status(); the port is kept only for
-// the printing code, which reports it.
-constexpr long kStatusPort = 0x379;
 
 const char* const kDiskCauses[] = {
     "        DISK ERROR",
@@ -144,9 +140,7 @@ int disk_error_dialog(Program& program, ColourDisplay colour_display, bool win95
   return choice;
 }
 
-void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_display, long& port,
-                          bool win95_mode) {
-  port = kStatusPort;
+void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_display, bool win95_mode) {
   choice = 0;
   auto& modules = program.modules;
   const int ready =

@@ -15,11 +15,9 @@ int disk_error_dialog(Program& program, ColourDisplay colour_display, bool win95
 // The quick printer status test and the printer error dialog. choice out:
 // 0 = printer ready (no dialog; only with modules.printer_precheck set),
 // 1 = fixed, resume printing (also after answer 3, which toggles
-// modules.quick_trap_off), 2 = end printing. port out: the status port the
-// status was read from (informational here: the printer is asked through
-// Printer::status(); 0x379 is the usual LPT1 status port).
-void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_display, long& port,
-                          bool win95_mode);
+// modules.quick_trap_off), 2 = end printing. The printer's status comes
+// from Printer::status().
+void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_display, bool win95_mode);
 
 // kind 1 = disk error (answers 1-4), 0 = printer error (1-3; 3 toggles
 // quick_trap_off and comes back as 1). Restores the cells it covers.

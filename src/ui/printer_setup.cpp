@@ -103,24 +103,19 @@ void printer_ready_setup(Program& program) {
   }
 }
 
-void unpack_page_layout(int layout, int& top, int& lines, int& bottom) {
-  top = (layout & 48) / 16;
-  lines = (layout & 15) + 51;
-  bottom = (layout & 192) / 64;
-}
-
-void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout) {
-  int top = 0, lines = 0, bottom = 0;
-  unpack_page_layout(page_layout, top, lines, bottom);
+void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display,
+                          const quiz::PageLayout& layout) {
   draw_framed_window(con, colour_display, {.row = 2, .col = 66, .width = 14, .height = 5}, 1);
   // Three numbers as a sentence prints them: " 3  60  3 " fills the box.
-  con.print_at(3, 68, text::spaced_number(top) + text::spaced_number(lines) + text::spaced_number(bottom));
+  con.print_at(3, 68,
+               text::spaced_number(layout.top) + text::spaced_number(layout.printed) +
+                   text::spaced_number(layout.bottom));
   con.print_at(4, 69, "printer");
   con.print_at(5, 70, "setup.");
 }
 
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
-                        platform::Point corner, int& layout, bool& esc_allowed) {
+                        platform::Point corner, quiz::PageLayout& layout, bool& esc_allowed) {
   const auto [row, col] = corner;
   for (int r = row; r <= row + 5; ++r) con.print_at(r, col, std::string(37, ' '));
   draw_double_box(con, {.row = row, .col = col, .width = 37, .height = 7});
@@ -133,11 +128,10 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, Colour
   con.print_at(row + 6, col + 1, "╡Line = 3-60-3  Laser/Jet = 0-60-0╞"_cp);
 
   set_screen_colours(con, colour_display, 15, 0);
-  int top = 0, lines = 0, bottom = 0;
-  unpack_page_layout(layout, top, lines, bottom);
   // Fields 1-3: top margin, printed lines, bottom margin; index 0 unused.
-  std::string values[4] = {"", text::format_picture(top, "##"), text::format_picture(lines, "##"),
-                           text::format_picture(bottom, "##")};
+  std::string values[4] = {"", text::format_picture(layout.top, "##"),
+                           text::format_picture(layout.printed, "##"),
+                           text::format_picture(layout.bottom, "##")};
   const int limits[4] = {0, 3, 15, 3};
   for (int i = 1; i <= 3; ++i) con.print_at(row + i, col + 4, values[i]);
 
@@ -185,7 +179,7 @@ void printer_page_setup(platform::Console& con, platform::Keyboard& keys, Colour
       field = invalid;
       continue;
     }
-    layout = amounts[2] + amounts[1] * 16 + amounts[3] * 64;
+    layout = {.top = amounts[1], .printed = amounts[2] + 51, .bottom = amounts[3]};
     return;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/box.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "quiz_files/quiz_header.h"
 #include "state/program.h"
 
 namespace velmar::ui {
@@ -21,19 +22,16 @@ std::string printer_dat_text(int code);
 // Uses the caller's colours. Sets shell.printer_ready_code on [2] and [3].
 void printer_ready_setup(Program& program);
 
-// page_layout: bits 0-3 printed lines - 51, bits 4-5 top margin, bits 6-7
-// bottom margin.
-void unpack_page_layout(int layout, int& top, int& lines, int& bottom);
-
 // The page-layout box the options, name and instructions screens show: a
 // blue window at row 2, column 66 holding the top margin, printed lines and
 // bottom margin, "printer" and "setup.".
-void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display, int page_layout);
+void draw_page_layout_box(platform::Console& con, ColourDisplay colour_display,
+                          const quiz::PageLayout& layout);
 
 // The page layout dialog, 37 columns by 7 rows from its top-left corner.
 // layout is written only when the values are confirmed with [TAB];
 // esc_allowed set lets [ESC] cancel and is cleared by [TAB].
 void printer_page_setup(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display,
-                        platform::Point corner, int& layout, bool& esc_allowed);
+                        platform::Point corner, quiz::PageLayout& layout, bool& esc_allowed);
 
 }  // namespace velmar::ui

@@ -1,6 +1,6 @@
 #include "ui/quiz_lists.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "platform/codepage/ascii.h"
 #include "state/error_recovery.h"
@@ -42,52 +42,44 @@ void show_please_wait(platform::Console& con, ColourDisplay colour_display) {
   con.print_line("Please wait while I read some file names.");
 }
 
-void list_course_quizzes(Program& program, std::vector<std::string>& names, ColourDisplay colour_display,
-                         const std::string& data_drive, const std::string& data_dir,
-                         const std::string& course_name, std::string& quiz_name, int& count) {
+QuizListResult list_course_quizzes(Program& program, ColourDisplay colour_display,
+                                   const std::string& data_drive, const std::string& data_dir,
+                                   const std::string& course_name) {
   auto& con = program.con();
   auto& files = program.io.files;
-  auto& error_mark = program.errors.error_mark;
+  // Set when the course folder cannot be changed into or listed.
+  bool& list_failed = program.errors.list_error_flag;
   set_screen_colours(con, colour_display, 7, 7);
   con.set_border(0);
   show_please_wait(con, colour_display);
-  names.assign(kQuizListPlaces, std::string());
   ListedFiles listed;
-  count = 0;
 
-  install_handler(program, Handler::mark_error_kill);
+  install_handler(program, Handler::flag_list_error);
   const std::string sub = data_dir == "\\" ? std::string() : data_dir;
   guarded(program, [&] { return files.change_directory(data_drive + sub + "\\" + course_name); });
-  if (error_mark != "KILL") {
-    listed = list_file_names(program, "QIZ", data_drive, names.size());
-    std::copy(listed.shown.begin(), listed.shown.end(), names.begin());
-    count = static_cast<int>(listed.shown.size());
-  }
-  if (error_mark != "KILL") {
+  if (!list_failed) listed = list_file_names(program, "QIZ", data_drive, kQuizListPlaces);
+  if (!list_failed) {
     remove_handlers(program);
     // Back to the data directory; with no handler installed a failure here
     // ends the program with its message.
     guarded(program, [&] { return files.change_directory(data_drive + ".."); });
-    if (count == 0) error_mark = "KILL";
+    if (listed.shown.empty()) list_failed = true;
   }
-  if (error_mark == "KILL") {
-    error_mark.clear();
-    quiz_name = "KILL";
+  if (list_failed) {
+    list_failed = false;
     remove_handlers(program);
     show_no_quizzes(con, program.keys(), colour_display);
-    return;
+    return {QuizListEnd::none_usable, {}};
   }
-  if (count == 1) {
-    quiz_name = platform::upper_case(listed.full[0]);
-    return;
-  }
-  const std::vector<std::string> shown = names;
-  std::string chosen;
-  choose_from_list(con, program.keys(), chosen, colour_display, names, count, 3,
-                   {.total = listed.total, .plural = "quizzes"});
-  quiz_name = count == 13 ? resolve_listed_name(shown, listed.full, chosen) : chosen;
+  if (listed.shown.size() == 1) return {QuizListEnd::only_quiz, platform::upper_case(listed.full[0])};
+  std::vector<std::string> names = listed.shown;
+  const std::optional<std::string> chosen =
+      choose_from_list(con, program.keys(), colour_display, names, ListKind::file,
+                       {.total = listed.total, .plural = "quizzes"});
   set_screen_colours(con, colour_display, 15, 7);
   con.clear();
+  if (!chosen) return {QuizListEnd::escaped, {}};
+  return {QuizListEnd::chosen, resolve_listed_name(listed.shown, listed.full, *chosen)};
 }
 
 }  // namespace velmar::ui

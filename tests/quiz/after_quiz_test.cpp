@@ -54,7 +54,7 @@ TEST(AfterQuizMenu, EnabledAndDisabledEntries) {
     w.script.type("0").ext(scan::f1).type("3");
     const auto beeps_before = w.console.beep_count();
     ASSERT_TRUE(w.take()) << c.name;
-    EXPECT_EQ(w.entry_mode, 1) << c.name;
+    EXPECT_EQ(w.end, QuizEnd::attempt_ended) << c.name;
     EXPECT_EQ(text_at(w.console, 16, 20, 41), "1. Review questions answered incorrectly.");
     EXPECT_EQ(text_at(w.console, 17, 20, 24), "2. Take this quiz again.");
     EXPECT_EQ(text_at(w.console, 18, 20, 8), "3. Quit.");

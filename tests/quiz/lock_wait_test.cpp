@@ -114,11 +114,10 @@ class TimedKeyboard : public platform::Keyboard {
 // take_quiz as QuizWorld::take calls it, with `keys` for the keyboard.
 bool take_with(QuizWorld& w, platform::Keyboard& keys) {
   Program program{Io{w.console, keys, w.clock, w.files, *w.printer}};
-  ColourDisplay colour = ColourDisplay::colour;
-  std::string drive = "C:", course = "BIO", quiz = "CELLS", data_dir = "\\TESTER";
-  std::int16_t mode = 1, fill_in = 20;
+  program.shell.colour_display = ColourDisplay::colour;
+  testing::place_quiz(program, "CELLS");
   try {
-    take_quiz(program, colour, drive, course, quiz, mode, data_dir, fill_in);
+    take_quiz(program);
   } catch (const platform::ScriptExhausted&) {
     return false;
   }

@@ -71,7 +71,7 @@ TEST(PrintoutLayout, OnePageSlipAndListLineByLine) {
     return std::span<const int>(rows[static_cast<std::size_t>(q - 1)]);
   };
 
-  const auto pages = printout_pages(a, order, kHeading, 249);
+  const auto pages = printout_pages(a, order, kHeading, PageLayout::from_byte(249));
   ASSERT_EQ(pages.size(), 1u);
   const PrintoutPage& p = pages[0];
   ASSERT_EQ(p.size(), 66u);
@@ -144,7 +144,7 @@ TEST(PrintoutLayout, TypedFieldsNarrowBeyond39Entries) {
     Attempt a = attempt_of(n, 0);
     a.question_kinds[static_cast<std::size_t>(n - 1)] = QuestionKind::typed;  // graded position 1
     answer(a, 1, 1, 0, "OK");
-    const auto pages = printout_pages(a, nullptr, kHeading, 0);  // 0-51-0: 33 rows
+    const auto pages = printout_pages(a, nullptr, kHeading, PageLayout::from_byte(0));  // 0-51-0: 33 rows
     const std::string& row1 = pages[0][16];
     EXPECT_EQ(row1.substr(0, 10), "  1  " + std::to_string(n) + "+OK") << n;
     EXPECT_EQ(row1.substr(static_cast<std::size_t>(second_col - 1), 7), " 34   " + std::to_string(n - 33))
@@ -185,7 +185,7 @@ TEST(PrintoutLayout, PagesOfEveryLayoutHoldEveryEntryOnceInOrder) {
     SCOPED_TRACE(c.layout);
     SCOPED_TRACE(c.questions);
     const Attempt a = attempt_of(c.questions, c.survey);
-    const auto pages = printout_pages(a, nullptr, kHeading, c.layout);
+    const auto pages = printout_pages(a, nullptr, kHeading, PageLayout::from_byte(c.layout));
     EXPECT_EQ(pages.size(), c.pages);
     const int top = c.layout >> 4 & 3, lines = (c.layout & 15) + 51;
     std::vector<std::pair<int, int>> all;

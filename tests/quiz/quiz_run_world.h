@@ -59,6 +59,18 @@ inline QuizModel choice_quiz(int n) {
   return quiz_of(std::move(qs));
 }
 
+// The quiz run of the course BIO in C:\\TESTER: the quiz (blank for the
+// quiz list) and the way in, as the main loop sets them.
+inline void place_quiz(Program& program, std::string quiz, EntryMode mode = EntryMode::normal) {
+  ShellState& s = program.shell;
+  s.data_drive = "C:";
+  s.data_dir = "\\TESTER";
+  s.course_name = "BIO";
+  s.quiz_name = std::move(quiz);
+  s.entry_mode = mode;
+  s.fill_in_limit = 20;
+}
+
 struct QuizWorld : test::ShellWorld {
   QuizWorld() {
     make_dirs("TESTER/BIO");
@@ -79,19 +91,18 @@ struct QuizWorld : test::ShellWorld {
   }
 
   // take_quiz as the main loop calls it; a script that runs out ends it.
-  // Returns whether take_quiz returned by itself.
-  bool take(std::string quiz = "CELLS", std::int16_t mode = 1) {
-    quiz_name = std::move(quiz);
-    entry_mode = mode;
-    ColourDisplay colour = program.shell.colour_display;
-    std::string drive = "C:", course = "BIO", data_dir = "\\TESTER";
-    std::int16_t fill_in = 20;
+  // Returns whether take_quiz returned by itself (end is then how it
+  // ended); quiz_name is the shell's quiz name afterwards.
+  bool take(std::string quiz = "CELLS", EntryMode mode = EntryMode::normal) {
+    place_quiz(program, std::move(quiz), mode);
+    bool returned = true;
     try {
-      take_quiz(program, colour, drive, course, quiz_name, entry_mode, data_dir, fill_in);
+      end = take_quiz(program);
     } catch (const platform::ScriptExhausted&) {
-      return false;
+      returned = false;
     }
-    return true;
+    quiz_name = program.shell.quiz_name;
+    return returned;
   }
 
   // The score file's records (fields cut by its width table).
@@ -115,7 +126,7 @@ struct QuizWorld : test::ShellWorld {
   }
 
   std::string quiz_name;
-  std::int16_t entry_mode = 1;
+  QuizEnd end = QuizEnd::attempt_ended;
 };
 
 // A run over a quiz in memory, for the screens that take a QuizRun.

@@ -86,7 +86,7 @@ TEST(AccessNumberScreen, ValidNumberIsLockedOutAndKeptAsTyped) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_access_numbers());
   w.script.type("123456789").key("\r");
-  auto step = ask_access_number(w.program, ColourDisplay::colour, run, 1);
+  auto step = ask_access_number(w.program, ColourDisplay::colour, run, LockOut::lock);
   ASSERT_TRUE(step.ok());
   EXPECT_EQ(*step, SetupStep::go_on);
   EXPECT_EQ(run.access_number, "123456789");
@@ -103,12 +103,12 @@ TEST(AccessNumberScreen, ValidNumberIsLockedOutAndKeptAsTyped) {
 TEST(AccessNumberScreen, InvalidAndUsedNumbersAreRefusedUntilEsc) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_access_numbers());
-  ASSERT_TRUE(*run.quiz->use_access_number("42", 1));  // used by someone before
+  ASSERT_TRUE(*run.quiz->use_access_number("42", LockOut::lock));  // used by someone before
   const auto beeps = w.console.beep_count();
   w.script.type("7").key("\r");   // not a number of this quiz
   w.script.type("42").key("\r");  // used
   w.script.key("\x1b");
-  auto step = ask_access_number(w.program, ColourDisplay::colour, run, 1);
+  auto step = ask_access_number(w.program, ColourDisplay::colour, run, LockOut::lock);
   ASSERT_TRUE(step.ok());
   EXPECT_EQ(*step, SetupStep::quit);
   EXPECT_EQ(w.console.beep_count() - beeps, 2u);
@@ -120,7 +120,7 @@ TEST(AccessNumberScreen, EntryModeZeroShowsTheNoteAndLocksNothing) {
   QuizWorld w;
   QuizRun run = testing::run_of(with_access_numbers());
   w.script.type("1111").key("\r");
-  ASSERT_EQ(*ask_access_number(w.program, ColourDisplay::colour, run, 0), SetupStep::go_on);
+  ASSERT_EQ(*ask_access_number(w.program, ColourDisplay::colour, run, LockOut::leave), SetupStep::go_on);
   EXPECT_EQ(run.quiz->read_access_numbers()->entries[0], 1111);
   EXPECT_EQ(text_at(w.console, 23, 2, 71),
             "NOTE: When using VELMAR TEST access numbers will not be locked out when");
@@ -232,13 +232,13 @@ TEST(NameScreen, EmptyNameIsRefusedAndTheNameIsUpperCase) {
 TEST(NameScreen, PrinterKeysAndEsc) {
   QuizWorld w;
   QuizRun run = testing::run_of(testing::choice_quiz(1));
-  run.page_layout = 0;
+  run.page_layout = PageLayout::from_byte(0);
   w.script.type("ab");
   w.script.ext(scan::f1).key("\x1b");  // the printer ready code screen, left at once
   w.script.ext(scan::f2).type("3").ext(scan::down).type("60").ext(scan::down).type("3").key("\t");
   w.script.key("\x1b");
   EXPECT_EQ(ask_student_name(w.program, ColourDisplay::colour, run), SetupStep::quit);
-  EXPECT_EQ(run.page_layout, 249);
+  EXPECT_EQ(run.page_layout.to_byte(), 249);
   EXPECT_TRUE(w.seen("PROGRAM 'PRINTER READY' CODE"));
   EXPECT_TRUE(w.seen("Printer setup."));
   // What was typed before the printer keys is still there afterwards.
@@ -309,7 +309,9 @@ TEST(SetupScreens, MonochromeUsesOnlyBlackAndWhite) {
       {"password",
        [](QuizWorld& w, QuizRun& r) { ask_password(w.program, ColourDisplay::monochrome, r, {}); }},
       {"access number",
-       [](QuizWorld& w, QuizRun& r) { (void)ask_access_number(w.program, ColourDisplay::monochrome, r, 0); }},
+       [](QuizWorld& w, QuizRun& r) {
+         (void)ask_access_number(w.program, ColourDisplay::monochrome, r, LockOut::leave);
+       }},
       {"options",
        [](QuizWorld& w, QuizRun& r) { run_options_screen(w.program, ColourDisplay::monochrome, r); }},
       {"name", [](QuizWorld& w, QuizRun& r) { ask_student_name(w.program, ColourDisplay::monochrome, r); }},

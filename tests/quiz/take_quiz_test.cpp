@@ -43,7 +43,7 @@ TEST(TakeQuiz, WholeAttemptWithPasswordAndAccessNumberIsRecorded) {
   ASSERT_TRUE(w.take());
 
   EXPECT_EQ(w.quiz_name, "CELLS");
-  EXPECT_EQ(w.entry_mode, 1);
+  EXPECT_EQ(w.end, QuizEnd::attempt_ended);
   EXPECT_TRUE(w.seen("Enter password"));
   EXPECT_TRUE(w.seen("Enter access number. No commas (,)"));
   EXPECT_TRUE(w.seen("Lastname, Firstname"));
@@ -100,7 +100,7 @@ TEST(TakeQuiz, RepeatAsksNeitherPasswordNorAccessNumber) {
   w.answer_all("11");
   w.script.type("2");  // take this quiz again
   ASSERT_TRUE(w.take());
-  EXPECT_EQ(w.entry_mode, 5);
+  EXPECT_EQ(w.end, QuizEnd::take_again);
   EXPECT_EQ(w.quiz_name, "CELLS");
 
   w.keys.seen.clear();
@@ -108,8 +108,8 @@ TEST(TakeQuiz, RepeatAsksNeitherPasswordNorAccessNumber) {
   give_name(w, "Curie, Pierre");
   w.answer_all("22");
   w.script.type("3");
-  ASSERT_TRUE(w.take("CELLS", 5));
-  EXPECT_EQ(w.entry_mode, 1);
+  ASSERT_TRUE(w.take("CELLS", EntryMode::same_student_again));
+  EXPECT_EQ(w.end, QuizEnd::attempt_ended);
   EXPECT_FALSE(w.seen("Enter password"));
   EXPECT_FALSE(w.seen("Enter access number"));
   EXPECT_TRUE(w.seen("You may change any setting not"));
@@ -273,6 +273,7 @@ TEST(TakeQuiz, DamagedQuizFileIsReportedAndNothingIsWritten) {
   w.script.key(" ");
   // The course's only quiz: back to the course choice.
   ASSERT_TRUE(w.take(""));
+  EXPECT_EQ(w.end, QuizEnd::no_usable_quiz);
   EXPECT_EQ(w.quiz_name, "");
   EXPECT_TRUE(w.seen("This quiz cannot be taken: its file cannot be read."));
   EXPECT_EQ(w.read_course_file("CELLS.QIZ"), bytes);

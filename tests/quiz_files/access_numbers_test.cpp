@@ -36,7 +36,7 @@ TEST(AccessNumbers, TypedTextBecomesAPositiveFourByteNumber) {
 TEST(AccessNumbers, FirstUseLocksTheNumberOutWritingOnlyItsFourBytes) {
   QuizFile f = open_model(numbered_quiz());
   const std::string before = file_bytes(f);
-  auto used = f.use_access_number("1103", 1);  // entry 103: record 4, offset 12
+  auto used = f.use_access_number("1103", LockOut::lock);  // entry 103: record 4, offset 12
   ASSERT_TRUE(used.ok());
   EXPECT_TRUE(*used);
   const std::string& after = file_bytes(f);
@@ -48,27 +48,27 @@ TEST(AccessNumbers, FirstUseLocksTheNumberOutWritingOnlyItsFourBytes) {
     }
   }
   EXPECT_EQ(le32(after, at), -1103);
-  EXPECT_FALSE(*f.use_access_number("1103", 1));  // refused in the next attempt
-  EXPECT_TRUE(*f.use_access_number("1001", 1));   // others still work
+  EXPECT_FALSE(*f.use_access_number("1103", LockOut::lock));  // refused in the next attempt
+  EXPECT_TRUE(*f.use_access_number("1001", LockOut::lock));   // others still work
 }
 
 TEST(AccessNumbers, EntryModeZeroAcceptsWithoutLockingOut) {
   QuizFile f = open_model(numbered_quiz());
   const std::string before = file_bytes(f);
-  EXPECT_TRUE(*f.use_access_number("1050", 0));
-  EXPECT_TRUE(*f.use_access_number("1050", 0));
+  EXPECT_TRUE(*f.use_access_number("1050", LockOut::leave));
+  EXPECT_TRUE(*f.use_access_number("1050", LockOut::leave));
   EXPECT_EQ(file_bytes(f), before);
 }
 
 TEST(AccessNumbers, ZeroNegativeAndUncountedEntriesNeverMatch) {
   QuizFile f = open_model(numbered_quiz());
   // Slots 4..100 of record 4 are unused and hold 0.
-  EXPECT_FALSE(*f.use_access_number("0", 1));
+  EXPECT_FALSE(*f.use_access_number("0", LockOut::lock));
   // -2002 is stored (a used number); typing it must not match, and typing
   // 2002 does not match either: it was used.
-  EXPECT_FALSE(*f.use_access_number("-2002", 1));
-  EXPECT_FALSE(*f.use_access_number("2002", 1));
-  EXPECT_FALSE(*f.use_access_number("abc", 1));
+  EXPECT_FALSE(*f.use_access_number("-2002", LockOut::lock));
+  EXPECT_FALSE(*f.use_access_number("2002", LockOut::lock));
+  EXPECT_FALSE(*f.use_access_number("abc", LockOut::lock));
   EXPECT_EQ(le32(file_bytes(f), at_record(4) + 8), -2002);
 
   // An entry beyond the count M is not searched, even with a value in it.
@@ -77,8 +77,8 @@ TEST(AccessNumbers, ZeroNegativeAndUncountedEntriesNeverMatch) {
   std::string b = bytes_of(m);
   b[at_record(3) + 12] = 7;  // slot 3 holds 7, but M = 2
   QuizFile g = open_or_throw(b);
-  EXPECT_FALSE(*g.use_access_number("7", 1));
-  EXPECT_TRUE(*g.use_access_number("6", 1));
+  EXPECT_FALSE(*g.use_access_number("7", LockOut::lock));
+  EXPECT_TRUE(*g.use_access_number("6", LockOut::lock));
 }
 
 TEST(AccessNumbers, QuizWithoutAccessNumbersAcceptsNone) {
@@ -86,7 +86,7 @@ TEST(AccessNumbers, QuizWithoutAccessNumbersAcceptsNone) {
   m.documents = {Document{"A.TXT", {"x"}, '1', 0}};
   QuizFile f = open_model(m);
   EXPECT_EQ(*f.access_count(), 0);
-  EXPECT_FALSE(*f.use_access_number("1", 1));
+  EXPECT_FALSE(*f.use_access_number("1", LockOut::lock));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(QuizFileConcurrency, TwentyProcessesRacingForOneAccessNumberLetOneIn) {
     auto quiz = open_quiz_file(files(), "C:\\FINAL.QIZ");
     if (!quiz) return 2;
     gate();
-    auto used = quiz->use_access_number("777", 1);
+    auto used = quiz->use_access_number("777", LockOut::lock);
     if (!used) return 3;
     return *used ? 0 : 1;
   });
@@ -167,8 +167,8 @@ TEST_F(QuizFileConcurrency, LockOutOnAFileThatCannotBeWrittenIsAnErrorNotAnEntry
   ASSERT_TRUE(file.ok());
   auto quiz = QuizFile::open(std::make_unique<FileRecordSource>(std::move(*file)));
   ASSERT_TRUE(quiz.ok());
-  EXPECT_FALSE(quiz->use_access_number("777", 1).ok());
-  EXPECT_TRUE(*quiz->use_access_number("777", 0));  // nothing to write: reading is enough
+  EXPECT_FALSE(quiz->use_access_number("777", LockOut::lock).ok());
+  EXPECT_TRUE(*quiz->use_access_number("777", LockOut::leave));  // nothing to write: reading is enough
 }
 
 }  // namespace

@@ -40,6 +40,26 @@ TEST(QuizFirstValue, RefusesNegativeAndTooManyQuestions) {
   }
 }
 
+// The page layout byte: printed lines - 51 in bits 0-3, the top margin in
+// bits 4-5, the bottom margin in bits 6-7; every byte comes back whole.
+TEST(PageLayout, FieldsOfTheByte) {
+  struct Case {
+    std::uint8_t byte;
+    PageLayout layout;
+  };
+  for (const Case& c : {Case{249, {3, 60, 3}}, Case{9, {0, 60, 0}}, Case{0, {0, 51, 0}},
+                        Case{255, {3, 66, 3}}, Case{0x5A, {1, 61, 1}}}) {
+    const PageLayout got = PageLayout::from_byte(c.byte);
+    EXPECT_EQ(got.top, c.layout.top) << int{c.byte};
+    EXPECT_EQ(got.printed, c.layout.printed) << int{c.byte};
+    EXPECT_EQ(got.bottom, c.layout.bottom) << int{c.byte};
+    EXPECT_EQ(c.layout.to_byte(), c.byte) << int{c.byte};
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(PageLayout::from_byte(static_cast<std::uint8_t>(byte)).to_byte(), byte);
+  }
+}
+
 TEST(QuizHeader, DecodesFieldsAtTheirOffsets) {
   std::string r(888, ' ');
   set16(r, 0, 2003);

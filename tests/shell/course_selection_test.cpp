@@ -26,7 +26,7 @@ void pass_start_screens(ShellWorld& world, const std::string& drive_letter = {})
 TEST(CourseSelection, CommandLineCourseNeedsNoDataDirectory) {
   ShellWorld world(false, "t:none.txt/f:biology/x");
   pass_start_screens(world);
-  select_course(world.program);
+  select_course(world.program, SelectionStart::title_screen);
   EXPECT_EQ(world.program.shell.course_name, "BIOLOGY");
   EXPECT_EQ(world.program.shell.data_drive, "C:");
   EXPECT_EQ(world.program.shell.data_dir, "\\");
@@ -39,7 +39,7 @@ TEST(CourseSelection, CommandLineCourseNeedsNoDataDirectory) {
 TEST(CourseSelection, PageZeroHoldsTheWelcomeScreenAfterIt) {
   ShellWorld world(false, "f:biology");
   pass_start_screens(world);
-  select_course(world.program);
+  select_course(world.program, SelectionStart::title_screen);
   const auto& con = world.console;
   EXPECT_EQ(con.active_page(), 0);
   EXPECT_EQ(con.visible_page(), 0);
@@ -50,7 +50,7 @@ TEST(CourseSelection, PageZeroHoldsTheWelcomeScreenAfterIt) {
   single.script.key("x");  // the notice about the single-page display
   shell::start_program(single.program);
   pass_start_screens(single);
-  select_course(single.program);
+  select_course(single.program, SelectionStart::title_screen);
   EXPECT_EQ(single.console.visible_page(), 0);
   EXPECT_EQ(page_text(single.console.page(0), 23, 54, 22), " Press ENTER to start.");
 }
@@ -61,7 +61,7 @@ TEST(CourseSelection, OneCourseIsTakenAtOnceOthersAreChosen) {
   one.make_dirs("TESTER/OLD.BAK");  // a dot: not a course
   one.write("TESTER/NOTES", "a file, not a course");
   pass_start_screens(one);
-  select_course(one.program);
+  select_course(one.program, SelectionStart::title_screen);
   EXPECT_EQ(one.program.shell.course_name, "BIO");
   EXPECT_EQ(one.program.shell.data_dir, "\\TESTER");
   EXPECT_EQ(one.keys.seen.size(), 2u);  // title and welcome only
@@ -71,14 +71,14 @@ TEST(CourseSelection, OneCourseIsTakenAtOnceOthersAreChosen) {
   two.make_dirs("TESTER/BIO");
   pass_start_screens(two);
   two.script.ext(platform::scan::down).key("\r");
-  select_course(two.program);
+  select_course(two.program, SelectionStart::title_screen);
   EXPECT_EQ(two.program.shell.course_name, "HIST");  // sorted: BIO, HIST
 
   ShellWorld none;
   none.make_dirs("TESTER");
   pass_start_screens(none);
   none.script.key("\r");
-  select_course(none.program);
+  select_course(none.program, SelectionStart::title_screen);
   EXPECT_EQ(none.program.shell.course_name, "");
 }
 
@@ -92,7 +92,7 @@ TEST(CourseSelection, OddHostNamesAreShownInCapitalsCutToEightAndStillResolve) {
     pass_start_screens(world);
     for (int i = 0; i < pick; ++i) world.script.ext(platform::scan::down);
     world.script.key("\r");
-    select_course(world.program);
+    select_course(world.program, SelectionStart::title_screen);
     const auto choosers = world.screens_with("Use arrow keys");
     ASSERT_FALSE(choosers.empty());
     EXPECT_EQ(page_text(*choosers[0], 8, 3, 8), "BIO     ");
@@ -124,7 +124,7 @@ TEST(CourseSelection, SaysWhenMoreCoursesThanTheScreenShows) {
   for (int i = 0; i < 140; ++i) world.make_dirs("TESTER/C" + std::to_string(1000 + i));
   pass_start_screens(world);
   world.script.key("\r");
-  select_course(world.program);
+  select_course(world.program, SelectionStart::title_screen);
   const auto choosers = world.screens_with("Use arrow keys");
   ASSERT_FALSE(choosers.empty());
   EXPECT_EQ(page_text(*choosers[0], 24, 17, 47), " Only the first 128 of 140 courses are listed. ");
@@ -209,7 +209,10 @@ TEST(DataDirectory, UnmappedDriveLeadsToTheDiskErrorDialog) {
     world.script.key("2");  // the menu: use the root directory (fails quietly)
     world.script.type(c.answers);
     if (c.restarted) world.script.key(" ").key("\x1b");  // title, then [ESC]: goodbye
-    const ProgramEnd end = run_program(world.program, [](auto&&...) { FAIL(); });
+    const ProgramEnd end = run_program(world.program, [](Program&) {
+      ADD_FAILURE() << "no quiz run was expected";
+      return quiz::QuizEnd::left_quiz_list;
+    });
     EXPECT_EQ(end.status, 0) << c.answers;
     EXPECT_EQ(world.screens_with("There is no TESTER directory on drive D:").size(), 1u);
     const auto dialogs = world.screens_with("DISK ERROR");

@@ -11,11 +11,13 @@ namespace {
 
 using test::ShellWorld;
 
+using quiz::QuizEnd;
+
 // What the quiz run saw when it was called, and what it then did.
 struct QuizCall {
   std::string course;
   std::string quiz;
-  std::int16_t entry_mode;
+  EntryMode entry_mode;
   std::int16_t fill_in_limit;
   ShellState shell;
   ErrorState errors;
@@ -23,29 +25,30 @@ struct QuizCall {
 };
 
 struct QuizStandIn {
-  // Each call applies the next step to the program (or returns "" when the
-  // steps are used up) after recording what it was given.
-  std::vector<std::function<void(Program&)>> steps;
+  // Each call applies the next step to the program and returns how it ended
+  // (or leaves the quiz list when the steps are used up) after recording
+  // what it was given.
+  std::vector<std::function<QuizEnd(Program&)>> steps;
   std::vector<QuizCall> calls;
 
   TakeQuizFn fn() {
-    return [this](Program& p, ColourDisplay& /*colour*/, std::string& /*drive*/, std::string& course,
-                  std::string& quiz, std::int16_t& entry_mode, std::string& /*dir*/,
-                  std::int16_t& fill_in_limit) {
-      calls.push_back({course, quiz, entry_mode, fill_in_limit, p.shell, p.errors, p.modules});
+    return [this](Program& p) {
+      const ShellState& s = p.shell;
+      calls.push_back(
+          {s.course_name, s.quiz_name, s.entry_mode, s.fill_in_limit, p.shell, p.errors, p.modules});
       if (calls.size() > steps.size()) {
-        quiz.clear();
-        return;
+        p.shell.quiz_name.clear();
+        return QuizEnd::left_quiz_list;
       }
-      steps[calls.size() - 1](p);
+      return steps[calls.size() - 1](p);
     };
   }
 };
 
-auto takes(const std::string& quiz, std::int16_t entry_mode = 1) {
-  return [quiz, entry_mode](Program& p) {
+auto takes(const std::string& quiz, QuizEnd end = QuizEnd::attempt_ended) {
+  return [quiz, end](Program& p) {
     p.shell.quiz_name = quiz;
-    p.shell.entry_mode = entry_mode;
+    return end;
   };
 }
 
@@ -60,18 +63,21 @@ struct OneCourse : ShellWorld {
   ProgramEnd run(QuizStandIn& quiz) { return run_program(program, quiz.fn()); }
 };
 
-TEST(MainLoop, QuizzesFollowTheMenuAndEntryModeFive) {
+TEST(MainLoop, QuizzesFollowTheMenuAndTakeAgain) {
   OneCourse world;
   world.start();
   QuizStandIn quiz;
-  quiz.steps = {takes("Q1"), takes("Q1", 5), takes("Q1"), takes("Q2")};
+  quiz.steps = {takes("Q1"), takes("Q1", QuizEnd::take_again), takes("Q1"), takes("Q2")};
   // After quiz 1: "1" (same quiz, another student). Quiz 2 asks for a
   // repeat: no menu. After quiz 3: "2" (another quiz). After quiz 4: "4".
   world.script.key("1").key("2").key("4");
   const ProgramEnd end = world.run(quiz);
   EXPECT_EQ(end.status, 0);
   ASSERT_EQ(quiz.calls.size(), 4u);
-  const std::pair<const char*, int> seen[] = {{"", 1}, {"Q1", 1}, {"Q1", 5}, {"", 1}};
+  const std::pair<const char*, EntryMode> seen[] = {{"", EntryMode::normal},
+                                                    {"Q1", EntryMode::normal},
+                                                    {"Q1", EntryMode::same_student_again},
+                                                    {"", EntryMode::normal}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(quiz.calls[i].course, "BIO") << i;
     EXPECT_EQ(quiz.calls[i].quiz, seen[i].first) << i;
@@ -100,8 +106,9 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
     p.modules.printer_precheck = true;
     p.errors.main_error_mark = "ERROR";
     p.errors.start_error_flag = 2;
-    p.errors.error_mark = "KILL";
+    p.errors.list_error_flag = true;
     install_handler(p, Handler::mark_main_error);
+    return QuizEnd::attempt_ended;
   }};
   world.script.key("1").key("\x1b");  // the menu, then the welcome screen after the stand-in backs out
   world.run(quiz);
@@ -120,7 +127,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
   EXPECT_FALSE(after.modules.printer_precheck);
   EXPECT_EQ(after.errors.main_error_mark, "");
   EXPECT_EQ(after.errors.start_error_flag, 0);
-  EXPECT_EQ(after.errors.error_mark, "");
+  EXPECT_FALSE(after.errors.list_error_flag);
   EXPECT_EQ(after.errors.installed, Handler::none);
   // The menu after the reset is drawn in the kept (monochrome) colours.
   const auto menus = world.screens_with("Choose......");
@@ -128,20 +135,21 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
   EXPECT_EQ(test::page_attr(*menus[0], 12, 16), platform::make_attr(7, 0));
 }
 
-TEST(MainLoop, EmptyOrKilledQuizGoesBackToTheWelcomeScreenWithoutTitle) {
-  for (const char* returned : {"", "KILL"}) {
+TEST(MainLoop, LeftOrUnusableQuizListGoesBackToTheWelcomeScreenWithoutTitle) {
+  for (const QuizEnd returned : {QuizEnd::left_quiz_list, QuizEnd::no_usable_quiz}) {
     OneCourse world("F:BIO");
     world.start();
     QuizStandIn quiz;
     quiz.steps = {[returned](Program& p) {
-      p.shell.quiz_name = returned;
+      p.shell.quiz_name.clear();
       p.shell.printer_ready_code = 0;  // a title screen would read PRINTER.DAT again
+      return returned;
     }};
     // Only the welcome screen comes back: [ENTER], then [ESC] on the next one.
     world.script.key("\r").key("\x1b");
     const ProgramEnd end = world.run(quiz);
-    EXPECT_EQ(end.status, 0) << returned;
-    ASSERT_EQ(quiz.calls.size(), 2u) << returned;
+    EXPECT_EQ(end.status, 0) << static_cast<int>(returned);
+    ASSERT_EQ(quiz.calls.size(), 2u) << static_cast<int>(returned);
     EXPECT_EQ(quiz.calls[1].course, "BIO");  // the command line is honoured again
     EXPECT_EQ(quiz.calls[1].quiz, "");
     EXPECT_EQ(quiz.calls[1].shell.printer_ready_code, 0);
@@ -173,6 +181,7 @@ TEST(MainLoop, RestartBeginsAgainAtProgramEntry) {
     p.shell.printer_ready_code = 0;
     p.shell.win95_mode = true;
     p.io.files.change_directory("C:\\TESTER\\BIO");
+    return QuizEnd::attempt_ended;
   }};
   // Menu "3": restart. Title and welcome again, then the quiz list backs out
   // (the stand-in has no more steps) and [ESC] on the welcome screen ends.

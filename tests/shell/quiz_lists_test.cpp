@@ -15,11 +15,12 @@ using test::ShellWorld;
 struct QuizList : ShellWorld {
   // Runs the list for a course of the data directory "\TESTER".
   void run(const std::string& course, const std::string& data_dir = "\\TESTER") {
-    list_course_quizzes(program, names, ColourDisplay::colour, "C:", data_dir, course, quiz_name, count);
+    const QuizListResult listed = list_course_quizzes(program, ColourDisplay::colour, "C:", data_dir, course);
+    end = listed.end;
+    quiz_name = listed.quiz_name;
   }
-  std::vector<std::string> names;
+  QuizListEnd end = QuizListEnd::none_usable;
   std::string quiz_name;
-  int count = -1;
 };
 
 TEST(QuizList, TheOnlyQuizIsTakenWithoutAsking) {
@@ -29,11 +30,10 @@ TEST(QuizList, TheOnlyQuizIsTakenWithoutAsking) {
   ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
   w.run("BIO");
   EXPECT_EQ(w.quiz_name, "CELLS");
-  EXPECT_EQ(w.count, 1);
+  EXPECT_EQ(w.end, QuizListEnd::only_quiz);
   EXPECT_TRUE(w.keys.seen.empty());
   EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER");
   EXPECT_EQ(w.program.errors.installed, Handler::none);
-  EXPECT_EQ(w.names.size(), 131u);
 }
 
 TEST(QuizList, SeveralQuizzesAreChosenOrLeftWithEscape) {
@@ -53,17 +53,18 @@ TEST(QuizList, SeveralQuizzesAreChosenOrLeftWithEscape) {
     EXPECT_EQ(page_text(chooser, 9, 3, 8), "PHOTOSYN");
     EXPECT_EQ(page_text(chooser, 10, 3, 8), "ZOO     ");
     if (last_key[0] == '\r') {
-      EXPECT_EQ(w.count, 13);
+      EXPECT_EQ(w.end, QuizListEnd::chosen);
       EXPECT_EQ(w.quiz_name, "PHOTOSYNTHESIS");  // the whole name: it opens the file
       EXPECT_TRUE(w.files.read_text("C:BIO\\" + w.quiz_name + ".QIZ").ok());
     } else {
-      EXPECT_EQ(w.count, 27);
+      EXPECT_EQ(w.end, QuizListEnd::escaped);
+      EXPECT_EQ(w.quiz_name, "");
     }
     EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER");
   }
 }
 
-TEST(QuizList, NoQuizzesOrNoCourseShowTheBoxAndKill) {
+TEST(QuizList, NoQuizzesOrNoCourseShowTheBox) {
   struct Case {
     const char* course;
     const char* data_dir;
@@ -76,8 +77,9 @@ TEST(QuizList, NoQuizzesOrNoCourseShowTheBoxAndKill) {
     w.make_dirs("TESTER/EMPTY/DIR.QIZ");  // a folder, not a quiz
     w.script.key("x");
     w.run(c.course, c.data_dir);
-    EXPECT_EQ(w.quiz_name, "KILL") << c.course;
-    EXPECT_EQ(w.program.errors.error_mark, "");
+    EXPECT_EQ(w.end, QuizListEnd::none_usable) << c.course;
+    EXPECT_EQ(w.quiz_name, "") << c.course;
+    EXPECT_FALSE(w.program.errors.list_error_flag);
     EXPECT_EQ(w.program.errors.installed, Handler::none);
     ASSERT_EQ(w.keys.seen.size(), 1u) << c.course;
     const auto& box = w.keys.seen[0];
@@ -142,7 +144,7 @@ TEST(QuizList, TrailingBlanksInTheCourseNameAreIgnored) {
     ASSERT_TRUE(w.files.change_directory("C:\\TESTER").ok());
     w.script.key("\r");
     w.run(c.course);
-    EXPECT_EQ(w.count, 13) << c.course;
+    EXPECT_EQ(w.end, QuizListEnd::chosen) << c.course;
     EXPECT_EQ(w.quiz_name, "ONE") << c.course;
     EXPECT_TRUE(w.screens_with("There are no quizzes on file for").empty()) << c.course;
     EXPECT_EQ(*w.files.current_directory('C'), "\\TESTER") << c.course;

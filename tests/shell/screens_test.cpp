@@ -21,7 +21,7 @@ using test::ShellWorld;
 TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
   ShellWorld world;
   auto& con = world.console;
-  show_title_screen(con, ColourDisplay::colour, false, 20, false);
+  show_title_screen(con, ColourDisplay::colour, 20, false);
   EXPECT_EQ(text_at(con, 1, 2, 22), "Windows 95? Press [F1]");
   EXPECT_EQ(attr_at(con, 1, 2), make_attr(8, 7));
   EXPECT_EQ(text_at(con, 4, 15, 52), "█     █  █▀▀▀▀▀▀  █        █▄   ▄█  ▄▀▀▀▀▀▄  █▀▀▀▀▀▄");
@@ -45,7 +45,7 @@ TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
 TEST(TitleScreen, MonochromeAndNoSparePages) {
   ShellWorld world;
   auto& con = world.console;
-  show_title_screen(con, ColourDisplay::monochrome, true, 20, true);
+  show_title_screen(con, ColourDisplay::monochrome, 20, true);
   EXPECT_EQ(text_at(con, 1, 1, 30), std::string(30, ' '));  // no [F1] offer
   EXPECT_EQ(attr_at(con, 4, 15), make_attr(7, 0));
   EXPECT_EQ(attr_at(con, 25, 1), make_attr(7, 0));
@@ -66,7 +66,7 @@ struct Welcome {
     world.program.shell.colour_display = colour;
     world.program.shell.data_drive = "C:";
   }
-  int run() {
+  WelcomeChoice run() {
     return show_welcome_screen(world.program, world.program.shell.colour_display,
                                world.program.shell.data_drive);
   }
@@ -77,7 +77,7 @@ struct Welcome {
 TEST(WelcomeScreen, ColourLayoutWithTheBuiltInText) {
   Welcome w;
   w.world.script.key("\r");
-  EXPECT_EQ(w.run(), 13);
+  EXPECT_EQ(w.run(), WelcomeChoice::start);
   const auto& s = w.first_screen();
   EXPECT_EQ(page_text(s, 1, 3, 21), "[TAB] = B & W display");
   EXPECT_EQ(page_text(s, 1, 61, 12), "[ESC] = Quit");
@@ -105,9 +105,9 @@ TEST(WelcomeScreen, ColourLayoutWithTheBuiltInText) {
 TEST(WelcomeScreen, MonochromeTabDriveLettersAndEscape) {
   Welcome w({}, ColourDisplay::monochrome);
   // Digits and punctuation are ignored; "d" sets D: at once; [TAB] changes
-  // the display; [ESC] returns 27.
+  // the display; [ESC] quits.
   w.world.script.type("5-d").key("\t").key("\x1b");
-  EXPECT_EQ(w.run(), 27);
+  EXPECT_EQ(w.run(), WelcomeChoice::quit);
   const auto& seen = w.world.keys.seen;
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(page_text(seen[0], 1, 3, 21), "[TAB] = Color display");
@@ -131,7 +131,7 @@ TEST(WelcomeScreen, PagesThroughAnInstructionFile) {
   using platform::scan::page_down;
   using platform::scan::page_up;
   w.world.script.ext(page_down).ext(down).ext(page_up).ext(page_up).key("\r");
-  EXPECT_EQ(w.run(), 13);
+  EXPECT_EQ(w.run(), WelcomeChoice::start);
   const auto& seen = w.world.keys.seen;
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(page_text(seen[0], 4, 5, 6), "Line 1");
@@ -152,7 +152,7 @@ TEST(WelcomeScreen, PagesThroughAnInstructionFile) {
 TEST(WelcomeScreen, MissingInstructionFileIsNamedWithABeep) {
   Welcome w("t:nofile.txt");
   w.world.script.key("\t").key("\r");
-  EXPECT_EQ(w.run(), 13);
+  EXPECT_EQ(w.run(), WelcomeChoice::start);
   const auto& s = w.first_screen();
   EXPECT_EQ(page_text(s, 20, 6, 24), "Cannot find C:NOFILE.TXT");
   EXPECT_EQ(page_text(s, 5, 5, 49), "                     YOU ARE ABOUT TO TAKE A QUIZ");

@@ -23,7 +23,7 @@ TEST(ErrorRecovery, RecordingHandlersSetTheirMarkAndContinue) {
       {Handler::flag_main_error, [](const ErrorState& e) { return e.main_error_flag; }},
       {Handler::flag_start_error, [](const ErrorState& e) { return e.start_error_flag == 1; }},
       {Handler::flag_soft_error, [](const ErrorState& e) { return e.soft_error_flag; }},
-      {Handler::mark_error_kill, [](const ErrorState& e) { return e.error_mark == "KILL"; }},
+      {Handler::flag_list_error, [](const ErrorState& e) { return e.list_error_flag; }},
       {Handler::flag_text_error, [](const ErrorState& e) { return e.text_error_flag; }},
   };
   for (const auto& c : cases) {

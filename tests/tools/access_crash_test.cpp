@@ -201,7 +201,7 @@ TEST(AccessCrash, ALockOutAfterAKilledChangeLandsInTheRolledBackQuiz) {
     journals_left += journal_left ? 1 : 0;
     const bool changed = !journal_left && TempFolder::read(path) != before;
 
-    auto accepted = quiz->use_access_number("7", 1);
+    auto accepted = quiz->use_access_number("7", quiz::LockOut::lock);
     ASSERT_TRUE(accepted.ok()) << where << ": " << accepted.error().message;
     EXPECT_TRUE(*accepted) << where;
     EXPECT_FALSE(std::filesystem::exists(journal)) << where;
@@ -230,7 +230,7 @@ TEST(AccessCrash, ALockOutMadeWhileAnAddRunsIsKept) {
   platform::FileSystem files({{'C', dir.path()}}, 'C');
   auto quiz = quiz::open_quiz_file(files, "C:\\A.QIZ");
   ASSERT_TRUE(quiz.ok()) << quiz.error().message;
-  auto accepted = quiz->use_access_number("7", 1);
+  auto accepted = quiz->use_access_number("7", quiz::LockOut::lock);
   ASSERT_TRUE(accepted.ok()) << accepted.error().message;
   EXPECT_TRUE(*accepted);
   int status = 0;

@@ -225,7 +225,7 @@ TEST(AccessEdit, AQuizProgramWithTheFileOpenSeesTheChangeAndKeepsItsLockOuts) {
 
   // A number locked out through the open file is in the file at the path.
   for (const char* typed : {"101", "7"}) {
-    auto accepted = open.use_access_number(typed, 1);
+    auto accepted = open.use_access_number(typed, quiz::LockOut::lock);
     ASSERT_TRUE(accepted.ok()) << accepted.error().message;
     EXPECT_TRUE(*accepted) << typed;
   }
@@ -255,7 +255,7 @@ TEST(AccessEdit, TheCommandWaitsForALockHeldByAnotherProcess) {
     const char c = ok ? 'y' : 'n';
     ok = ::write(ready[1], &c, 1) == 1 && ok;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ok = ok && quiz.use_access_number("3", 1).ok();
+    ok = ok && quiz.use_access_number("3", quiz::LockOut::lock).ok();
     ::_exit(ok ? 0 : 1);
   }
   char c = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/headless.h"
 
@@ -24,12 +25,11 @@ struct Chooser {
   VirtualClock clock;
   ScriptedKeyboard script{clock};
   platform::WatchingKeyboard keys{con, script};
-  std::string result;
-  int count = 0;
+  std::optional<std::string> result;  // std::nullopt after [ESC]
 
-  void run(std::vector<std::string>& names, ColourDisplay colour = ColourDisplay::colour, int kind = 3) {
-    count = static_cast<int>(names.size());
-    choose_from_list(con, keys, result, colour, names, count, kind);
+  void run(std::vector<std::string>& names, ColourDisplay colour = ColourDisplay::colour,
+           ListKind kind = ListKind::file) {
+    result = choose_from_list(con, keys, colour, names, kind);
   }
 };
 
@@ -45,18 +45,19 @@ std::vector<std::string> numbered(int n) {
 
 TEST(Chooser, HeadingAndListScreen) {
   struct Case {
-    int kind, column;
+    ListKind kind;
+    int column;
     const char* word;
   };
-  for (const Case& c : {Case{3, 15, "file"}, Case{2, 14, "course"}}) {
+  for (const Case& c : {Case{ListKind::file, 15, "file"}, Case{ListKind::course, 14, "course"}}) {
     Chooser ch;
     auto names = numbered(3);
     ch.script.key("\r");
     ch.run(names, ColourDisplay::colour, c.kind);
     const std::string line = std::string("Use arrow keys to choose ") + c.word + ", then press [ENTER].";
     const auto& screen = ch.keys.seen.at(0).page;
-    EXPECT_EQ(text_at(ch.con, 2, c.column, static_cast<int>(line.size())), line) << c.kind;
-    EXPECT_EQ(text_at(ch.con, 2, c.column - 1, 1), " ") << c.kind;
+    EXPECT_EQ(text_at(ch.con, 2, c.column, static_cast<int>(line.size())), line) << c.word;
+    EXPECT_EQ(text_at(ch.con, 2, c.column - 1, 1), " ") << c.word;
     EXPECT_EQ(text_at(ch.con, 4, 30, 23), "Press [ESC] to go back.");
     EXPECT_EQ(attr_at(ch.con, 2, c.column), make_attr(15, 4));
     EXPECT_EQ(text_at(ch.con, 1, 6, 1), "╔");
@@ -77,7 +78,7 @@ TEST(Chooser, MonochromeHasNoShadowAndABlackOnWhiteBar) {
   Chooser ch;
   auto names = numbered(2);
   ch.script.key("\r");
-  ch.run(names, ColourDisplay::monochrome, 2);
+  ch.run(names, ColourDisplay::monochrome, ListKind::course);
   const auto& screen = ch.keys.seen.at(0).page;
   for (const auto& row : screen)
     for (const auto& cell : row) {
@@ -121,8 +122,7 @@ TEST(Chooser, SeventeenNamesNavigation) {
     for (const auto& k : c.keys) ch.script.key(k);
     ch.script.key("\r");
     ch.run(names);
-    EXPECT_EQ(ch.result, c.result) << c.name;
-    EXPECT_EQ(ch.count, 13) << c.name;
+    EXPECT_EQ(ch.result, c.result) << c.name;  // [ENTER]: a name
     EXPECT_TRUE(ch.script.exhausted()) << c.name;
   }
   Chooser ch;
@@ -133,12 +133,12 @@ TEST(Chooser, SeventeenNamesNavigation) {
   EXPECT_EQ(text_at(ch.con, 23, 3, 8), "N016    ");
 }
 
-TEST(Chooser, EscapeReturns27) {
+TEST(Chooser, EscapeReturnsNoName) {
   Chooser ch;
   auto names = numbered(3);
   ch.script.ext(scan::down).key("\x1b");
   ch.run(names);
-  EXPECT_EQ(ch.count, 27);
+  EXPECT_EQ(ch.result, std::nullopt);
 }
 
 TEST(Chooser, MovingTheBarRedrawsOnlyTwoCells) {
@@ -207,8 +207,7 @@ TEST(Chooser, EmptyListGivesABlankName) {
   std::vector<std::string> names{"  ", ""};
   ch.script.ext(scan::down).ext(scan::right).key("\r");
   ch.run(names);
-  EXPECT_EQ(ch.count, 13);
-  EXPECT_EQ(ch.result, "        ");
+  EXPECT_EQ(ch.result, "        ");  // [ENTER]: a blank name
 }
 
 TEST(Chooser, OnlyTheFirst128NamesAreOffered) {

@@ -109,9 +109,7 @@ TEST(PrinterErrorDialog, QuickStatusTest) {
     f.program.modules.printer_precheck = c.precheck;
     f.script.type("2");
     int choice = -1;
-    long port = 0;
-    printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
-    EXPECT_EQ(port, 0x379) << c.name;
+    printer_error_dialog(f.program, choice, ColourDisplay::colour, false);
     EXPECT_EQ(choice, c.dialog ? 2 : 0) << c.name;
     EXPECT_EQ(f.keys.seen.size(), c.dialog ? 1u : 0u) << c.name;
   }
@@ -125,8 +123,7 @@ TEST(PrinterErrorDialog, FullFormOnPage3) {
   f.program.modules.printer_precheck = true;
   f.script.type("04x2");
   int choice = 0;
-  long port = 0;
-  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, false);
   EXPECT_EQ(choice, 2);
   const auto& seen = f.keys.seen.at(0);
   EXPECT_EQ(seen.visible_page, 3);
@@ -155,12 +152,11 @@ TEST(PrinterErrorDialog, AnswerThreeTogglesTheTrapAndResumes) {
   DialogFixture f;
   f.script.type("3").type("3");
   int choice = 0;
-  long port = 0;
-  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, false);
   EXPECT_EQ(choice, 1);
   EXPECT_TRUE(f.program.modules.quick_trap_off);
 
-  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, false);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, false);
   EXPECT_EQ(text_at(f.keys.seen.at(1).page, 22, 15, 51),
             "3. Turn on quick printer error trap.               ");
   EXPECT_EQ(choice, 1);
@@ -171,8 +167,7 @@ TEST(PrinterErrorDialog, MonochromeDoesNotBlink) {
   DialogFixture f;
   f.script.type("1");
   int choice = 0;
-  long port = 0;
-  printer_error_dialog(f.program, choice, ColourDisplay::monochrome, port, false);
+  printer_error_dialog(f.program, choice, ColourDisplay::monochrome, false);
   const Page& p = f.keys.seen.at(0).page;
   EXPECT_EQ(attr_at(p, 4, 33), make_attr(0, 7));
   EXPECT_EQ(attr_at(p, 4, 67), make_attr(7, 0));  // no shadow beside the window
@@ -251,8 +246,7 @@ TEST(ErrorDialogs, SinglePageModeUsesTheShortBox) {
 
   f.script.type("3");
   int choice = 0;
-  long port = 0;
-  printer_error_dialog(f.program, choice, ColourDisplay::colour, port, true);
+  printer_error_dialog(f.program, choice, ColourDisplay::colour, true);
   EXPECT_EQ(choice, 1);
   EXPECT_TRUE(f.program.modules.quick_trap_off);
   EXPECT_EQ(text_at(f.keys.seen.at(1).page, 10, 33, 13), "PRINTER ERROR");

@@ -54,11 +54,11 @@ TEST(FileNames, StopsWhenTheListIsFullAndReportsFailures) {
   EXPECT_EQ(listed.shown[2], "Q2");
   EXPECT_EQ(listed.total, 5);  // also the files past the list's places
 
-  install_handler(world.program, Handler::mark_error_kill);
+  install_handler(world.program, Handler::flag_list_error);
   listed = list_file_names(world.program, "QIZ", "X:", 3);
   EXPECT_TRUE(listed.shown.empty());
   EXPECT_EQ(listed.total, 0);
-  EXPECT_EQ(world.program.errors.error_mark, "KILL");
+  EXPECT_TRUE(world.program.errors.list_error_flag);
 }
 
 }  // namespace

@@ -97,27 +97,16 @@ TEST(PrinterReadySetup, AFileThatCannotBeWrittenEndsTheProgram) {
   EXPECT_EQ(f.program.shell.printer_ready_code, 0);
 }
 
-TEST(UnpackPageLayout, Fields) {
-  struct Case {
-    int layout, top, lines, bottom;
-  };
-  for (const Case& c : {Case{249, 3, 60, 3}, Case{9, 0, 60, 0}, Case{0, 0, 51, 0}, Case{255, 3, 66, 3},
-                        Case{0x5A, 1, 61, 1}}) {
-    int top = -1, lines = -1, bottom = -1;
-    unpack_page_layout(c.layout, top, lines, bottom);
-    EXPECT_EQ(top, c.top) << c.layout;
-    EXPECT_EQ(lines, c.lines) << c.layout;
-    EXPECT_EQ(bottom, c.bottom) << c.layout;
-  }
-}
-
 // The dialog at the quiz run's F2 position.
 struct PageSetup : DialogFixture {
   int layout = 9;
   bool esc_allowed = true;
   static constexpr int kRow = 17, kCol = 22;
+  // layout as its byte, which the tables give.
   void run(ColourDisplay colour = ColourDisplay::colour) {
-    printer_page_setup(con, keys, colour, {.row = kRow, .col = kCol}, layout, esc_allowed);
+    quiz::PageLayout edited = quiz::PageLayout::from_byte(static_cast<std::uint8_t>(layout));
+    printer_page_setup(con, keys, colour, {.row = kRow, .col = kCol}, edited, esc_allowed);
+    layout = edited.to_byte();
   }
   std::string value(int i) const { return text_at(con, kRow + i, kCol + 4, 2); }
 };
