@@ -9,12 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "platform/signals.h"
 #include "platform/terminal/blink.h"
@@ -31,10 +29,6 @@
 namespace velmar::platform {
 
 namespace {
-
-constexpr double kForever = std::numeric_limits<double>::infinity();
-// More bells than this in one screen update sound like one long noise.
-constexpr unsigned long kMaxBellsAtOnce = 5;
 
 Terminal* g_open_terminal = nullptr;
 
@@ -312,218 +306,6 @@ void Terminal::suspend() {  // NOLINT(misc-no-recursion)
 void Terminal::resume() {
   enter_screen();
   resize();
-}
-
-// ---- drawing ----
-
-// The notice on a cleared screen, in the terminal's own colours.
-void Terminal::draw_notice() {
-  std::string bytes = writer_->attributes_off() + screen_controls_.clear + screen_controls_.cursor_hidden;
-  const std::string cup = terminal_string("cup");
-  for (const NoticeLine& line : small_window_notice(width_, height_)) {
-    const char* move = tiparm(cup.c_str(), line.row, line.col);
-    if (move) bytes += move;
-    bytes += line.text;
-  }
-  write_tty(bytes);
-  writer_->forget();
-  notice_shown_ = true;
-  sent_.reset();
-  sent_cursor_.reset();
-}
-
-// Before a full redraw: the screen cleared with the attributes off.
-void Terminal::clear_screen() {
-  write_tty(writer_->attributes_off() + screen_controls_.clear);
-  writer_->forget();
-}
-
-void Terminal::send_cursor_shape(CursorLook look) {
-  if (cursor_shape_format_.empty() || look == CursorLook::hidden) return;
-  // DECSCUSR 1: blinking block, 3: blinking underline, like the PC's cursor.
-  const char* bytes = tiparm(cursor_shape_format_.c_str(), look == CursorLook::block ? 1 : 3);
-  if (bytes) write_tty(bytes);
-}
-
-void Terminal::present() { present_at(steady_seconds()); }
-
-// `now`: the time on the steady clock, which decides the blink phase.
-void Terminal::present_at(double now) {
-  if (!open_) return;
-  const unsigned long beeps = console_.beep_count();
-  const bool changed = !sent_ || console_.generation() != sent_generation_;
-  const bool text_shown = blink::text_shown(now);
-  if (too_small()) {
-    if (!notice_shown_) draw_notice();
-  } else if (!changed && blinking_ && text_shown != sent_text_shown_ &&
-             !pictures_.pending(console_.pictures())) {
-    // Only the blink phase changed: its bytes are ready.
-    write_tty(blink_.bytes(*writer_, text_shown));
-    sent_text_shown_ = text_shown;  // sent_ is brought up to date when the page changes
-  } else if (changed || pictures_.pending(console_.pictures())) {
-    const CursorLook look =
-        cursor_look(console_.cursor_visible(), console_.cursor_start(), console_.cursor_stop());
-    if (sent_ && blinking_ && sent_page_phase_ != sent_text_shown_) {
-      blink_.show(*sent_, sent_text_shown_);
-      sent_page_phase_ = sent_text_shown_;
-    }
-    if (changed) {
-      std::optional<blink::Phases::Cursor> cursor;
-      if (look != CursorLook::hidden)
-        cursor = blink::Phases::Cursor{console_.cursor_row(), console_.cursor_col()};
-      blink_.set_page(console_.visible(), cursor);
-      blinking_ = blink_.any();
-    }
-    // Hidden before the cells are drawn, shown again once it is in place.
-    if (look == CursorLook::hidden && look != sent_cursor_) write_tty(screen_controls_.cursor_hidden);
-    const Page& page = blink_.blinking() ? blink_.page(text_shown) : console_.visible();
-    if (!sent_) {
-      clear_screen();
-      pictures_.forget();
-    } else {
-      pictures_.uncover(console_.pictures(), *sent_, page);
-    }
-    std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
-    // The picture goes over the text; the writer then no longer knows where
-    // the cursor is or which colours are set.
-    if (const std::string picture = pictures_.update(console_.pictures(), model_); !picture.empty()) {
-      bytes += picture;
-      writer_->forget();
-    }
-    // A hidden cursor stays wherever the last cell left it.
-    if (look != CursorLook::hidden) {
-      bytes += writer_->move_cursor(console_.cursor_row(), console_.cursor_col(), page);
-    }
-    write_tty(bytes);
-    sent_ = page;
-    sent_page_phase_ = text_shown;
-    if (look != sent_cursor_ && look != CursorLook::hidden) {
-      write_tty(look == CursorLook::block ? screen_controls_.cursor_very_visible
-                                          : screen_controls_.cursor_normal);
-      send_cursor_shape(look);
-    }
-    sent_cursor_ = look;
-    sent_generation_ = console_.generation();
-    sent_text_shown_ = text_shown;
-  }
-  if (beeps != sent_beeps_) {
-    std::string bells;
-    for (unsigned long n = std::min(beeps - sent_beeps_, kMaxBellsAtOnce); n > 0; --n)
-      bells += screen_controls_.bell;
-    write_tty(bells);
-    sent_beeps_ = beeps;
-  }
-}
-
-// ---- keys ----
-
-// Called when poll said input is waiting: a read that does not fill the
-// buffer took all of it, so no read ends in EAGAIN just to learn that.
-void Terminal::read_input() {
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(input_fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      // Late answers to the picture probe are no keys.
-      decoder_.feed(pictures_.filter_input(std::string_view(buffer, static_cast<std::size_t>(n))),
-                    steady_seconds());
-      if (static_cast<std::size_t>(n) < sizeof buffer) return;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    // End of file or an I/O error: the terminal hung up.
-    if (!interrupted_) interrupted_ = SIGHUP;
-    return;
-  }
-}
-
-bool Terminal::next_key(std::string& key, double now) {
-  decoder_.expire(now);
-  if (too_small()) {
-    while (decoder_.has_key()) decoder_.pop_key();  // typed at a screen nobody sees
-    return false;
-  }
-  if (!decoder_.has_key()) return false;
-  key = decoder_.pop_key();
-  return true;
-}
-
-std::string Terminal::read_key() {
-  if (!open_) return {};
-  take_waiting_input();
-  std::string key;
-  next_key(key, steady_seconds());
-  return key;
-}
-
-namespace {
-
-// Milliseconds from `now` until `wake` for poll, rounded up so that the
-// wake-up is never early; -1 for ever.
-int timeout_ms(double now, double wake) {
-  return wake == kForever ? -1 : static_cast<int>(std::ceil(std::max(0.0, wake - now) * 1000.0));
-}
-
-}  // namespace
-
-// Keys and signals that are already waiting make the first wait return at
-// once, so nothing is read before it. A wake-up that only changes the blink
-// phase costs two system calls: the wait and the write of the phase.
-std::string Terminal::wait_key(double seconds) {
-  if (!open_) return {};
-  if (interrupted_) throw Interrupted{interrupted_};
-  // A wait of no time waits for nothing below: look once here.
-  if (seconds >= 0.0 && seconds < 1e-6) take_waiting_input();
-  present();
-  double now = steady_seconds();
-  const double deadline = seconds < 0 ? kForever : now + seconds;
-  for (;;) {
-    std::string key;
-    if (next_key(key, now)) return key;
-    if (now >= deadline) return {};
-    double wake = deadline;
-    if (auto pending = decoder_.deadline()) wake = std::min(wake, *pending);
-    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
-    epoll_event events[2];
-    const int ready = epoll_wait(wait_fd_, events, 2, timeout_ms(now, wake));
-    if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
-    now = steady_seconds();
-    if (ready <= 0) {
-      present_at(now);  // the blink phase may have changed
-      continue;
-    }
-    bool input = false, signal = false;
-    for (int i = 0; i < ready; ++i) (events[i].data.fd == pipe_read_ ? signal : input) = true;
-    if (signal) {
-      handle_signals(true);
-      present();
-    }
-    if (input) {
-      read_input();
-      if (interrupted_) throw Interrupted{interrupted_};
-    }
-    now = steady_seconds();
-  }
-}
-
-void Terminal::pause(double seconds) {
-  if (!open_) return;
-  if (interrupted_) throw Interrupted{interrupted_};
-  present();
-  double now = steady_seconds();
-  const double deadline = now + std::max(0.0, seconds);
-  for (;;) {
-    if (now >= deadline) return;
-    double wake = deadline;
-    if (blinking_ && !too_small()) wake = std::min(wake, blink::next_change(now));
-    pollfd fds[1] = {{pipe_read_, POLLIN, 0}};
-    const int ready = ::poll(fds, 1, timeout_ms(now, wake));
-    if (ready < 0 && errno != EINTR) throw Interrupted{SIGHUP};
-    if (ready > 0) handle_signals(true);
-    now = steady_seconds();
-    present_at(now);
-  }
 }
 
 }  // namespace velmar::platform
