@@ -8,7 +8,6 @@
 namespace velmar::ui {
 namespace {
 
-using platform::attr_at;
 using platform::Console;
 using platform::make_attr;
 using platform::Page;
