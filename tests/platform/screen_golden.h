@@ -221,6 +221,14 @@ template <typename Screen>
          << cells;
 }
 
+// Covers the active page in dots, grey on cyan: under a window, a
+// whole-screen comparison then shows what the window covers and where its
+// shadow blanks the page.
+inline void fill_with_dots(Console& con) {
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) con.put_cell(row, col, 0xFA, make_attr(7, 3));
+}
+
 }  // namespace velmar::platform::testing
 
 // The screen (a Console or a Page) shows the drawn text, every cell of it.

@@ -56,11 +56,10 @@ struct World {
   const Page& seen(std::size_t i) const { return keys.seen.at(i).page; }
 };
 
-// The page below covered in dots, grey on cyan, so that a whole-screen
-// comparison shows what the calculator covers and where its shadow falls.
+// The page below covered in dots instead of letters, for a whole-screen
+// comparison.
 void cover_with_dots(World& w) {
-  for (int row = 1; row <= platform::kRows; ++row)
-    for (int col = 1; col <= platform::kCols; ++col) w.con.put_cell(row, col, 0xFA, make_attr(7, 3));
+  platform::testing::fill_with_dots(w.con);
   w.below = w.con.page(0);
 }
 

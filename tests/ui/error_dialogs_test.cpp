@@ -12,6 +12,7 @@ using platform::Console;
 using platform::make_attr;
 using platform::Page;
 using platform::text_at;
+using platform::testing::fill_with_dots;
 using testing::DialogFixture;
 
 // Page 0 with something on every cell, in several colours, blink included.
@@ -24,20 +25,13 @@ void fill_screen(Console& con) {
   con.locate(12, 40);
 }
 
-// Page 0 covered in dots, grey on cyan, so that a whole-screen comparison
-// shows what a dialog covers and where its shadow blanks the page.
-void fill_dots(Console& con) {
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) con.put_cell(r, c, 0xFA, make_attr(7, 3));
-}
-
 // The dialogs' colours: '.' the dotted page, 'k' a shadow.
 const platform::testing::Legend kColours{{'.', 7, 3},  {'k', 15, 0}, {'r', 15, 4}, {'R', 31, 4},
                                          {'b', 15, 1}, {'g', 15, 2}, {'m', 0, 7}};
 
 TEST(DiskErrorDialog, FullFormOnPage2) {
   DialogFixture f;
-  fill_dots(f.con);
+  fill_with_dots(f.con);
   const Page before = f.con.page(0);
   f.script.type("x50").key(platform::extended_key(platform::scan::f1)).type("3");
   const int choice = disk_error_dialog(f.program, ColourDisplay::colour, false, "A:");
@@ -120,7 +114,7 @@ TEST(DiskErrorDialog, AnswersOneToFour) {
 
 TEST(DiskErrorDialog, MonochromeHasNoShadow) {
   DialogFixture f;
-  fill_dots(f.con);
+  fill_with_dots(f.con);
   f.script.type("1");
   disk_error_dialog(f.program, ColourDisplay::monochrome, false, "B:");
   const Page& p = f.keys.seen.at(0).page;
@@ -211,7 +205,7 @@ TEST(PrinterErrorDialog, QuickStatusTest) {
 
 TEST(PrinterErrorDialog, FullFormOnPage3) {
   DialogFixture f;
-  fill_dots(f.con);
+  fill_with_dots(f.con);
   const Page before = f.con.page(0);
   f.printer.status_value = 87;
   f.program.modules.printer_precheck = true;
@@ -300,7 +294,7 @@ TEST(PrinterErrorDialog, AnswerThreeTogglesTheTrapAndResumes) {
 
 TEST(PrinterErrorDialog, MonochromeDoesNotBlink) {
   DialogFixture f;
-  fill_dots(f.con);
+  fill_with_dots(f.con);
   f.script.type("1");
   int choice = 0;
   long port = 0;
@@ -368,7 +362,7 @@ TEST(ShortErrorBox, ChoicesAndTheAreaPutBack) {
 
 TEST(ShortErrorBox, PrinterBoxCovers19By6) {
   DialogFixture f;
-  fill_dots(f.con);
+  fill_with_dots(f.con);
   f.script.type("1");
   short_error_box(f.program, ColourDisplay::colour, 0);
   const Page& p = f.keys.seen.at(0).page;
@@ -428,7 +422,7 @@ TEST(ShortErrorBox, PrinterBoxCovers19By6) {
 
 TEST(ShortErrorBox, DiskBoxCovers19By7AndMonochromeIsBlackOnWhite) {
   DialogFixture f;
-  fill_dots(f.con);
+  fill_with_dots(f.con);
   f.script.type("1");
   short_error_box(f.program, ColourDisplay::monochrome, 1);
   const Page& p = f.keys.seen.at(0).page;
