@@ -572,14 +572,59 @@ TEST(SurveySection, NothingIsGradedAndTheLegendSaysBeginQuiz) {
   EXPECT_EQ(w.answer(Section::survey, 2).typed, "PARIS");
   EXPECT_EQ(w.run.attempt.running_score, 0);
   const auto& first = w.keys.seen[0].page;
-  EXPECT_EQ(testing::page_text(first, 24, 48, 19), " [ESC] = Begin quiz");
-  EXPECT_EQ(testing::page_text(first, 23, 30, 16), "[PG UP] = Before");
-  EXPECT_EQ(testing::page_text(first, 1, 16, 3), "  2");
+  // The legend says [ESC] begins the quiz.
+  EXPECT_SCREEN(first, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score                                        [HOME] = First         Press [F5]
+     0     [F2] = Jump to    [PG UP] = Before   [END] = Last             for
+ Correct                     [PG DN] = Next     [ESC] = Begin quiz    calculator)");
   // No verdict in the survey, but the note.
   const auto& answered = w.keys.seen[1].page;
-  const int venus = w.row_of("1) Venus");
-  EXPECT_EQ(testing::page_text(answered, venus - 1, 34, 3), "───");
-  EXPECT_EQ(testing::page_text(answered, 21, 32, 15), "It has no moon.");
+  EXPECT_SCREEN(answered, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+                               It has no moon.
+  Score                                        [HOME] = First         Press [F5]
+     0     [F2] = Jump to    [PG UP] = Before   [END] = Last             for
+ Correct                     [PG DN] = Next     [ESC] = Begin quiz    calculator)");
 }
 
 TEST(SectionEnd, ImproperAnswerCodeEndsTheSection) {
@@ -597,11 +642,61 @@ TEST(Review, ChoiceQuestionShowsBothLabelsAndTheNote) {
   draw_section_frame(w.program, w.run, Section::graded, 1);
   auto shown = show_question_for_review(w.program, w.run, 1);
   ASSERT_TRUE(shown.ok());
-  const int mars = w.row_of("3) Mars");
-  EXPECT_EQ(w.attr(mars, w.col_of(mars, "3)")), platform::make_attr(15, 4));
-  const int mercury = w.row_of("2) Mercury");
-  EXPECT_EQ(w.attr(mercury, w.col_of(mercury, "2)")), platform::make_attr(15, 3));
-  EXPECT_EQ(w.text(21, 32, 15), "It has no moon.");
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+                               It has no moon.
+  Score                                                               Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
+  // The chosen label red ('r'), the correct one cyan ('C'), the note on
+  // brown ('y').
+  const platform::testing::Legend colours{{'k', 7, 0},  {'.', 15, 1}, {'c', 0, 3}, {'C', 15, 3},
+                                          {'r', 15, 4}, {'m', 15, 5}, {'y', 15, 6}};
+  EXPECT_COLOURS(w.con, colours, R"(
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................CCC.............................................
+................................................................................
+................................rrr.............................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+...............................yyyyyyyyyyyyyyy..................................
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk)");
 }
 
 TEST(Review, TypedQuestionShowsYourAnswerAndTheCorrectOne) {
@@ -609,14 +704,31 @@ TEST(Review, TypedQuestionShowsYourAnswerAndTheCorrectOne) {
   answer_at(w.run.attempt, Section::graded, 1).typed = "LYON";
   draw_section_frame(w.program, w.run, Section::graded, 1);
   ASSERT_TRUE(show_question_for_review(w.program, w.run, 1).ok());
-  const int mine = w.row_of("Your answer");
-  ASSERT_GT(mine, 0);
-  EXPECT_EQ(w.text(mine, 13, 11), "Your answer");
-  EXPECT_EQ(w.text(mine, 29, 4), "LYON");
-  EXPECT_EQ(w.text(mine - 1, 28, 1), "╔");
-  EXPECT_EQ(w.text(mine + 1, 28, 1), "╠");
-  EXPECT_EQ(w.text(mine + 2, 13, 14), "Correct answer");
-  EXPECT_EQ(w.text(mine + 2, 29, 5), "PARIS");
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       The capital of France is ____.
+                   ────────────────────────────────────────
+                           ╔════════════════════╗
+            Your answer    ║LYON                ║
+                           ╠════════════════════╣
+            Correct answer ║PARIS               ║
+                           ╚════════════════════╝
+
+
+
+
+
+
+
+  Score                                                               Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
 }
 
 // Row 21 in black and white is the line above the bottom panels: in the
