@@ -232,18 +232,65 @@ TEST(QuestionCountdown, ExpiryMarksTheCorrectAnswerAndOnlyMovingOnIsLeft) {
     w.section(Section::graded);
 
     const auto& counting = seen_at(w, start + 2.0);
-    EXPECT_EQ(page_text(counting.page, 23, 72, 7), "    3  ");
-    EXPECT_EQ(page_text(counting.page, 24, 73, 7), "seconds");
+    // The countdown in the bottom right panel, the calculator key moved into
+    // the legend.
+    EXPECT_SCREEN(counting.page, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score                                          [F5] = Calculator       Time
+     0                                                                     3
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade    seconds)");
     EXPECT_EQ(counting.page[22][71].attr, platform::make_attr(0, 3));
-    EXPECT_EQ(page_text(counting.page, 22, 74, 4), "Time");
 
     const auto& expired = seen_at(w, start + 5.0);
-    EXPECT_EQ(page_text(expired.page, 23, 72, 7), "has run");
-    EXPECT_EQ(page_text(expired.page, 24, 73, 7), " out!  ");
+    // The verdict, and the correct answer marked.
+    EXPECT_SCREEN(expired.page, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────── INCORRECT ───────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score                                          [F5] = Calculator       Time
+     0                                                                 has run
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade     out!)");
     const int mercury = w.row_of("2) Mercury");
     EXPECT_EQ(expired.page[mercury - 1][testing::page_col(expired.page, mercury, "2)") - 1].attr,
               platform::make_attr(15, 3));
-    EXPECT_EQ(page_text(expired.page, w.row_of("1) Venus") - 1, 34, 11), " INCORRECT ");
     // The answer key after the expiry was ignored; [PG DN] moved on and
     // the next question has its own countdown.
     EXPECT_EQ(w.answer(Section::graded, 1).chosen, 0);
@@ -261,10 +308,32 @@ TEST(QuestionCountdown, TypedAnswerIsStoredAtExpiryAndTheLastPositionKeepsOnlyQu
   w.section(Section::graded);
   EXPECT_EQ(w.answer(Section::graded, 1).typed, "PAR");
   EXPECT_EQ(w.answer(Section::graded, 1).correctness, 0);
-  const int middle = w.row_of("Type your answer");
-  EXPECT_EQ(w.text(middle, 29, 5), "PAR  ");
-  EXPECT_EQ(w.text(middle + 2, 29, 5), "PARIS");
-  EXPECT_EQ(w.text(middle - 2, 34, 11), " INCORRECT ");
+  // What was typed is graded and the correct answer shown below it.
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       The capital of France is ____.
+                   ────────────── INCORRECT ───────────────
+                           ╔════════════════════╗
+         Type your answer  ║PAR                 ║
+       then press [ENTER]  ╠════════════════════╣
+         Correct answer    ║PARIS               ║
+                           ╚════════════════════╝
+
+
+
+
+
+
+
+  Score   ╔═════════════════════════════════════════════════════════╗    Time
+     0    ║       Are you sure you want to quit & grade? Y-N        ║  has run
+ Correct  ╚═════════════════════════════════════════════════════════╝    out!)");
   // [PG DN] on the last position after the expiry: no move, no beep; the
   // only beep is the quit prompt's.
   const auto& before_quit = w.keys.seen[w.keys.seen.size() - 2];
