@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/screen_golden.h"
 #include "quiz/time_limit_screen.h"
 #include "quiz/viewer_hooks.h"
 #include "section_fixture.h"
@@ -94,47 +95,60 @@ TEST(DocumentViewer, LevelZeroScreenAndTheQuestionComesBackUnchanged) {
   const Wait& v = w.seen(0);
   EXPECT_EQ(v.visible_page, 1);
   EXPECT_FALSE(v.cursor_visible);
-  // Title bar: bright white on magenta.
-  EXPECT_EQ(page_text(v.page, 1, 1, 1), "╔");
-  EXPECT_EQ(page_text(v.page, 3, 80, 1), "╝");
-  EXPECT_EQ(platform::attr_at(v.page, 2, 34), 0x5F);
-  EXPECT_EQ(level_mark(v), equals(24));
-  // The panel: black on cyan, its 19 texts in 16-character fields.
-  const char* const panel[] = {"Read this text",
-                               "before answering",
-                               "the following",
-                               "questions.",
-                               "",
-                               "You may",
-                               "return to this",
-                               "document while",
-                               "answering the",
-                               "questions by",
-                               "pressing [F4].",
-                               "",
-                               "Use these keys",
-                               "to view the text",
-                               "[PG UP]  [HOME]",
-                               "[PG DN]   [END]",
-                               "   [Arrows]",
-                               "Press [ESC] to",
-                               "clear document."};
-  for (int i = 0; i < 19; ++i) {
-    std::string field = panel[i];
-    field.resize(16, ' ');
-    EXPECT_EQ(page_text(v.page, 5 + i, 2, 16), field) << "row " << 5 + i;
-  }
-  EXPECT_EQ(page_text(v.page, 4, 1, 18), "╔" + equals(16) + "╗");
-  EXPECT_EQ(platform::attr_at(v.page, 12, 2), 0x30);
-  // The text area: light cyan on blue, lines from column 21, the bar in 80.
-  EXPECT_EQ(page_text(v.page, 4, 19, 1), "╔");
-  EXPECT_EQ(page_text(v.page, 24, 80, 1), "╝");
-  EXPECT_EQ(platform::attr_at(v.page, 5, 21), 0x1B);
-  EXPECT_EQ(page_text(v.page, 5, 20, 7), " Line 1");
-  EXPECT_EQ(row_line(v, 23), padded("Line 19"));
-  EXPECT_EQ(page_text(v.page, 5, 80, 1), " ");
-  EXPECT_EQ(page_text(v.page, 6, 80, 1), "▒");
-  EXPECT_EQ(page_text(v.page, 23, 80, 1), "▒");
+  EXPECT_SCREEN(v.page, R"(
+╔══════════════════════════════════════════════════════════════════════════════╗
+║                                Document viewer                               ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+╔════════════════╗╔════════════════════════════════════════════════════════════╗
+║Read this text  ║║ Line 1
+║before answering║║ Line 2                                                     ▒
+║the following   ║║ Line 3                                                     ▒
+║questions.      ║║ Line 4                                                     ▒
+║                ║║ Line 5                                                     ▒
+║You may         ║║ Line 6                                                     ▒
+║return to this  ║║ Line 7                                                     ▒
+║document while  ║║ Line 8                                                     ▒
+║answering the   ║║ Line 9                                                     ▒
+║questions by    ║║ Line 10                                                    ▒
+║pressing [F4].  ║║ Line 11                                                    ▒
+║                ║║ Line 12                                                    ▒
+║Use these keys  ║║ Line 13                                                    ▒
+║to view the text║║ Line 14                                                    ▒
+║[PG UP]  [HOME] ║║ Line 15                                                    ▒
+║[PG DN]   [END] ║║ Line 16                                                    ▒
+║   [Arrows]     ║║ Line 17                                                    ▒
+║Press [ESC] to  ║║ Line 18                                                    ▒
+║clear document. ║║ Line 19                                                    ▒
+╚════════════════╝╚════════════════════════════════════════════════════════════╝)");
+  // The title bar bright white on magenta ('m'), the panel black on cyan
+  // ('c'), the text light cyan on blue ('b') with the scroll bar in column 80.
+  const platform::testing::Legend colours{{'k', 7, 0}, {'b', 11, 1}, {'c', 0, 3}, {'m', 15, 5}};
+  EXPECT_COLOURS(v.page, colours, R"(
+mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
+mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
+mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ccccccccccccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk)");
 
   // Paged: the question's page is never touched, so it comes back as it was.
   const Wait& question_before = w.seen(1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/screen_golden.h"
 #include "quiz/viewer_hooks.h"
 #include "section_fixture.h"
 
@@ -93,10 +94,33 @@ TEST(GraphicScreen, PixelFormShowsTheFullPictureInItsBorderWithTheSchemeLine) {
   EXPECT_EQ(frame.colours[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(frame.colours[1], (Rgb{255, 255, 255}));
 
-  EXPECT_EQ(page_text(shown.page, 25, 9, 3), " 1 ");
-  EXPECT_EQ(page_text(shown.page, 25, 27, 29), "Press [TAB] to change colors.");
-  EXPECT_EQ(page_text(shown.page, 2, 35, 14), "Press any key.");
-  EXPECT_EQ(page_text(shown.page, 1, 1, 80), std::string(80, ' '));
+  // The key line above the picture, the scheme's number and [TAB] below it.
+  EXPECT_SCREEN(shown.page, R"(
+
+                                  Press any key.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+         1                Press [TAB] to change colors.)");
   EXPECT_FALSE(shown.cursor_visible);
   EXPECT_EQ(shown.cursor_row, 2);
   // Taken off again, on a cleared screen the caller draws over.
@@ -119,8 +143,9 @@ TEST(GraphicScreen, CellFormShowsTheHalfHeightPictureUnderRowOne) {
   EXPECT_EQ(frame.at(79 + 479, 95), 1);
   EXPECT_EQ(frame.at(79, 96), 0);
   EXPECT_EQ(frame.at(78, 0), 0);
-  EXPECT_EQ(page_text(shown.page, 1, 35, 14), "Press any key.");
-  EXPECT_EQ(page_text(shown.page, 25, 1, 80), std::string(80, ' '));
+  // Only the key line, in row 1.
+  EXPECT_SCREEN(shown.page, R"(
+                                  Press any key.)");
   EXPECT_EQ(shown.cursor_row, 1);
 }
 

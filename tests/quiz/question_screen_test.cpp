@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/screen_golden.h"
 #include "quiz/answer_input.h"
 #include "quiz/legend.h"
 #include "quiz/question_screen.h"
@@ -17,6 +18,7 @@ namespace {
 
 namespace scan = platform::scan;
 using platform::extended_key;
+using platform::testing::Legend;
 
 TEST(QuestionPlacement, RowsOfEachLayout) {
   struct Case {
@@ -153,6 +155,10 @@ TEST(TypedField, StoredTexts) {
 
 using testing::SectionWorld;
 
+// The question screen's colours: 'c' the cyan header and panels, '.' the
+// question area, 'm' the legend, 'k' the row below.
+const Legend kQuestionColours{{'c', 0, 3}, {'.', 15, 1}, {'m', 15, 5}, {'k', 7, 0}};
+
 std::vector<QuestionRecord> one_choice_question() {
   return {testing::question('B', "Which planet is closest to the sun? A) Venus B) Mercury C) Mars")};
 }
@@ -164,34 +170,61 @@ TEST(Frame, ColourFrameOfTheGradedSection) {
   w.section(Section::graded);
   const auto& first = w.keys.seen.front().page;
 
-  EXPECT_EQ(testing::page_text(first, 1, 2, 17), "QUEST.   1 OF   1");
-  EXPECT_EQ(testing::page_text(first, 1, 26, 9), "SMITH, JO");
-  EXPECT_EQ(testing::page_text(first, 1, 46, 11), "BIOLOGY 101");
-  EXPECT_EQ(testing::page_text(first, 1, 65, 13), "BIOLOGY FINAL");
-  EXPECT_EQ(first[0][0].attr, platform::make_attr(0, 3));
-  EXPECT_EQ(first[4][0].attr, platform::make_attr(15, 1));  // question area
+  // The header with the name [F1] records, the question at column 8 with its
+  // separator and the answers labelled by digit, and below the legend of the
+  // graded section with review off ([F1], [PG DN], [ESC]) between the score
+  // panel and the calculator hint.
+  EXPECT_SCREEN(first, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
 
-  // Legend of the graded section with review off: [F1], [PG DN], [ESC].
-  EXPECT_EQ(testing::page_text(first, 22, 12, 16), "[F1] = Type name");
-  EXPECT_EQ(testing::page_text(first, 23, 12, 17), std::string(17, ' '));
-  EXPECT_EQ(testing::page_text(first, 24, 30, 14), "[PG DN] = Next");
-  EXPECT_EQ(testing::page_text(first, 23, 30, 17), std::string(17, ' '));
-  EXPECT_EQ(testing::page_text(first, 24, 48, 21), " [ESC] = Quit & Grade");
-  EXPECT_EQ(first[22][20].attr, platform::make_attr(15, 5));
 
-  // Score panel and the calculator hint.
-  EXPECT_EQ(testing::page_text(first, 22, 3, 5), "Score");
-  EXPECT_EQ(testing::page_text(first, 23, 4, 3), "  0");
-  EXPECT_EQ(testing::page_text(first, 24, 2, 7), "Correct");
-  EXPECT_EQ(first[22][3].attr, platform::make_attr(0, 3));
-  EXPECT_EQ(testing::page_text(first, 22, 71, 10), "Press [F5]");
-  EXPECT_EQ(testing::page_text(first, 24, 71, 10), "calculator");
 
-  // The question: line 1 at column 8, separator, answers labelled by digit.
-  EXPECT_EQ(testing::page_text(first, 8, 8, 8), "Which pl");  // row 12 - 1 - 3
-  const int answers = w.row_of("1) Venus");
-  ASSERT_GT(answers, 0);
-  EXPECT_EQ(testing::page_text(first, answers - 1, 20, 3), "───");
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score    [F1] = Type name                                           Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
+  EXPECT_COLOURS(first, kQuestionColours, R"(
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk)");
 }
 
 TEST(Frame, ReviewOnShowsMovesAndHidesTheScoreWithoutCorrectAnswers) {
@@ -200,13 +233,58 @@ TEST(Frame, ReviewOnShowsMovesAndHidesTheScoreWithoutCorrectAnswers) {
   w.script().key(testing::esc()).key("Y");
   w.section(Section::graded);
   const auto& first = w.keys.seen.front().page;
-  EXPECT_EQ(testing::page_text(first, 22, 12, 17), std::string(17, ' '));  // no [F1]
-  EXPECT_EQ(testing::page_text(first, 23, 12, 14), "[F2] = Jump to");
-  EXPECT_EQ(testing::page_text(first, 23, 30, 16), "[PG UP] = Before");
-  EXPECT_EQ(testing::page_text(first, 22, 48, 14), "[HOME] = First");
-  EXPECT_EQ(testing::page_text(first, 23, 48, 13), " [END] = Last");
-  EXPECT_EQ(testing::page_text(first, 22, 3, 5), "     ");
-  EXPECT_EQ(first[22][3].attr, platform::make_attr(15, 5));
+  // No [F1]; [F2], [PG UP], [HOME] and [END]; the score panel blank and in
+  // the legend's colours.
+  EXPECT_SCREEN(first, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+                                               [HOME] = First         Press [F5]
+           [F2] = Jump to    [PG UP] = Before   [END] = Last             for
+                             [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
+  EXPECT_COLOURS(first, kQuestionColours, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc)");
 }
 
 TEST(Frame, MonochromeUsesBlackAndWhiteOnly) {
@@ -215,23 +293,60 @@ TEST(Frame, MonochromeUsesBlackAndWhiteOnly) {
   w.option(7, true);
   w.script().key("1").key(testing::esc()).key("Y");
   w.section(Section::graded);
-  for (int row = 1; row <= 25; ++row) {
-    for (int col = 1; col <= 80; ++col) {
-      const int a = w.attr(row, col);
-      EXPECT_TRUE((a & 0x7F) == 0x07 || (a & 0x7F) == 0x70)
-          << "row " << row << " col " << col << " attr " << a;
-    }
-  }
-  EXPECT_EQ(w.text(21, 1, 12), "══════════╦═");
-  EXPECT_EQ(w.text(21, 70, 1), "╦");
-  EXPECT_EQ(w.text(22, 70, 1), "║");
-  // The chosen label inverse, the correct one blinking, the verdict black on white.
-  const int row = w.row_of("Mercury");
-  const int col = w.col_of(row, "2)");
-  EXPECT_EQ(w.attr(row, col), platform::make_attr(23, 0));
-  EXPECT_EQ(w.attr(row - 2, col), platform::make_attr(0, 7));
-  EXPECT_EQ(w.text(row - 3, 34, 11), " INCORRECT ");
-  EXPECT_EQ(w.attr(row - 3, 34), platform::make_attr(0, 7));
+  // The frame drawn in lines instead of colours; the chosen label inverse,
+  // the correct one blinking, the verdict black on white.
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────── INCORRECT ───────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+══════════╦══════════════════════════════════════════════════════════╦══════════
+  Score   ╔═════════════════════════════════════════════════════════╗║Press [F5]
+     0    ║       Are you sure you want to quit & grade? Y-N        ║║   for
+ Correct  ╚═════════════════════════════════════════════════════════╝║calculator)");
+  const Legend colours{{'.', 7, 0}, {'i', 0, 7}, {'B', 23, 0}};
+  EXPECT_COLOURS(w.con, colours, R"(
+iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+.................................iiiiiiiiiii....................................
+................................iii.............................................
+................................................................................
+................................BBB.............................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................)");
 }
 
 }  // namespace

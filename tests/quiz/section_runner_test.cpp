@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/screen_golden.h"
 #include "quiz/question_screen.h"
 #include "quiz/review.h"
 #include "quiz_files/question_records.h"
@@ -154,14 +155,32 @@ TEST(TypedAnswers, BoxAndTexts) {
   w.script().key(esc()).key("Y");
   w.section(Section::graded);
   const auto& page = w.keys.seen.front().page;
-  const int middle = w.row_of("Type your answer");
-  ASSERT_GT(middle, 0);
-  EXPECT_EQ(testing::page_text(page, middle, 10, 16), "Type your answer");
-  EXPECT_EQ(testing::page_text(page, middle + 1, 8, 18), "then press [ENTER]");
-  EXPECT_EQ(testing::page_text(page, middle - 1, 28, 2), "╔═");
-  EXPECT_EQ(testing::page_text(page, middle - 2, 20, 2), "──");  // the separator just above
-  EXPECT_EQ(testing::page_text(page, middle, 28, 1), "║");
-  EXPECT_EQ(testing::page_text(page, middle, 49, 1), "║");
+  // The box for the answer just below the separator, its prompt to the left.
+  EXPECT_SCREEN(page, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       The capital of France is ____.
+                   ────────────────────────────────────────
+                           ╔════════════════════╗
+         Type your answer  ║                    ║
+       then press [ENTER]  ╚════════════════════╝
+
+
+
+
+
+
+
+
+
+  Score                                                               Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
   EXPECT_EQ(w.run.attempt.question_kinds[0], QuestionKind::typed);
 }
 
@@ -188,13 +207,33 @@ TEST(TypedAnswers, EnterWithCorrectAnswersShowsAndLocks) {
   w.script().type("Paree").key("\r").type("XX").key("\r").key(esc()).key("Y");
   w.section(Section::graded);
   EXPECT_EQ(w.answer(Section::graded, 1).typed, "PAREE");
-  const int middle = w.row_of("Type your answer");
-  EXPECT_EQ(w.text(middle, 29, 5), "PAREE");
-  EXPECT_EQ(w.text(middle - 2, 34, 11), "  CORRECT  ");
-  EXPECT_EQ(w.text(middle + 2, 10, 14), "Correct answer");
-  EXPECT_EQ(w.text(middle + 1, 28, 1), "╠");
-  EXPECT_EQ(w.text(middle + 1, 49, 1), "╣");
-  EXPECT_EQ(w.text(middle + 2, 29, 5), "PARIS");
+  // The verdict in the separator, the correct answer in the box below what
+  // was typed; the quit prompt over the legend.
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       The capital of France is ____.
+                   ──────────────  CORRECT  ───────────────
+                           ╔════════════════════╗
+         Type your answer  ║PAREE               ║
+       then press [ENTER]  ╠════════════════════╣
+         Correct answer    ║PARIS               ║
+                           ╚════════════════════╝
+
+
+
+
+
+
+
+  Score   ╔═════════════════════════════════════════════════════════╗ Press [F5]
+     1    ║       Are you sure you want to quit & grade? Y-N        ║    for
+ Correct  ╚═════════════════════════════════════════════════════════╝ calculator)");
   EXPECT_FALSE(w.con.cursor_visible());
 }
 
@@ -242,9 +281,34 @@ TEST(TypedAnswers, MatchingThreeOfFourThenAll) {
   w.section(Section::graded);
   EXPECT_EQ(w.answer(Section::graded, 1).correctness, 4);
   EXPECT_EQ(w.run.attempt.running_score, 4);
-  const int middle = w.row_of("Type your answer");
-  EXPECT_EQ(w.text(middle + 1, 29, 4), "abcd");
-  EXPECT_EQ(w.text(middle, 52, 26), "Each match scores 1 point.");
+  // The answer as typed, the letters to match under the box, the points note
+  // beside it; without correct answers no verdict.
+  const platform::Page& done = w.keys.seen.end()[-2].page;
+  EXPECT_SCREEN(done, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+       Match each author with a work.
+
+                      a) Homer   A) The Aeneid
+
+                      b) Virgil  B) Paradise Lost
+
+                      c) Dante   C) The Odyssey
+
+                      d) Milton  D) The Divine Comedy
+                   ────────────────────────────────────────
+                           ╔════════════════════╗
+         Type your answer  ║CADB                ║  Each match scores 1 point.
+                           ╚abcd════════════════╝
+
+
+
+
+
+                                               [HOME] = First         Press [F5]
+           [F2] = Jump to    [PG UP] = Before   [END] = Last             for
+                             [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
 }
 
 TEST(TypedAnswers, MatchingPartlyRightIsIncorrect) {
@@ -275,16 +339,63 @@ TEST(LongQuestion, EighteenLinesAndThreeAnswersTakeTurns) {
   w.script().key("3").key("\t").key("3").key("\t").key(esc()).key("Y");
   w.section(Section::graded);
   ASSERT_GE(w.keys.seen.size(), 4u);
+  // The question alone, single spaced from row 2.
   const auto& reading = w.keys.seen[0].page;
-  EXPECT_EQ(testing::page_text(reading, 22, 25, 29), "Press TAB to answer question.");
-  EXPECT_EQ(testing::page_text(reading, 2, 8, 6), "Line 1");
-  EXPECT_EQ(testing::page_text(reading, 19, 4, 12), "     Line 18");
-  // The answer key was ignored while the answers were not shown.
+  EXPECT_SCREEN(reading, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+       Line 1
+        Line 2
+        Line 3
+        Line 4
+        Line 5
+        Line 6
+        Line 7
+        Line 8
+        Line 9
+        Line 10
+        Line 11
+        Line 12
+        Line 13
+        Line 14
+        Line 15
+        Line 16
+        Line 17
+        Line 18
+                   ────────────────────────────────────────
+
+  Score                 Press TAB to answer question.                 Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
+  // The answers alone; the answer key was ignored while they were not shown.
+  // The hint is printed over the longer one without clearing it: the "P"
+  // before it and the "." after it are what is left of "Press TAB to answer
+  // question.".
   const auto& answers = w.keys.seen[2].page;
-  EXPECT_EQ(testing::page_text(answers, 22, 26, 27), "Press TAB to read question.");
-  EXPECT_GT(testing::page_col(answers, 9, "1) Red"), 0);
-  EXPECT_GT(testing::page_col(answers, 13, "3) Blue"), 0);
-  EXPECT_EQ(testing::page_text(answers, 8, 34, 11), std::string(11, ' '));
+  EXPECT_SCREEN(answers, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+
+                                   1) Red
+
+                                   2) Green
+
+                                   3) Blue
+
+
+
+
+
+
+
+
+  Score                 PPress TAB to read question..                 Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
   EXPECT_EQ(w.answer(Section::graded, 1).chosen, 3);
   const auto& answered = w.keys.seen[3].page;
   EXPECT_EQ(testing::page_text(answered, 8, 34, 11), "  CORRECT  ");
@@ -419,6 +530,37 @@ TEST(QuitPrompt, TextsOfEachSection) {
   }
 }
 
+TEST(QuitPrompt, CoversTheLegendOfTheGradedSection) {
+  SectionWorld w({question('A', kPlanets), question('A', kPlanets)});
+  w.script().key(esc()).key("y");
+  w.section(Section::graded);
+  EXPECT_SCREEN(w.keys.seen[1].page, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score   ╔═════════════════════════════════════════════════════════╗ Press [F5]
+     0    ║       Are you sure you want to quit & grade? Y-N        ║    for
+ Correct  ╚═════════════════════════════════════════════════════════╝ calculator)");
+}
+
 TEST(SurveySection, NothingIsGradedAndTheLegendSaysBeginQuiz) {
   SectionWorld w({question('B', kPlanets), question('A', kCapital), question('A', kPlanets)}, 2);
   w.option(7, true);
@@ -430,14 +572,59 @@ TEST(SurveySection, NothingIsGradedAndTheLegendSaysBeginQuiz) {
   EXPECT_EQ(w.answer(Section::survey, 2).typed, "PARIS");
   EXPECT_EQ(w.run.attempt.running_score, 0);
   const auto& first = w.keys.seen[0].page;
-  EXPECT_EQ(testing::page_text(first, 24, 48, 19), " [ESC] = Begin quiz");
-  EXPECT_EQ(testing::page_text(first, 23, 30, 16), "[PG UP] = Before");
-  EXPECT_EQ(testing::page_text(first, 1, 16, 3), "  2");
+  // The legend says [ESC] begins the quiz.
+  EXPECT_SCREEN(first, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score                                        [HOME] = First         Press [F5]
+     0     [F2] = Jump to    [PG UP] = Before   [END] = Last             for
+ Correct                     [PG DN] = Next     [ESC] = Begin quiz    calculator)");
   // No verdict in the survey, but the note.
   const auto& answered = w.keys.seen[1].page;
-  const int venus = w.row_of("1) Venus");
-  EXPECT_EQ(testing::page_text(answered, venus - 1, 34, 3), "───");
-  EXPECT_EQ(testing::page_text(answered, 21, 32, 15), "It has no moon.");
+  EXPECT_SCREEN(answered, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+                               It has no moon.
+  Score                                        [HOME] = First         Press [F5]
+     0     [F2] = Jump to    [PG UP] = Before   [END] = Last             for
+ Correct                     [PG DN] = Next     [ESC] = Begin quiz    calculator)");
 }
 
 TEST(SectionEnd, ImproperAnswerCodeEndsTheSection) {
@@ -455,11 +642,61 @@ TEST(Review, ChoiceQuestionShowsBothLabelsAndTheNote) {
   draw_section_frame(w.program, w.run, Section::graded, 1);
   auto shown = show_question_for_review(w.program, w.run, 1);
   ASSERT_TRUE(shown.ok());
-  const int mars = w.row_of("3) Mars");
-  EXPECT_EQ(w.attr(mars, w.col_of(mars, "3)")), platform::make_attr(15, 4));
-  const int mercury = w.row_of("2) Mercury");
-  EXPECT_EQ(w.attr(mercury, w.col_of(mercury, "2)")), platform::make_attr(15, 3));
-  EXPECT_EQ(w.text(21, 32, 15), "It has no moon.");
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+                               It has no moon.
+  Score                                                               Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
+  // The chosen label red ('r'), the correct one cyan ('C'), the note on
+  // brown ('y').
+  const platform::testing::Legend colours{{'k', 7, 0},  {'.', 15, 1}, {'c', 0, 3}, {'C', 15, 3},
+                                          {'r', 15, 4}, {'m', 15, 5}, {'y', 15, 6}};
+  EXPECT_COLOURS(w.con, colours, R"(
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................CCC.............................................
+................................................................................
+................................rrr.............................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+...............................yyyyyyyyyyyyyyy..................................
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+ccccccccccmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmcccccccccc
+kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk)");
 }
 
 TEST(Review, TypedQuestionShowsYourAnswerAndTheCorrectOne) {
@@ -467,14 +704,31 @@ TEST(Review, TypedQuestionShowsYourAnswerAndTheCorrectOne) {
   answer_at(w.run.attempt, Section::graded, 1).typed = "LYON";
   draw_section_frame(w.program, w.run, Section::graded, 1);
   ASSERT_TRUE(show_question_for_review(w.program, w.run, 1).ok());
-  const int mine = w.row_of("Your answer");
-  ASSERT_GT(mine, 0);
-  EXPECT_EQ(w.text(mine, 13, 11), "Your answer");
-  EXPECT_EQ(w.text(mine, 29, 4), "LYON");
-  EXPECT_EQ(w.text(mine - 1, 28, 1), "╔");
-  EXPECT_EQ(w.text(mine + 1, 28, 1), "╠");
-  EXPECT_EQ(w.text(mine + 2, 13, 14), "Correct answer");
-  EXPECT_EQ(w.text(mine + 2, 29, 5), "PARIS");
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       The capital of France is ____.
+                   ────────────────────────────────────────
+                           ╔════════════════════╗
+            Your answer    ║LYON                ║
+                           ╠════════════════════╣
+            Correct answer ║PARIS               ║
+                           ╚════════════════════╝
+
+
+
+
+
+
+
+  Score                                                               Press [F5]
+     0                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
 }
 
 // Row 21 in black and white is the line above the bottom panels: in the

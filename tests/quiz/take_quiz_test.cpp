@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/screen_golden.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
@@ -257,11 +258,17 @@ TEST(TakeQuiz, ImproperAnswerCodeStopsAtItsMessage) {
   const auto shown = w.screens_with("This question has an improper correct answer code!");
   ASSERT_EQ(shown.size(), 1u);
   const platform::Page& page = *shown[0];
-  EXPECT_EQ(test::page_text(page, 2, 1, 23), "This is the first line.");
-  EXPECT_EQ(test::page_text(page, 4, 1, 30), "Broken question? A) yes B) no ");
-  EXPECT_EQ(test::page_text(page, 5, 1, 3), "═══");
-  EXPECT_EQ(test::page_text(page, 7, 1, 43), "You must check the question in the original");
-  EXPECT_EQ(test::page_text(page, 10, 1, 14), "Press any key.");
+  EXPECT_SCREEN(page, R"(
+This question has an improper correct answer code!
+This is the first line.
+
+Broken question? A) yes B) no
+═══════════════════════════════════════════════════════════════════════════
+
+You must check the question in the original
+question list and rewrite this quiz.
+
+Press any key.)");
   EXPECT_FALSE(std::filesystem::exists(w.course_path() / "CELLS.SCR"));
 }
 
@@ -448,8 +455,22 @@ TEST(TakeQuiz, GraphicsCannotBeShownWithoutAPictureForm) {
   EXPECT_FALSE(w.take());
   const auto shown = w.screens_with("This quiz contains graphic images that");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(test::page_text(*shown[0], 11, 20, 38), " cannot be displayed on this computer.");
-  EXPECT_EQ(test::page_text(*shown[0], 13, 20, 26), "            Press any key.");
+  EXPECT_SCREEN(*shown[0], R"(
+
+
+
+
+
+
+
+
+                 ╔════════════════════════════════════════╗ ▄
+                 ║ This quiz contains graphic images that ║ █
+                 ║  cannot be displayed on this computer. ║ █
+                 ║                                        ║ █
+                 ║             Press any key.             ║ █
+                 ╚════════════════════════════════════════╝ █
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   EXPECT_EQ(w.console.beep_count() - beeps, 2u);
   EXPECT_TRUE(w.program.errors.main_error_flag);
   EXPECT_EQ(w.program.errors.installed, Handler::none);

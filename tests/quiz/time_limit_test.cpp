@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/screen_golden.h"
 #include "quiz/time_limit_screen.h"
 #include "section_fixture.h"
 
@@ -36,12 +37,61 @@ TEST(TimeLimitScreen, WaitsForF6) {
   w.script().key("x").ext(scan::f5).key("\r").ext(scan::f6).key("never read");
   show_time_limit_screen(w.con, w.keys, ColourDisplay::colour, 10);
   EXPECT_EQ(w.keys.seen.size(), 4u);
-  EXPECT_EQ(w.text(3, 23, 7), "█▀▀▀▀▀█");
-  EXPECT_EQ(w.text(7, 23, 7), "▀▀▀▀▀▀▀");
-  EXPECT_EQ(w.text(12, 19, 42), "This quiz has a time limit of  10 minutes.");
-  EXPECT_EQ(w.text(22, 27, 26), "To begin quiz, press [F6].");
-  EXPECT_EQ(w.attr(3, 23), platform::make_attr(15, 4));
-  EXPECT_EQ(w.attr(12, 19), platform::make_attr(15, 1));
+  EXPECT_SCREEN(w.con, R"(
+
+                    ╔════════════════════════════════════╗ ▄
+                    ║ █▀▀▀▀▀█  ▀▀▀█▀▀▀  █▀▀▀▀▀█  █▀▀▀▀▀█ ║ █
+                    ║ █           █     █     █  █     █ ║ █
+                    ║ ▀▀▀▀▀▀█     █     █     █  █▀▀▀▀▀▀ ║ █
+                    ║ ▄     █     █     █     █  █       ║ █
+                    ║ ▀▀▀▀▀▀▀     ▀     ▀▀▀▀▀▀▀  ▀       ║ █
+                    ╚════════════════════════════════════╝ █
+                    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+       ╔══════════════════════════════════════════════════════════════╗ ▄
+       ║          This quiz has a time limit of  10 minutes.          ║ █
+       ║                                                              ║ █
+       ║        Once you leave this screen your time will begin.      ║ █
+       ║                                                              ║ █
+       ║           Do not begin this quiz until instructed.           ║ █
+       ║                                                              ║ █
+       ║           If you have any questions, ask them now.           ║ █
+       ║                                                              ║ █
+       ║  You will receive a warning beep at the 5 and 1 minute mark. ║ █
+       ║                                                              ║ █
+       ║                  To begin quiz, press [F6].                  ║ █
+       ╚══════════════════════════════════════════════════════════════╝ █
+       ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  // The block letters in red, the notes in blue: 'r' white, 'R' dark grey
+  // and '4' black on red, 'b', 'B' and '1' on blue, '.' and 'W' on white.
+  const platform::testing::Legend colours{{'B', 8, 1},  {'b', 15, 1}, {'4', 0, 4}, {'R', 8, 4},
+                                          {'r', 15, 4}, {'.', 0, 7},  {'W', 8, 7}};
+  EXPECT_COLOURS(w.con, colours, R"(
+................................................................................
+...................4rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr4W....................
+...................RrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrRR....................
+...................RrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrRR....................
+...................RrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrRR....................
+...................RrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRrRR....................
+...................RrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRrRR....................
+...................RrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRR....................
+....................WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW....................
+................................................................................
+......bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbW.......
+......BbBBBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBBBBbBB.......
+......BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB.......
+......BbBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBbBB.......
+......BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB.......
+......BbBBBBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBBBBBbBB.......
+......BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB.......
+......BbBBBBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBBBBBbBB.......
+......BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB.......
+......BbBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbBB.......
+......BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB.......
+......BbBBBBBBBBBBBBBBBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBBBBBBBBBBBBbBB.......
+......BbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBB.......
+.......WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.......
+................................................................................)");
 }
 
 TEST(QuizClock, OneMinuteQuizWarnsThenEndsAndGradesTheTypedAnswer) {
@@ -182,18 +232,65 @@ TEST(QuestionCountdown, ExpiryMarksTheCorrectAnswerAndOnlyMovingOnIsLeft) {
     w.section(Section::graded);
 
     const auto& counting = seen_at(w, start + 2.0);
-    EXPECT_EQ(page_text(counting.page, 23, 72, 7), "    3  ");
-    EXPECT_EQ(page_text(counting.page, 24, 73, 7), "seconds");
+    // The countdown in the bottom right panel, the calculator key moved into
+    // the legend.
+    EXPECT_SCREEN(counting.page, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────────────────────────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score                                          [F5] = Calculator       Time
+     0                                                                     3
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade    seconds)");
     EXPECT_EQ(counting.page[22][71].attr, platform::make_attr(0, 3));
-    EXPECT_EQ(page_text(counting.page, 22, 74, 4), "Time");
 
     const auto& expired = seen_at(w, start + 5.0);
-    EXPECT_EQ(page_text(expired.page, 23, 72, 7), "has run");
-    EXPECT_EQ(page_text(expired.page, 24, 73, 7), " out!  ");
+    // The verdict, and the correct answer marked.
+    EXPECT_SCREEN(expired.page, R"(
+ QUEST.   1 OF   2       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       Which planet is closest to the sun?
+                   ────────────── INCORRECT ───────────────
+                                 1) Venus
+
+                                 2) Mercury
+
+                                 3) Mars
+
+
+
+
+
+
+
+  Score                                          [F5] = Calculator       Time
+     0                                                                 has run
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade     out!)");
     const int mercury = w.row_of("2) Mercury");
     EXPECT_EQ(expired.page[mercury - 1][testing::page_col(expired.page, mercury, "2)") - 1].attr,
               platform::make_attr(15, 3));
-    EXPECT_EQ(page_text(expired.page, w.row_of("1) Venus") - 1, 34, 11), " INCORRECT ");
     // The answer key after the expiry was ignored; [PG DN] moved on and
     // the next question has its own countdown.
     EXPECT_EQ(w.answer(Section::graded, 1).chosen, 0);
@@ -211,10 +308,32 @@ TEST(QuestionCountdown, TypedAnswerIsStoredAtExpiryAndTheLastPositionKeepsOnlyQu
   w.section(Section::graded);
   EXPECT_EQ(w.answer(Section::graded, 1).typed, "PAR");
   EXPECT_EQ(w.answer(Section::graded, 1).correctness, 0);
-  const int middle = w.row_of("Type your answer");
-  EXPECT_EQ(w.text(middle, 29, 5), "PAR  ");
-  EXPECT_EQ(w.text(middle + 2, 29, 5), "PARIS");
-  EXPECT_EQ(w.text(middle - 2, 34, 11), " INCORRECT ");
+  // What was typed is graded and the correct answer shown below it.
+  EXPECT_SCREEN(w.con, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+
+
+
+
+
+
+       The capital of France is ____.
+                   ────────────── INCORRECT ───────────────
+                           ╔════════════════════╗
+         Type your answer  ║PAR                 ║
+       then press [ENTER]  ╠════════════════════╣
+         Correct answer    ║PARIS               ║
+                           ╚════════════════════╝
+
+
+
+
+
+
+
+  Score   ╔═════════════════════════════════════════════════════════╗    Time
+     0    ║       Are you sure you want to quit & grade? Y-N        ║  has run
+ Correct  ╚═════════════════════════════════════════════════════════╝    out!)");
   // [PG DN] on the last position after the expiry: no move, no beep; the
   // only beep is the quit prompt's.
   const auto& before_quit = w.keys.seen[w.keys.seen.size() - 2];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/screen_golden.h"
 #include "shell/main_loop.h"
 #include "state/error_recovery.h"
 #include "state/shell_world.h"
@@ -161,11 +162,26 @@ TEST(DataDirectory, MenuPathsWhenTesterIsMissing) {
     const auto menus = world.screens_with("There is no TESTER directory on drive C:");
     ASSERT_FALSE(menus.empty()) << c.keys;
     const auto& menu = *menus[0];
-    EXPECT_EQ(page_text(menu, 6, 21, 40), "There is no TESTER directory on drive C:");
-    EXPECT_EQ(page_text(menu, 8, 28, 18), "1. May I make one?");
-    EXPECT_EQ(page_text(menu, 11, 28, 26), "4. View current directory.");
-    EXPECT_EQ(page_text(menu, 16, 21, 38), "NOTE; If you already have questions on");
-    EXPECT_EQ(page_text(menu, 18, 21, 30), "where these files are located!");
+    EXPECT_SCREEN(menu, R"(
+
+
+
+
+                 ╔════════════════════════════════════════════╗
+                 ║  There is no TESTER directory on drive C:  ║
+                 ║                                            ║
+                 ║         1. May I make one?                 ║
+                 ║         2. Use root directory.             ║
+                 ║         3. Use current directory.          ║
+                 ║         4. View current directory.         ║
+                 ╚════════════════════════════════════════════╝
+
+
+                  ╔═════════════════════════════════════════╗
+                  ║ NOTE; If you already have questions on  ║
+                  ║ this disk you must choose the directory ║
+                  ║ where these files are located!          ║
+                  ╚═════════════════════════════════════════╝)");
     EXPECT_EQ(world.console.active_page(), 0);
     EXPECT_EQ(world.console.visible_page(), 0);
   }
@@ -180,12 +196,53 @@ TEST(DataDirectory, MakeDialogAndDirectoryView) {
   check_data_directory(world.program, ColourDisplay::colour, "C:", false);
   const auto views = world.screens_with("PRESS ANY KEY");
   ASSERT_EQ(views.size(), 1u);
-  EXPECT_EQ(page_text(*views[0], 25, 30, 13), "PRESS ANY KEY");
-  EXPECT_EQ(page_text(*views[0], 1, 1, 10), "README.TXT");
+  // The directory's names, the key line at the bottom.
+  EXPECT_SCREEN(*views[0], R"(
+README.TXT
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                             PRESS ANY KEY)");
   const auto makes = world.screens_with("A. Make TESTER directory.");
   ASSERT_EQ(makes.size(), 1u);
-  EXPECT_EQ(page_text(*makes[0], 9, 20, 38), "NOTE; If you already have questions on");
-  EXPECT_EQ(page_text(*makes[0], 15, 20, 14), "      B. Quit.");
+  EXPECT_SCREEN(*makes[0], R"(
+
+
+
+
+
+
+
+                 ╔══════════════════════════════════════════╗ ▄
+                 ║ NOTE; If you already have questions on   ║ █
+                 ║ this disk and make a TESTER directory,   ║ █
+                 ║ this program will be unable to find your ║ █
+                 ║ old files until you remove it!           ║ █
+                 ║                                          ║ █
+                 ║       A. Make TESTER directory.          ║ █
+                 ║       B. Quit.                           ║ █
+                 ╚══════════════════════════════════════════╝ █
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   EXPECT_EQ(*world.files.current_directory('C'), "\\SUB");
 }
 

@@ -2,6 +2,7 @@
 // to single-page mode with a message.
 #include <gtest/gtest.h>
 
+#include "platform/screen_golden.h"
 #include "shell/main_loop.h"
 #include "state/shell_world.h"
 
@@ -20,13 +21,23 @@ TEST(PageProbe, SinglePageDisplaySwitchesToWin95ModeWithAMessage) {
   EXPECT_EQ(world.console.beep_count(), 1u);
   ASSERT_EQ(world.keys.seen.size(), 1u);
   const auto& shown = world.keys.seen[0];
-  EXPECT_EQ(test::page_text(shown, 9, 8, 64),
-            "This computer does not have a CGA, EGA, or VGA graphics adapter.");
-  EXPECT_EQ(test::page_text(shown, 11, 8, 60),
-            "Some functions may run slower and some error messages may be");
-  EXPECT_EQ(test::page_text(shown, 13, 8, 10), "shortened.");
-  EXPECT_EQ(test::page_text(shown, 15, 34, 14), "Press any key.");
-  EXPECT_EQ(test::page_text(shown, 8, 6, 1), "╔");
+  EXPECT_SCREEN(shown, R"(
+
+
+
+
+
+
+
+     ╔══════════════════════════════════════════════════════════════════╗
+     ║ This computer does not have a CGA, EGA, or VGA graphics adapter. ║
+     ║                                                                  ║
+     ║ Some functions may run slower and some error messages may be     ║
+     ║                                                                  ║
+     ║ shortened.                                                       ║
+     ║                                                                  ║
+     ║                           Press any key.                         ║
+     ╚══════════════════════════════════════════════════════════════════╝)");
   EXPECT_EQ(test::page_attr(shown, 9, 8), platform::make_attr(15, 0));
 
   ShellWorld paged;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/screen_golden.h"
 #include "state/error_recovery.h"
 #include "state/shell_world.h"
 
@@ -83,11 +84,24 @@ TEST(QuizList, NoQuizzesOrNoCourseShowTheBox) {
     EXPECT_EQ(w.program.errors.installed, Handler::none);
     ASSERT_EQ(w.keys.seen.size(), 1u) << c.course;
     const auto& box = w.keys.seen[0];
-    EXPECT_EQ(page_text(box, 11, 25, 32), "There are no quizzes on file for");
-    EXPECT_EQ(page_text(box, 12, 35, 12), "this course.");
-    EXPECT_EQ(page_text(box, 14, 34, 14), "Press any key.");
+    EXPECT_SCREEN(box, R"(
+
+
+
+
+
+
+
+
+
+                      ╔══════════════════════════════════╗ ▄
+                      ║ There are no quizzes on file for ║ █
+                      ║           this course.           ║ █
+                      ║                                  ║ █
+                      ║          Press any key.          ║ █
+                      ╚══════════════════════════════════╝ █
+                      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
     EXPECT_EQ(test::page_attr(box, 11, 25), platform::make_attr(15, 5));
-    EXPECT_EQ(page_text(box, 10, 23, 1), "╔");
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
+#include "platform/screen_golden.h"
 #include "shell/next_quiz_menu.h"
 #include "shell/start_screens.h"
 #include "state/error_recovery.h"
@@ -13,29 +14,76 @@ namespace {
 
 using platform::attr_at;
 using platform::make_attr;
-using platform::text_at;
 using test::page_attr;
 using test::page_text;
 using test::ShellWorld;
+
+// The screens' colours, by background: lower case white (or cyan, 'c' and
+// 'x') on it, upper case dark grey on it, as blanks, frames and shadows are.
+// 'w' white, 'b' blue, 'u' light blue on blue, 'r' red, 'm' magenta, 'g'
+// green, 'f' the footer, red on white; '.' grey on black, 'i' inverse.
+const platform::testing::Legend kColours{{'w', 15, 7}, {'W', 8, 7},  {'b', 15, 1}, {'B', 8, 1}, {'u', 9, 1},
+                                         {'c', 11, 1}, {'x', 11, 4}, {'r', 15, 4}, {'R', 8, 4}, {'m', 15, 5},
+                                         {'M', 8, 5},  {'g', 15, 2}, {'f', 4, 7},  {'.', 7, 0}, {'i', 0, 7}};
 
 TEST(TitleScreen, ShowsTheBlockLettersWindowsAndFooter) {
   ShellWorld world;
   auto& con = world.console;
   show_title_screen(con, ColourDisplay::colour, 20, false);
-  EXPECT_EQ(text_at(con, 1, 2, 22), "Windows 95? Press [F1]");
-  EXPECT_EQ(attr_at(con, 1, 2), make_attr(8, 7));
-  EXPECT_EQ(text_at(con, 4, 15, 52), "█     █  █▀▀▀▀▀▀  █        █▄   ▄█  ▄▀▀▀▀▀▄  █▀▀▀▀▀▄");
-  EXPECT_EQ(text_at(con, 8, 15, 52), "   ▀     ▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀  ▀     ▀  ▀     ▀  ▀     ▀");
-  EXPECT_EQ(text_at(con, 10, 24, 32), "▄▀▀▀▀▀▄  █     █  ▀▀█▀▀  ▀▀▀▀▀▀█");
-  EXPECT_EQ(text_at(con, 14, 24, 32), " ▀▀▀▀ ▀  ▀▀▀▀▀▀▀  ▀▀▀▀▀  ▀▀▀▀▀▀▀");
-  EXPECT_EQ(attr_at(con, 4, 15), make_attr(15, 4));
-  EXPECT_EQ(text_at(con, 3, 6, 1), "╔");
-  EXPECT_EQ(text_at(con, 17, 72, 1), "╝");
-  EXPECT_EQ(text_at(con, 21, 16, 47), "If not there, insert system disk in boot drive.");
-  EXPECT_EQ(text_at(con, 22, 34, 14), "Press any key.");
-  EXPECT_EQ(attr_at(con, 22, 34), make_attr(15, 4));
-  EXPECT_EQ(text_at(con, 25, 1, 16), "Velmar Quiz 5.11");
-  EXPECT_EQ(attr_at(con, 25, 1), make_attr(4, 7));
+  // [F1] offered top left, the block letters in a window with a shadow, the
+  // disk note below, the footer.
+  EXPECT_SCREEN(con, R"(
+ Windows 95? Press [F1]
+
+     ╔═════════════════════════════════════════════════════════════════╗ ▄
+     ║        █     █  █▀▀▀▀▀▀  █        █▄   ▄█  ▄▀▀▀▀▀▄  █▀▀▀▀▀▄     ║ █
+     ║        █     █  █        █        █ ▀▄▀ █  █     █  █     █     ║ █
+     ║        ▀▄   ▄▀  █▀▀▀▀    █        █     █  █▀▀▀▀▀█  █▀▀▀█▀      ║ █
+     ║         ▀▄ ▄▀   █        █        █     █  █     █  █    ▀▄     ║ █
+     ║           ▀     ▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀  ▀     ▀  ▀     ▀  ▀     ▀     ║ █
+     ║                                                                 ║ █
+     ║                 ▄▀▀▀▀▀▄  █     █  ▀▀█▀▀  ▀▀▀▀▀▀█                ║ █
+     ║                 █     █  █     █    █        ▄▀                 ║ █
+     ║                 █     █  █     █    █      ▄▀                   ║ █
+     ║                 █   ▀▄▀  █     █    █    ▄▀                     ║ █
+     ║                  ▀▀▀▀ ▀  ▀▀▀▀▀▀▀  ▀▀▀▀▀  ▀▀▀▀▀▀▀                ║ █
+     ║                                                                 ║ █
+     ║                                                                 ║ █
+     ╚═════════════════════════════════════════════════════════════════╝ █
+     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+             ╔═════════════════════════════════════════════════╗ ▄
+             ║ If not there, insert system disk in boot drive. ║ █
+             ║                   Press any key.                ║ █
+             ╚═════════════════════════════════════════════════╝ █
+             ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+Velmar Quiz 5.11 - quizzes for students, made with the Velmar Test program)");
+  EXPECT_COLOURS(con, kColours, R"(
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+WWWWRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRWWWWWWW
+WWWWRrRRRRRRRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRrrrrrrrRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRWWWWWW
+WWWWRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRWWWWWW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+WWWWWWWWWWWWrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrWWWWWWWWWWWWWWW
+WWWWWWWWWWWWRrRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRrRRWWWWWWWWWWWWWW
+WWWWWWWWWWWWRrRRRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRrRRWWWWWWWWWWWWWW
+WWWWWWWWWWWWRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRWWWWWWWWWWWWWW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffWWWWWW)");
   EXPECT_FALSE(con.cursor_visible());
   EXPECT_EQ(con.cursor_row(), 1);
   EXPECT_EQ(con.cursor_col(), 1);
@@ -46,15 +94,59 @@ TEST(TitleScreen, MonochromeAndNoSparePages) {
   ShellWorld world;
   auto& con = world.console;
   show_title_screen(con, ColourDisplay::monochrome, 20, true);
-  EXPECT_EQ(text_at(con, 1, 1, 30), std::string(30, ' '));  // no [F1] offer
-  EXPECT_EQ(attr_at(con, 4, 15), make_attr(7, 0));
-  EXPECT_EQ(attr_at(con, 25, 1), make_attr(7, 0));
-  for (int row = 1; row <= 25; ++row) {
-    for (int col = 1; col <= 80; ++col) {
-      const auto attr = attr_at(con, row, col);
-      ASSERT_TRUE(attr == make_attr(7, 0) || attr == make_attr(0, 7)) << row << "," << col;
-    }
-  }
+  // No [F1] offer, no shadows, grey on black throughout.
+  EXPECT_SCREEN(con, R"(
+
+
+     ╔═════════════════════════════════════════════════════════════════╗
+     ║        █     █  █▀▀▀▀▀▀  █        █▄   ▄█  ▄▀▀▀▀▀▄  █▀▀▀▀▀▄     ║
+     ║        █     █  █        █        █ ▀▄▀ █  █     █  █     █     ║
+     ║        ▀▄   ▄▀  █▀▀▀▀    █        █     █  █▀▀▀▀▀█  █▀▀▀█▀      ║
+     ║         ▀▄ ▄▀   █        █        █     █  █     █  █    ▀▄     ║
+     ║           ▀     ▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀  ▀     ▀  ▀     ▀  ▀     ▀     ║
+     ║                                                                 ║
+     ║                 ▄▀▀▀▀▀▄  █     █  ▀▀█▀▀  ▀▀▀▀▀▀█                ║
+     ║                 █     █  █     █    █        ▄▀                 ║
+     ║                 █     █  █     █    █      ▄▀                   ║
+     ║                 █   ▀▄▀  █     █    █    ▄▀                     ║
+     ║                  ▀▀▀▀ ▀  ▀▀▀▀▀▀▀  ▀▀▀▀▀  ▀▀▀▀▀▀▀                ║
+     ║                                                                 ║
+     ║                                                                 ║
+     ╚═════════════════════════════════════════════════════════════════╝
+
+
+             ╔═════════════════════════════════════════════════╗
+             ║ If not there, insert system disk in boot drive. ║
+             ║                   Press any key.                ║
+             ╚═════════════════════════════════════════════════╝
+
+Velmar Quiz 5.11 - quizzes for students, made with the Velmar Test program)");
+  EXPECT_COLOURS(con, kColours, R"(
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................)");
   EXPECT_EQ(con.attr(), make_attr(0, 0));
 }
 
@@ -79,25 +171,59 @@ TEST(WelcomeScreen, ColourLayoutWithTheBuiltInText) {
   w.world.script.key("\r");
   EXPECT_EQ(w.run(), WelcomeChoice::start);
   const auto& s = w.first_screen();
-  EXPECT_EQ(page_text(s, 1, 3, 21), "[TAB] = B & W display");
-  EXPECT_EQ(page_text(s, 1, 61, 12), "[ESC] = Quit");
-  EXPECT_EQ(page_text(s, 1, 55, 1), "▄");
-  EXPECT_EQ(page_text(s, 2, 26, 28), "╣ Welcome to 'Velmar Quiz' ╠");
-  EXPECT_EQ(page_attr(s, 2, 26), make_attr(15, 1));
-  EXPECT_EQ(page_text(s, 20, 60, 14), "╡Version 5.11╞");
-  EXPECT_EQ(page_text(s, 5, 5, 49), "                     YOU ARE ABOUT TO TAKE A QUIZ");
-  EXPECT_EQ(page_attr(s, 5, 5), make_attr(11, 1));
-  EXPECT_EQ(page_text(s, 3, 11, 9), std::string(9, ' '));    // no [PAGE UP]
-  EXPECT_EQ(page_text(s, 3, 61, 11), std::string(11, ' '));  // no [PAGE DOWN]
-  EXPECT_EQ(page_text(s, 22, 4, 46), "   If you wish to switch from the program disk");
-  EXPECT_EQ(page_text(s, 23, 4, 46), "to a data disk do so now. Do not switch later!");
-  EXPECT_EQ(page_text(s, 22, 54, 20), "    Current drive C:");
-  EXPECT_EQ(page_text(s, 23, 54, 22), " Press ENTER to start.");
-  EXPECT_EQ(page_attr(s, 22, 72), make_attr(15, 2));
-  EXPECT_EQ(page_text(s, 21, 79, 1), "█");
-  EXPECT_EQ(page_attr(s, 21, 79) & 0x0f, 8);
-  EXPECT_EQ(page_attr(s, 22, 4), make_attr(15, 4));
-  EXPECT_EQ(page_attr(s, 22, 54), make_attr(15, 5));
+  // No [PAGE UP] or [PAGE DOWN] over the built-in text.
+  EXPECT_SCREEN(s, R"(
+  [TAB] = B & W display  ╔══════════════════════════╗ ▄     [ESC] = Quit
+  ╔══════════════════════╣ Welcome to 'Velmar Quiz' ╠═══════════════════════╗ ▄
+  ║                      ╚══════════════════════════╝                       ║ █
+  ║                                                                         ║ █
+  ║                      YOU ARE ABOUT TO TAKE A QUIZ                       ║ █
+  ║                                                                         ║ █
+  ║          To take a quiz you may need the following information.         ║ █
+  ║                                                                         ║ █
+  ║       1. The course name if more than one course is on the disk.        ║ █
+  ║                                                                         ║ █
+  ║       2. The quiz name if more than one quiz is on the disk.            ║ █
+  ║                                                                         ║ █
+  ║       3. A password if your instructor entered one.                     ║ █
+  ║                                                                         ║ █
+  ║       4. An access number if your instructor requested them.            ║ █
+  ║                                                                         ║ █
+  ║    If you are missing any of these or are unsure that they will be      ║ █
+  ║         required, please see your instructor before beginning.          ║ █
+  ║                                                                         ║ █
+  ╚════════════════════════════════════════════════════════╡Version 5.11╞═══╝ █
+  ╔══════════════════════════════════════════════╗  ╔═══════════════════════╗ █
+  ║   If you wish to switch from the program disk║  ║    Current drive C:   ║ █
+  ║to a data disk do so now. Do not switch later!║  ║ Press ENTER to start. ║ █
+  ╚══════════════════════════════════════════════╝  ╚═══════════════════════╝ █
+  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(s, kColours, R"(
+WWWWWWWWWWWWWWWWWWWWWWWWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWWWWWWWWWWWWWWWWWWWWWWWWW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBWW
+WBbBBBBBBBuuuuuuuuuuuBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBuuuuuuuuuuuuuuuBbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBW
+WxrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrxmmmmmmmmmmmmmmmmmmmmmmmmmmmMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmggMMMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmmmMMW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW)");
   EXPECT_EQ(w.world.console.visible_page(), 1);  // drawn on page 1, then shown
   EXPECT_EQ(w.world.console.beep_count(), 0u);
 }
@@ -110,10 +236,57 @@ TEST(WelcomeScreen, MonochromeTabDriveLettersAndEscape) {
   EXPECT_EQ(w.run(), WelcomeChoice::quit);
   const auto& seen = w.world.keys.seen;
   ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(page_text(seen[0], 1, 3, 21), "[TAB] = Color display");
-  EXPECT_EQ(page_text(seen[0], 22, 53, 18), "    Current drive ");
-  EXPECT_EQ(page_attr(seen[0], 22, 72), make_attr(0, 7));
-  EXPECT_EQ(page_attr(seen[0], 5, 5), make_attr(7, 0));
+  EXPECT_SCREEN(seen[0], R"(
+  [TAB] = Color display  ╔══════════════════════════╗       [ESC] = Quit
+  ╔══════════════════════╣ Welcome to 'Velmar Quiz' ╠═══════════════════════╗
+  ║                      ╚══════════════════════════╝                       ║
+  ║                                                                         ║
+  ║                      YOU ARE ABOUT TO TAKE A QUIZ                       ║
+  ║                                                                         ║
+  ║          To take a quiz you may need the following information.         ║
+  ║                                                                         ║
+  ║       1. The course name if more than one course is on the disk.        ║
+  ║                                                                         ║
+  ║       2. The quiz name if more than one quiz is on the disk.            ║
+  ║                                                                         ║
+  ║       3. A password if your instructor entered one.                     ║
+  ║                                                                         ║
+  ║       4. An access number if your instructor requested them.            ║
+  ║                                                                         ║
+  ║    If you are missing any of these or are unsure that they will be      ║
+  ║         required, please see your instructor before beginning.          ║
+  ║                                                                         ║
+  ╚════════════════════════════════════════════════════════╡Version 5.11╞═══╝
+ ╔════════════════════════════════════════════════╗╔═════════════════════════╗
+ ║    If you wish to switch from the program disk ║║    Current drive  C:    ║
+ ║ to a data disk do so now. Do not switch later! ║║ Press ENTER to start.   ║
+ ╚════════════════════════════════════════════════╝╚═════════════════════════╝)");
+  EXPECT_COLOURS(seen[0], kColours, R"(
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+.......................................................................ii.......
+................................................................................
+................................................................................
+................................................................................)");
   EXPECT_EQ(page_text(seen[2], 22, 72, 2), "C:");  // after "5" and "-"
   EXPECT_EQ(page_text(seen[3], 22, 72, 2), "D:");
   EXPECT_EQ(page_text(seen[4], 1, 3, 21), "[TAB] = B & W display");
@@ -134,16 +307,113 @@ TEST(WelcomeScreen, PagesThroughAnInstructionFile) {
   EXPECT_EQ(w.run(), WelcomeChoice::start);
   const auto& seen = w.world.keys.seen;
   ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(page_text(seen[0], 4, 5, 6), "Line 1");
-  EXPECT_EQ(page_text(seen[0], 19, 5, 7), "Line 16");
-  EXPECT_EQ(page_text(seen[0], 3, 61, 11), "[PAGE DOWN]");
+  // Sixteen lines a page, [PAGE DOWN] and [PAGE UP] where there is a page to
+  // go to, the page number in the frame.
+  EXPECT_SCREEN(seen[0], R"(
+  [TAB] = B & W display  ╔══════════════════════════╗ ▄     [ESC] = Quit
+  ╔══════════════════════╣ Welcome to 'Velmar Quiz' ╠═══════════════════════╗ ▄
+  ║                      ╚══════════════════════════╝       [PAGE DOWN]     ║ █
+  ║ Line 1                                                                  ║ █
+  ║ Line 2                                                                  ║ █
+  ║ Line 3                                                                  ║ █
+  ║ Line 4                                                                  ║ █
+  ║ Line 5                                                                  ║ █
+  ║ Line 6                                                                  ║ █
+  ║ Line 7                                                                  ║ █
+  ║ Line 8                                                                  ║ █
+  ║ Line 9                                                                  ║ █
+  ║ Line 10                                                                 ║ █
+  ║ Line 11                                                                 ║ █
+  ║ Line 12                                                                 ║ █
+  ║ Line 13                                                                 ║ █
+  ║ Line 14                                                                 ║ █
+  ║ Line 15                                                                 ║ █
+  ║ Line 16                                                                 ║ █
+  ╚═╡ Page 1 of 2 ╞════════════════════════════════════════╡Version 5.11╞═══╝ █
+  ╔══════════════════════════════════════════════╗  ╔═══════════════════════╗ █
+  ║   If you wish to switch from the program disk║  ║    Current drive C:   ║ █
+  ║to a data disk do so now. Do not switch later!║  ║ Press ENTER to start. ║ █
+  ╚══════════════════════════════════════════════╝  ╚═══════════════════════╝ █
+  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(seen[0], kColours, R"(
+WWWWWWWWWWWWWWWWWWWWWWWWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWWWWWWWWWWWWWWWWWWWWWWWWW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBWW
+WBbBBBBBBBuuuuuuuuuuuBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBuuuuuuuuuuuBBBBBbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBW
+WrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmmmmmmmmmmmmmmmmmmmmmmmmmmMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmggMMMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmmmMMW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW)");
   EXPECT_EQ(page_attr(seen[0], 3, 61), make_attr(9, 1));
-  EXPECT_EQ(page_text(seen[0], 20, 5, 16), "╡ Page 1 of 2 ╞═");
-  EXPECT_EQ(page_text(seen[1], 11, 5, 7), "Line 17");
-  EXPECT_EQ(page_text(seen[1], 4, 5, 10), std::string(10, ' '));
-  EXPECT_EQ(page_text(seen[1], 3, 11, 9), "[PAGE UP]");
-  EXPECT_EQ(page_text(seen[1], 3, 61, 11), std::string(11, ' '));
-  EXPECT_EQ(page_text(seen[1], 20, 5, 16), "╡ Page 2 of 2 ╞═");
+  EXPECT_SCREEN(seen[1], R"(
+  [TAB] = B & W display  ╔══════════════════════════╗ ▄     [ESC] = Quit
+  ╔══════════════════════╣ Welcome to 'Velmar Quiz' ╠═══════════════════════╗ ▄
+  ║       [PAGE UP]      ╚══════════════════════════╝                       ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║ Line 17                                                                 ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ║                                                                         ║ █
+  ╚═╡ Page 2 of 2 ╞════════════════════════════════════════╡Version 5.11╞═══╝ █
+  ╔══════════════════════════════════════════════╗  ╔═══════════════════════╗ █
+  ║   If you wish to switch from the program disk║  ║    Current drive C:   ║ █
+  ║to a data disk do so now. Do not switch later!║  ║ Press ENTER to start. ║ █
+  ╚══════════════════════════════════════════════╝  ╚═══════════════════════╝ █
+  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(seen[1], kColours, R"(
+WWWWWWWWWWWWWWWWWWWWWWWWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWWWWWWWWWWWWWWWWWWWWWWWWW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBWW
+WBbBBBBBBBuuuuuuuuuuuBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBuuuuuuuuuuuuuuuBbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBW
+WrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmmmmmmmmmmmmmmmmmmmmmmmmmmMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmggMMMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmmmMMW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW)");
   EXPECT_EQ(page_text(seen[2], 11, 5, 7), "Line 17");  // no page 3
   EXPECT_EQ(page_text(seen[3], 4, 5, 6), "Line 1");
   EXPECT_EQ(page_text(seen[4], 4, 5, 6), "Line 1");  // no page 0
@@ -154,8 +424,59 @@ TEST(WelcomeScreen, MissingInstructionFileIsNamedWithABeep) {
   w.world.script.key("\t").key("\r");
   EXPECT_EQ(w.run(), WelcomeChoice::start);
   const auto& s = w.first_screen();
-  EXPECT_EQ(page_text(s, 20, 6, 24), "Cannot find C:NOFILE.TXT");
-  EXPECT_EQ(page_text(s, 5, 5, 49), "                     YOU ARE ABOUT TO TAKE A QUIZ");
+  // The name in the frame, the built-in text shown instead.
+  EXPECT_SCREEN(s, R"(
+  [TAB] = B & W display  ╔══════════════════════════╗ ▄     [ESC] = Quit
+  ╔══════════════════════╣ Welcome to 'Velmar Quiz' ╠═══════════════════════╗ ▄
+  ║                      ╚══════════════════════════╝                       ║ █
+  ║                                                                         ║ █
+  ║                      YOU ARE ABOUT TO TAKE A QUIZ                       ║ █
+  ║                                                                         ║ █
+  ║          To take a quiz you may need the following information.         ║ █
+  ║                                                                         ║ █
+  ║       1. The course name if more than one course is on the disk.        ║ █
+  ║                                                                         ║ █
+  ║       2. The quiz name if more than one quiz is on the disk.            ║ █
+  ║                                                                         ║ █
+  ║       3. A password if your instructor entered one.                     ║ █
+  ║                                                                         ║ █
+  ║       4. An access number if your instructor requested them.            ║ █
+  ║                                                                         ║ █
+  ║    If you are missing any of these or are unsure that they will be      ║ █
+  ║         required, please see your instructor before beginning.          ║ █
+  ║                                                                         ║ █
+  ╚══Cannot find C:NOFILE.TXT══════════════════════════════╡Version 5.11╞═══╝ █
+  ╔══════════════════════════════════════════════╗  ╔═══════════════════════╗ █
+  ║   If you wish to switch from the program disk║  ║    Current drive C:   ║ █
+  ║to a data disk do so now. Do not switch later!║  ║ Press ENTER to start. ║ █
+  ╚══════════════════════════════════════════════╝  ╚═══════════════════════╝ █
+  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(s, kColours, R"(
+WWWWWWWWWWWWWWWWWWWWWWWWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWWWWWWWWWWWWWWWWWWWWWWWWW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBWW
+WBbBBBBBBBuuuuuuuuuuuBBBBbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBBBBBBuuuuuuuuuuuuuuuBbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbBccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccbBBW
+WBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBW
+WxrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrxmmmmmmmmmmmmmmmmmmmmmmmmmmmMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmggMMMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmMmMMW
+WRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRMmmmmmmmmmmmmmmmmmmmmmmmmmMMW
+WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW)");
   EXPECT_GE(w.world.console.beep_count(), 1u);
   EXPECT_EQ(w.world.program.errors.installed, Handler::none);
 }
@@ -175,14 +496,50 @@ TEST(AfterQuizMenu, IgnoresEverythingButOneToFour) {
   EXPECT_EQ(next_quiz_menu(world.console, world.keys, ColourDisplay::colour), 3);
   EXPECT_EQ(world.keys.seen.size(), 6u);
   auto& con = world.console;
-  EXPECT_EQ(text_at(con, 10, 29, 16), "    Choose......");
-  EXPECT_EQ(text_at(con, 12, 16, 47), "1. This quiz is to be taken by another student.");
-  EXPECT_EQ(text_at(con, 13, 16, 36), "2. Load a new quiz from this course.");
-  EXPECT_EQ(text_at(con, 14, 16, 43), "3. Load a new quiz from a different course.");
-  EXPECT_EQ(text_at(con, 15, 16, 8), "4. Quit.");
-  EXPECT_EQ(attr_at(con, 12, 16), make_attr(15, 4));
-  EXPECT_EQ(text_at(con, 9, 13, 1), "╔");
-  EXPECT_EQ(text_at(con, 16, 66, 1), "╝");
+  EXPECT_SCREEN(con, R"(
+
+
+
+
+
+
+
+
+            ╔════════════════════════════════════════════════════╗ ▄
+            ║                   Choose......                     ║ █
+            ║                                                    ║ █
+            ║  1. This quiz is to be taken by another student.   ║ █
+            ║  2. Load a new quiz from this course.              ║ █
+            ║  3. Load a new quiz from a different course.       ║ █
+            ║  4. Quit.                                          ║ █
+            ╚════════════════════════════════════════════════════╝ █
+            ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(con, kColours, R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrWwwwwwwwwwwww
+wwwwwwwwwwwRrRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRRRRRRrRRwwwwwwwwwwww
+wwwwwwwwwwwRrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRwwwwwwwwwwww
+wwwwwwwwwwwRrRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRrRRwwwwwwwwwwww
+wwwwwwwwwwwRrRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRrRRwwwwwwwwwwww
+wwwwwwwwwwwRrRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRrRRwwwwwwwwwwww
+wwwwwwwwwwwRrRRrrrrrrrrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRwwwwwwwwwwww
+wwwwwwwwwwwRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRwwwwwwwwwwww
+wwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww)");
 
   ShellWorld mono;
   mono.script.type("4");
@@ -201,9 +558,48 @@ TEST(Goodbye, ShowsTheWindowPausesTwoSecondsAndEnds) {
   }
   EXPECT_DOUBLE_EQ(world.keys.paused, 2.0);
   ASSERT_EQ(world.keys.seen.size(), 1u);
-  EXPECT_EQ(page_text(world.keys.seen[0], 12, 29, 22), "       Goodbye.       ");
-  EXPECT_EQ(page_attr(world.keys.seen[0], 12, 36), make_attr(15, 4));
-  EXPECT_EQ(page_text(world.keys.seen[0], 10, 21, 1), "╔");
+  EXPECT_SCREEN(world.keys.seen[0], R"(
+
+
+
+
+
+
+
+
+
+                    ╔════════════════════════════════════╗ ▄
+                    ║                                    ║ █
+                    ║              Goodbye.              ║ █
+                    ║                                    ║ █
+                    ╚════════════════════════════════════╝ █
+                    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(world.keys.seen[0], kColours, R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrWwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwRrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwRrRRRRRRRrrrrrrrrrrrrrrrrrrrrrrRRRRRRRrRRwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwRrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRRwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww)");
   EXPECT_FALSE(world.console.cursor_visible());
   EXPECT_EQ(world.console.cursor_row(), 22);
   EXPECT_EQ(world.console.cursor_col(), 1);
@@ -213,11 +609,46 @@ TEST(PleaseWait, DrawsTheBoxWithTheCursorHidden) {
   ShellWorld world;
   ui::show_please_wait(world.console, ColourDisplay::colour);
   auto& con = world.console;
-  EXPECT_EQ(text_at(con, 11, 20, 41), "Please wait while I read some file names.");
-  EXPECT_EQ(attr_at(con, 11, 20), make_attr(15, 1));
-  EXPECT_EQ(text_at(con, 10, 18, 1), "╔");
-  EXPECT_EQ(text_at(con, 12, 62, 1), "╝");
-  EXPECT_EQ(attr_at(con, 1, 1), make_attr(15, 7));
+  EXPECT_SCREEN(con, R"(
+
+
+
+
+
+
+
+
+
+                 ╔═══════════════════════════════════════════╗ ▄
+                 ║ Please wait while I read some file names. ║ █
+                 ╚═══════════════════════════════════════════╝ █
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  EXPECT_COLOURS(con, kColours, R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwBbBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBbBBwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwBbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBBwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww)");
   EXPECT_FALSE(con.cursor_visible());
   EXPECT_EQ(con.cursor_row(), 12);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/codepage/cp437.h"
 #include "platform/headless.h"
+#include "platform/screen_golden.h"
 
 namespace velmar::ui {
 namespace {
@@ -17,6 +18,7 @@ using platform::ColourDisplay;
 using platform::make_attr;
 using platform::Page;
 using platform::text_at;
+using platform::testing::Legend;
 
 const char* const kFace[] = {
     "╔═══════════════════════════════════════╗", "║ ┌───────────────────────────────────┐ ║",
@@ -54,6 +56,18 @@ struct World {
   const Page& seen(std::size_t i) const { return keys.seen.at(i).page; }
 };
 
+// The page below covered in dots instead of letters, for a whole-screen
+// comparison.
+void cover_with_dots(World& w) {
+  platform::testing::fill_with_dots(w.con);
+  w.below = w.con.page(0);
+}
+
+// The calculator's colours: '.' the dotted page, 'k' the shadow, 'f' the
+// colour face, 'n' black on white (numbers, or the monochrome face), 'i'
+// white on black (the monochrome numbers).
+const Legend kColours{{'.', 7, 3}, {'k', 0, 0}, {'f', 15, 6}, {'n', 0, 7}, {'i', 7, 0}};
+
 std::string display(const Page& page, int row) { return text_at(page, row, 25, 30); }
 std::string shown(const std::string& number) { return std::string(30 - number.size(), ' ') + number; }
 
@@ -73,6 +87,7 @@ void expect_large_face(const Page& page, std::uint8_t face) {
 
 TEST(Calculator, LargeFormInColourOverAnUntouchedPage0) {
   World w;
+  cover_with_dots(w);
   w.script.type("12+3\r").key("\x1b");
   w.run(ColourDisplay::colour);
 
@@ -80,23 +95,60 @@ TEST(Calculator, LargeFormInColourOverAnUntouchedPage0) {
   EXPECT_EQ(opened.visible_page, 1);
   EXPECT_EQ(opened.active_page, 1);
   EXPECT_FALSE(opened.cursor_visible);
-  expect_large_face(opened.page, make_attr(15, 6));
-  EXPECT_EQ(display(opened.page, 5), shown("0"));
-  EXPECT_EQ(text_at(opened.page, 5, 55, 1), " ");
-  EXPECT_EQ(platform::attr_at(opened.page, 5, 25), make_attr(0, 7));
-  EXPECT_EQ(platform::attr_at(opened.page, 5, 55), make_attr(0, 7));
-  EXPECT_EQ(platform::attr_at(opened.page, 5, 56), make_attr(15, 6));
-  // The shadow: right of rows 4 to 22 and along row 23 from column 21.
-  EXPECT_EQ(platform::attr_at(opened.page, 3, 62), make_attr(14, 1));
-  for (int row = 4; row <= 22; ++row) {
-    EXPECT_EQ(platform::attr_at(opened.page, row, 62), make_attr(0, 0)) << row;
-    EXPECT_EQ(platform::attr_at(opened.page, row, 63), make_attr(0, 0)) << row;
-  }
-  EXPECT_EQ(platform::attr_at(opened.page, 23, 20), make_attr(14, 1));
-  EXPECT_EQ(platform::attr_at(opened.page, 23, 21), make_attr(0, 0));
-  EXPECT_EQ(platform::attr_at(opened.page, 23, 63), make_attr(0, 0));
-  EXPECT_EQ(platform::attr_at(opened.page, 23, 64), make_attr(14, 1));
-  EXPECT_EQ(text_at(opened.page, 24, 1, 80), text_at(w.below, 24, 1, 80));
+  // The face over page 0, its display black on white, with a two-column
+  // shadow right of rows 4 to 22 and along row 23 from column 21.
+  EXPECT_SCREEN(opened.page, R"(
+················································································
+················································································
+·················· ╔═══════════════════════════════════════╗ ···················
+·················· ║ ┌───────────────────────────────────┐ ║   ·················
+·················· ║ │                               0   │ ║   ·················
+·················· ║ └───────────────────────────────────┘ ║   ·················
+·················· ║ ┌────┐    ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║   ·················
+·················· ║ │  C │    │ ON │ │  ÷ │ │  X │ │  - │ ║   ·················
+·················· ║ └────┘    └────┘ └────┘ └────┘ └────┘ ║   ·················
+·················· ║ ┌────┐    ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║   ·················
+·················· ║ │ CE │    │  7 │ │  8 │ │  9 │ │    │ ║   ·················
+·················· ║ └────┘    └────┘ └────┘ └────┘ │  + │ ║   ·················
+·················· ║           ┌────┐ ┌────┐ ┌────┐ │    │ ║   ·················
+·················· ║           │  4 │ │  5 │ │  6 │ │    │ ║   ·················
+·················· ║           └────┘ └────┘ └────┘ └────┘ ║   ·················
+·················· ║           ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║   ·················
+·················· ║           │  1 │ │  2 │ │  3 │ │    │ ║   ·················
+·················· ║           └────┘ └────┘ └────┘ │  = │ ║   ·················
+·················· ║ ┌────┐    ┌───────────┐ ┌────┐ │    │ ║   ·················
+·················· ║ │  √ │    │     0     │ │  . │ │    │ ║   ·················
+·················· ║ └────┘    └───────────┘ └────┘ └────┘ ║   ·················
+·················· ╚═╡ESC = Quit╞═╡F5 = Small╞═╡F9 = Keys╞═╝   ·················
+····················                                           ·················
+················································································
+················································································)");
+  EXPECT_COLOURS(opened.page, kColours, R"(
+................................................................................
+................................................................................
+..................fffffffffffffffffffffffffffffffffffffffffff...................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................ffffffnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+..................fffffffffffffffffffffffffffffffffffffffffffkk.................
+....................kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.................
+................................................................................
+................................................................................)");
 
   EXPECT_EQ(display(w.seen(2), 5), shown("12"));  // the entry
   EXPECT_EQ(display(w.seen(5), 5), shown("15"));
@@ -111,13 +163,62 @@ TEST(Calculator, LargeFormInColourOverAnUntouchedPage0) {
 
 TEST(Calculator, LargeFormInMonochromeHasNoShadow) {
   World w;
+  cover_with_dots(w);
   w.script.type("7").key("\x1b");
   w.run(ColourDisplay::monochrome);
   const auto& opened = w.keys.seen.at(0);
-  expect_large_face(opened.page, make_attr(0, 7));
-  EXPECT_EQ(platform::attr_at(opened.page, 5, 25), make_attr(7, 0));
-  EXPECT_EQ(platform::attr_at(opened.page, 4, 62), make_attr(14, 1));
-  EXPECT_EQ(platform::attr_at(opened.page, 23, 30), make_attr(14, 1));
+  EXPECT_SCREEN(opened.page, R"(
+················································································
+················································································
+·················· ╔═══════════════════════════════════════╗ ···················
+·················· ║ ┌───────────────────────────────────┐ ║ ···················
+·················· ║ │                               0   │ ║ ···················
+·················· ║ └───────────────────────────────────┘ ║ ···················
+·················· ║ ┌────┐    ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║ ···················
+·················· ║ │  C │    │ ON │ │  ÷ │ │  X │ │  - │ ║ ···················
+·················· ║ └────┘    └────┘ └────┘ └────┘ └────┘ ║ ···················
+·················· ║ ┌────┐    ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║ ···················
+·················· ║ │ CE │    │  7 │ │  8 │ │  9 │ │    │ ║ ···················
+·················· ║ └────┘    └────┘ └────┘ └────┘ │  + │ ║ ···················
+·················· ║           ┌────┐ ┌────┐ ┌────┐ │    │ ║ ···················
+·················· ║           │  4 │ │  5 │ │  6 │ │    │ ║ ···················
+·················· ║           └────┘ └────┘ └────┘ └────┘ ║ ···················
+·················· ║           ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║ ···················
+·················· ║           │  1 │ │  2 │ │  3 │ │    │ ║ ···················
+·················· ║           └────┘ └────┘ └────┘ │  = │ ║ ···················
+·················· ║ ┌────┐    ┌───────────┐ ┌────┐ │    │ ║ ···················
+·················· ║ │  √ │    │     0     │ │  . │ │    │ ║ ···················
+·················· ║ └────┘    └───────────┘ └────┘ └────┘ ║ ···················
+·················· ╚═╡ESC = Quit╞═╡F5 = Small╞═╡F9 = Keys╞═╝ ···················
+················································································
+················································································
+················································································)");
+  EXPECT_COLOURS(opened.page, kColours, R"(
+................................................................................
+................................................................................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnniiiiiiiiiiiiiiiiiiiiiiiiiiiiiiinnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+..................nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn...................
+................................................................................
+................................................................................
+................................................................................)");
   EXPECT_TRUE(opened.cursor_visible);
   EXPECT_EQ(display(w.seen(1), 5), shown("7"));
   EXPECT_EQ(w.con.page(0), w.below);
@@ -126,6 +227,7 @@ TEST(Calculator, LargeFormInMonochromeHasNoShadow) {
 TEST(Calculator, F5SwitchesFormsKeepingTheAccumulator) {
   for (const ColourDisplay colour : {ColourDisplay::colour, ColourDisplay::monochrome}) {
     World w;
+    cover_with_dots(w);
     const std::uint8_t face = is_colour(colour) ? make_attr(15, 6) : make_attr(0, 7);
     const std::uint8_t numbers = is_colour(colour) ? make_attr(0, 7) : make_attr(7, 0);
     // The entry is not kept: the form opens with the accumulator.
@@ -134,18 +236,61 @@ TEST(Calculator, F5SwitchesFormsKeepingTheAccumulator) {
 
     const Page& small = w.seen(6);
     EXPECT_EQ(w.keys.seen.at(6).visible_page, 1);
-    EXPECT_EQ(text_at(small, 22, 19, 43), " ╔═══════════════════════════════════════╗ ");
-    EXPECT_EQ(text_at(small, 23, 19, 6), " ║    ");
-    EXPECT_EQ(display(small, 23), shown("15"));
-    EXPECT_EQ(text_at(small, 23, 55, 7), "     ║ ");
-    EXPECT_EQ(text_at(small, 24, 19, 43), " ╚════╡ESC = Quit╞═══════╡F5 = Large╞════╝ ");
-    EXPECT_EQ(platform::attr_at(small, 22, 19), face);
-    EXPECT_EQ(platform::attr_at(small, 24, 61), face);
-    EXPECT_EQ(platform::attr_at(small, 23, 25), numbers);
-    // The large form is gone: above the strip is page 0.
-    for (int row = 1; row <= 21; ++row)
-      EXPECT_EQ(text_at(small, row, 1, 80), text_at(w.below, row, 1, 80)) << row;
-    EXPECT_EQ(platform::attr_at(small, 23, 62), make_attr(14, 1));
+    // The large form is gone: a strip at the bottom over page 0, no shadow.
+    EXPECT_SCREEN(small, R"(
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+················································································
+·················· ╔═══════════════════════════════════════╗ ···················
+·················· ║                                15     ║ ···················
+·················· ╚════╡ESC = Quit╞═══════╡F5 = Large╞════╝ ···················
+················································································)");
+    // 'f' the face, 'n' the numbers.
+    const Legend form{{'.', 7, 3}, {'f', face & 15, face >> 4}, {'n', numbers & 15, numbers >> 4}};
+    EXPECT_COLOURS(small, form, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+................................................................................
+..................fffffffffffffffffffffffffffffffffffffffffff...................
+..................ffffffnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnffffff...................
+..................fffffffffffffffffffffffffffffffffffffffffff...................
+................................................................................)");
 
     EXPECT_EQ(display(w.seen(9), 23), shown("30"));
     EXPECT_EQ(display(w.seen(11), 23), shown("4"));
@@ -159,16 +304,37 @@ TEST(Calculator, F5SwitchesFormsKeepingTheAccumulator) {
 
 TEST(Calculator, F9ShowsTheKeysOfTheFaceUntilAKey) {
   World w;
+  cover_with_dots(w);
   w.script.type("9").ext(scan::f9).key("x").type("+1\r").key("\x1b");
   w.run(ColourDisplay::colour);
   const Page& keys = w.seen(2);
-  EXPECT_EQ(text_at(keys, 7, 20, 41), "║ ┌PAGE┐    ┌─NUM┐ ┌────┐ ┌────┐ ┌────┐ ║");
-  EXPECT_EQ(text_at(keys, 8, 20, 41), "║ │ UP │    │LOCK│ │  / │ │  * │ │  - │ ║");
-  EXPECT_EQ(text_at(keys, 9, 20, 41), kFace[6]);
-  EXPECT_EQ(text_at(keys, 10, 20, 41), "║ ┌PAGE┐    ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║");
-  EXPECT_EQ(text_at(keys, 11, 20, 41), "║ │DOWN│    │  7 │ │  8 │ │  9 │ │    │ ║");
-  EXPECT_EQ(text_at(keys, 18, 52, 8), " │ENTER ");
-  EXPECT_EQ(text_at(keys, 20, 22, 6), "│ -> │");
+  // The keyboard's keys on the face, in its colours.
+  EXPECT_SCREEN(keys, R"(
+················································································
+················································································
+·················· ╔═══════════════════════════════════════╗ ···················
+·················· ║ ┌───────────────────────────────────┐ ║   ·················
+·················· ║ │                               9   │ ║   ·················
+·················· ║ └───────────────────────────────────┘ ║   ·················
+·················· ║ ┌PAGE┐    ┌─NUM┐ ┌────┐ ┌────┐ ┌────┐ ║   ·················
+·················· ║ │ UP │    │LOCK│ │  / │ │  * │ │  - │ ║   ·················
+·················· ║ └────┘    └────┘ └────┘ └────┘ └────┘ ║   ·················
+·················· ║ ┌PAGE┐    ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║   ·················
+·················· ║ │DOWN│    │  7 │ │  8 │ │  9 │ │    │ ║   ·················
+·················· ║ └────┘    └────┘ └────┘ └────┘ │  + │ ║   ·················
+·················· ║           ┌────┐ ┌────┐ ┌────┐ │    │ ║   ·················
+·················· ║           │  4 │ │  5 │ │  6 │ │    │ ║   ·················
+·················· ║           └────┘ └────┘ └────┘ └────┘ ║   ·················
+·················· ║           ┌────┐ ┌────┐ ┌────┐ ┌────┐ ║   ·················
+·················· ║           │  1 │ │  2 │ │  3 │ │    │ ║   ·················
+·················· ║           └────┘ └────┘ └────┘ │ENTER ║   ·················
+·················· ║ ┌────┐    ┌───────────┐ ┌────┐ │    │ ║   ·················
+·················· ║ │ -> │    │     0     │ │  . │ │    │ ║   ·················
+·················· ║ └────┘    └───────────┘ └────┘ └────┘ ║   ·················
+·················· ╚═╡ESC = Quit╞═╡F5 = Small╞═╡F9 = Keys╞═╝   ·················
+····················                                           ·················
+················································································
+················································································)");
   EXPECT_EQ(platform::attr_at(keys, 7, 23), make_attr(15, 6));
   // The key that ends the picture is not taken as a key of the calculator;
   // the face comes back with the accumulator (the entry 9 was shown as it).

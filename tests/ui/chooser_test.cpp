@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/headless.h"
+#include "platform/screen_golden.h"
 
 namespace velmar::ui {
 namespace {
@@ -43,35 +44,81 @@ std::vector<std::string> numbered(int n) {
   return names;
 }
 
-TEST(Chooser, HeadingAndListScreen) {
-  struct Case {
-    ListKind kind;
-    int column;
-    const char* word;
-  };
-  for (const Case& c : {Case{ListKind::file, 15, "file"}, Case{ListKind::course, 14, "course"}}) {
-    Chooser ch;
-    auto names = numbered(3);
-    ch.script.key("\r");
-    ch.run(names, ColourDisplay::colour, c.kind);
-    const std::string line = std::string("Use arrow keys to choose ") + c.word + ", then press [ENTER].";
-    const auto& screen = ch.keys.seen.at(0).page;
-    EXPECT_EQ(text_at(ch.con, 2, c.column, static_cast<int>(line.size())), line) << c.word;
-    EXPECT_EQ(text_at(ch.con, 2, c.column - 1, 1), " ") << c.word;
-    EXPECT_EQ(text_at(ch.con, 4, 30, 23), "Press [ESC] to go back.");
-    EXPECT_EQ(attr_at(ch.con, 2, c.column), make_attr(15, 4));
-    EXPECT_EQ(text_at(ch.con, 1, 6, 1), "╔");
-    EXPECT_EQ(text_at(ch.con, 7, 2, 1), "╔");
-    EXPECT_EQ(text_at(ch.con, 24, 78, 1), "╝");
-    EXPECT_EQ(attr_at(ch.con, 25, 80), make_attr(8, 7));  // list shadow
-    EXPECT_EQ(text_at(ch.con, 9, 3, 8), "N002    ");
-    EXPECT_EQ(attr_at(ch.con, 9, 3), make_attr(15, 1));
-    // While waiting, the bar is on the first name.
-    EXPECT_EQ(screen[7][2].attr, make_attr(15, 3));
-    EXPECT_EQ(screen[7][9].attr, make_attr(15, 3));
-    EXPECT_EQ(screen[7][10].attr >> 4, 1);
-    EXPECT_FALSE(ch.con.cursor_visible());
-  }
+TEST(Chooser, CourseListScreen) {
+  Chooser ch;
+  auto names = numbered(3);
+  ch.script.key("\r");
+  ch.run(names, ColourDisplay::colour, ListKind::course);
+  // The heading window and the list window below it, each with a shadow;
+  // while waiting, the bar is on the first name.
+  const auto& screen = ch.keys.seen.at(0).page;
+  EXPECT_SCREEN(screen, R"(
+     ╔══════════════════════════════════════════════════════════════════╗ ▄
+     ║       Use arrow keys to choose course, then press [ENTER].       ║ █
+     ║                                                                  ║ █
+     ║                       Press [ESC] to go back.                    ║ █
+     ╚══════════════════════════════════════════════════════════════════╝ █
+     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ ╔═══════════════════════════════════════════════════════════════════════════╗ ▄
+ ║N001                                                                       ║ █
+ ║N002                                                                       ║ █
+ ║N003                                                                       ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ║                                                                           ║ █
+ ╚═══════════════════════════════════════════════════════════════════════════╝ █
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  // '.' the page, black on white, 'W' dark grey on it (the shadows); the
+  // heading in red ('r', 'R' dark grey, '4' black on red), the list in blue
+  // ('b', 'B'), the bar 'c' white on cyan.
+  const platform::testing::Legend colours{{'B', 8, 1}, {'b', 15, 1}, {'c', 15, 3}, {'4', 0, 4},
+                                          {'R', 8, 4}, {'r', 15, 4}, {'.', 0, 7},  {'W', 8, 7}};
+  EXPECT_COLOURS(screen, colours, R"(
+....4rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr4W.....
+....RrRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRrRR.....
+....RrRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRrRR.....
+....RrRRRRRRRRRRRRRRRRRRRRRRRrrrrrrrrrrrrrrrrrrrrrrrRRRRRRRRRRRRRRRRRRRRrRR.....
+....RrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrRR.....
+.....WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.....
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbW
+BbccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbbbbbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbbbbbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBbBB
+BbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbBB
+.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW)");
+  EXPECT_FALSE(ch.con.cursor_visible());
+}
+
+TEST(Chooser, FileListHeadingSaysFile) {
+  Chooser ch;
+  auto names = numbered(3);
+  ch.script.key("\r");
+  ch.run(names, ColourDisplay::colour, ListKind::file);
+  EXPECT_EQ(text_at(ch.con, 2, 14, 52), " Use arrow keys to choose file, then press [ENTER]. ");
+  EXPECT_EQ(attr_at(ch.con, 2, 15), make_attr(15, 4));
 }
 
 TEST(Chooser, MonochromeHasNoShadowAndABlackOnWhiteBar) {
@@ -80,13 +127,58 @@ TEST(Chooser, MonochromeHasNoShadowAndABlackOnWhiteBar) {
   ch.script.key("\r");
   ch.run(names, ColourDisplay::monochrome, ListKind::course);
   const auto& screen = ch.keys.seen.at(0).page;
-  for (const auto& row : screen)
-    for (const auto& cell : row) {
-      ASSERT_NE(cell.attr & 15, 8);
-    }
-  EXPECT_EQ(screen[7][2].attr, make_attr(0, 7));
-  EXPECT_EQ(screen[8][2].attr, make_attr(7, 0));
-  EXPECT_EQ(text_at(ch.con, 7, 2, 1), "╔");
+  EXPECT_SCREEN(screen, R"(
+     ╔══════════════════════════════════════════════════════════════════╗
+     ║       Use arrow keys to choose course, then press [ENTER].       ║
+     ║                                                                  ║
+     ║                       Press [ESC] to go back.                    ║
+     ╚══════════════════════════════════════════════════════════════════╝
+
+ ╔═══════════════════════════════════════════════════════════════════════════╗
+ ║N001                                                                       ║
+ ║N002                                                                       ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ║                                                                           ║
+ ╚═══════════════════════════════════════════════════════════════════════════╝)");
+  const platform::testing::Legend colours{{'.', 7, 0}, {'i', 0, 7}};
+  EXPECT_COLOURS(screen, colours, R"(
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+..iiiiiiii......................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................)");
 }
 
 TEST(Chooser, SeventeenNamesNavigation) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/screen_golden.h"
 
 namespace velmar::ui {
 namespace {
 
-using platform::attr_at;
 using platform::ColourDisplay;
-using platform::text_at;
 
 TEST(DocumentViewerScreen, ScrollBarGapRow) {
   struct Case {
@@ -35,13 +34,60 @@ TEST(DocumentViewerScreen, MonochromeUsesTheBlackAndWhitePairs) {
   draw_panel_not(con, ColourDisplay::monochrome, true);
   const auto links = draw_document_page(con, ColourDisplay::monochrome, {"Read [A.TXT] now"}, 0, 1);
   ASSERT_EQ(links.size(), 1U);
-  EXPECT_EQ(text_at(con, 3, 55, 23), "╡Sub document level  3╞");
-  EXPECT_EQ(attr_at(con, 2, 34), 0x70);   // title: black on white
-  EXPECT_EQ(attr_at(con, 12, 2), 0x70);   // panel
-  EXPECT_EQ(attr_at(con, 10, 10), 0xF0);  // blinking "NOT"
-  EXPECT_EQ(attr_at(con, 6, 21), 0x07);   // text area
-  EXPECT_EQ(attr_at(con, 5, 21), 0x70);   // the link's label
-  EXPECT_EQ(text_at(con, 5, 21, 16), "[F1 =DOCUMENT]ow");
+  EXPECT_SCREEN(con, R"(
+╔══════════════════════════════════════════════════════════════════════════════╗
+║                                Document viewer                               ║
+╚═════════════════════════════════════════════════════╡Sub document level  3╞══╝
+╔════════════════╗╔════════════════════════════════════════════════════════════╗
+║Read this text  ║║ [F1 =DOCUMENT]ow
+║before answering║║                                                            ▒
+║the following   ║║                                                            ▒
+║questions.      ║║                                                            ▒
+║                ║║                                                            ▒
+║You may NOT     ║║                                                            ▒
+║return to this  ║║                                                            ▒
+║document while  ║║                                                            ▒
+║answering the   ║║                                                            ▒
+║questions by    ║║                                                            ▒
+║pressing [F4].  ║║                                                            ▒
+║                ║║                                                            ▒
+║Use these keys  ║║                                                            ▒
+║to view the text║║                                                            ▒
+║[PG UP]  [HOME] ║║                                                            ▒
+║[PG DN]   [END] ║║                                                            ▒
+║   [Arrows]     ║║                                                            ▒
+║Press [ESC] to  ║║                                                            ▒
+║clear document. ║║                                                            ▒
+╚════════════════╝╚════════════════════════════════════════════════════════════╝)");
+  // The title, the panel and the link's label black on white ('i'), "NOT"
+  // blinking ('B'), the text area grey on black ('.').
+  const platform::testing::Legend colours{{'.', 7, 0}, {'i', 0, 7}, {'B', 16, 7}};
+  EXPECT_COLOURS(con, colours, R"(
+iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii
+iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii
+iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..iiiiiiiiiiiiii..............................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiBBBiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+iiiiiiiiiiiiiiiiii..............................................................
+................................................................................)");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "dialog_fixture.h"
+#include "platform/screen_golden.h"
 #include "state/error_recovery.h"
 
 namespace velmar::ui {
@@ -13,6 +14,7 @@ namespace {
 using platform::attr_at;
 using platform::make_attr;
 using platform::text_at;
+using platform::testing::Legend;
 using testing::DialogFixture;
 namespace fs = std::filesystem;
 namespace scan = platform::scan;
@@ -30,19 +32,58 @@ TEST(PrinterReadySetup, ScreenShowsStatusStoredAndDefault) {
   f.con.set_colour(15, 1);
   f.script.type("x9").key("\x1b");
   printer_ready_setup(f.program);
+  // The window in the caller's colours, the area inside it cleared.
+  EXPECT_SCREEN(f.con, R"(
 
-  EXPECT_EQ(text_at(f.con, 3, 10, 2), "╔═");
-  EXPECT_EQ(text_at(f.con, 23, 68, 2), "═╝");
-  EXPECT_EQ(text_at(f.con, 5, 26, 28), "PROGRAM 'PRINTER READY' CODE");
-  EXPECT_EQ(text_at(f.con, 7, 12, 56), " 87    Your printer is returning this code at this time.");
-  EXPECT_EQ(text_at(f.con, 9, 19, 20), "ready and press [1].");
-  EXPECT_EQ(text_at(f.con, 11, 12, 40), "144    Velmar Test's printer ready code.");
-  EXPECT_EQ(text_at(f.con, 13, 12, 34), "223    Default printer ready code.");
-  EXPECT_EQ(text_at(f.con, 15, 12, 56), "════════════════════════ CHOOSE ════════════════════════");
-  EXPECT_EQ(text_at(f.con, 18, 12, 55), "  2. Set actual printer code as new printer ready code.");
-  EXPECT_EQ(text_at(f.con, 20, 12, 12), "ESC. Cancel.");
-  EXPECT_EQ(attr_at(f.con, 5, 26), make_attr(15, 1));  // the caller's colours
-  EXPECT_EQ(attr_at(f.con, 22, 9), make_attr(15, 1));  // cleared area
+
+         ╔══════════════════════════════════════════════════════════╗
+         ║                                                          ║
+         ║               PROGRAM 'PRINTER READY' CODE               ║
+         ║                                                          ║
+         ║  87    Your printer is returning this code at this time. ║
+         ║        Is your printer ready to print? If not, get it    ║
+         ║        ready and press [1].                              ║
+         ║                                                          ║
+         ║ 144    Velmar Test's printer ready code.                 ║
+         ║                                                          ║
+         ║ 223    Default printer ready code.                       ║
+         ║                                                          ║
+         ║ ════════════════════════ CHOOSE ════════════════════════ ║
+         ║                                                          ║
+         ║   1. Reread printer's status code.                       ║
+         ║   2. Set actual printer code as new printer ready code.  ║
+         ║   3. Set default as printer ready code.                  ║
+         ║ ESC. Cancel.                                             ║
+         ║                                                          ║
+         ║                                                          ║
+         ╚══════════════════════════════════════════════════════════╝)");
+  const Legend colours{{'.', 7, 0}, {'w', 15, 1}};
+  EXPECT_COLOURS(f.con, colours, R"(
+................................................................................
+................................................................................
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+........wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww..........
+................................................................................
+................................................................................)");
   EXPECT_TRUE(f.script.exhausted());
   EXPECT_EQ(f.folder.read(f.folder.path() / "PRINTER.DAT"), " 144 \r\n");
   EXPECT_EQ(f.program.shell.printer_ready_code, 0);
@@ -131,15 +172,55 @@ TEST(PrinterPageSetup, ScreenAndValuesShown) {
   s.con.set_colour(7, 1);
   s.script.key("\x1b");
   s.run();
-  EXPECT_EQ(text_at(s.con, 17, 22, 37), "╔═════════╡ Printer setup. ╞════════╗");
-  EXPECT_EQ(text_at(s.con, 18, 22, 37), "║    0 Top margin lines       0-3   ║");
-  EXPECT_EQ(text_at(s.con, 19, 29, 27), "Printed lines         51-66");
-  EXPECT_EQ(text_at(s.con, 20, 29, 26), "Bottom margin lines    0-3");
-  EXPECT_EQ(text_at(s.con, 21, 31, 19), "Press [ESC] to quit");
-  EXPECT_EQ(text_at(s.con, 22, 30, 22), "Press TAB to continue.");
-  EXPECT_EQ(text_at(s.con, 23, 22, 37), "╚╡Line = 3-60-3  Laser/Jet = 0-60-0╞╝");
-  EXPECT_EQ(attr_at(s.con, 17, 22), make_attr(7, 1));
-  EXPECT_EQ(attr_at(s.con, 19, 26), make_attr(15, 0));
+  EXPECT_SCREEN(s.con, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                     ╔═════════╡ Printer setup. ╞════════╗
+                     ║    0 Top margin lines       0-3   ║
+                     ║   60 Printed lines         51-66  ║
+                     ║    0 Bottom margin lines    0-3   ║
+                     ║        Press [ESC] to quit        ║
+                     ║       Press TAB to continue.      ║
+                     ╚╡Line = 3-60-3  Laser/Jet = 0-60-0╞╝)");
+  const Legend colours{{'.', 7, 0}, {'w', 15, 0}, {'b', 7, 1}};
+  EXPECT_COLOURS(s.con, colours, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+.....................bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................
+.....................bbbbwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................
+.....................bbbbwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................
+.....................bbbbwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................
+.....................bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................
+.....................bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................
+.....................bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb......................)");
   // While editing, the field is black on cyan.
   EXPECT_EQ(s.keys.seen.at(0).page[17][25].attr, make_attr(0, 3));
 }

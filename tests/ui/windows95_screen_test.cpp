@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/screen_golden.h"
 
 namespace velmar::ui {
 namespace {
 
-using platform::attr_at;
 using platform::ColourDisplay;
 using platform::Console;
-using platform::make_attr;
 using platform::ScriptedKeyboard;
 using platform::text_at;
 using platform::VirtualClock;
+using platform::testing::Legend;
 
 struct Screen {
   Console con;
@@ -27,19 +27,61 @@ TEST(Windows95Screen, TextsFramesAndColours) {
   Screen s;
   s.keys.key("\x1b");
   s.run(ColourDisplay::colour);
-  EXPECT_EQ(text_at(s.con, 4, 11, 24), "RUNNING WITH WINDOWS '95");
-  EXPECT_EQ(text_at(s.con, 7, 11, 4), "'95.");
-  EXPECT_EQ(text_at(s.con, 19, 10, 45), "                     Press [ESC] to return.  ");
-  EXPECT_EQ(text_at(s.con, 3, 8, 1), "╔");
-  EXPECT_EQ(text_at(s.con, 20, 72, 1), "╝");
-  EXPECT_EQ(text_at(s.con, 22, 31, 8), "╔╡Mode╞═");
-  EXPECT_EQ(text_at(s.con, 23, 31, 21), "║ DOS / Windows 3.1 ║");
-  EXPECT_EQ(text_at(s.con, 24, 31, 21), "╚═══════════════════╝");
-  EXPECT_EQ(attr_at(s.con, 4, 11), make_attr(15, 1));
-  EXPECT_EQ(attr_at(s.con, 3, 74), make_attr(8, 7));  // shadow of the big window
-  EXPECT_EQ(attr_at(s.con, 25, 30), make_attr(15, 7));
-  EXPECT_EQ(attr_at(s.con, 25, 31), make_attr(8, 7));
-  EXPECT_EQ(attr_at(s.con, 1, 1), make_attr(15, 7));
+  EXPECT_SCREEN(s.con, R"(
+
+
+       ╔═══════════════════════════════════════════════════════════════╗ ▄
+       ║  RUNNING WITH WINDOWS '95                                     ║ █
+       ║     This is a DOS based program and will work fine under DOS  ║ █
+       ║  or Windows 3.1. It will run less successfully under Windows  ║ █
+       ║  '95.                                                         ║ █
+       ║     If your computer runs WIN '95 it will run fine if you     ║ █
+       ║  drop down to MS-DOS. To do this while in WIN '95 click on    ║ █
+       ║  START then PROGRAMS then MS-DOS PROMPT.                      ║ █
+       ║     If DOS is not displayed full screen (it is in a window)   ║ █
+       ║  hold down [ALT] and press [ENTER] until it is. This is       ║ █
+       ║  important, the program will not display properly if MS-DOS   ║ █
+       ║  is being run from a window in Win'95.                        ║ █
+       ║     If you absolutly must run this program from either        ║ █
+       ║  Windows '95, or MS-DOS within a window, then press [TAB]     ║ █
+       ║  to toggle between Win '95 mode or DOS/Win 3.1 mode.          ║ █
+       ║  Win '95 mode will also give you shortened error messages.    ║ █
+       ║                      Press [ESC] to return.                   ║ █
+       ╚═══════════════════════════════════════════════════════════════╝ █
+       ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                              ╔╡Mode╞═════════════╗ ▄
+                              ║ DOS / Windows 3.1 ║ █
+                              ╚═══════════════════╝ █
+                              ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  // 'w' the white page, 'b' the windows' text and frames on blue, 'd' their
+  // blanks, dark grey on blue, 's' the shadows, dark grey on white.
+  const Legend colours{{'w', 15, 7}, {'b', 15, 1}, {'d', 8, 1}, {'s', 8, 7}};
+  EXPECT_COLOURS(s.con, colours, R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbswwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbdddddddddddddddddddddddddddddddddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddbddwwwwww
+wwwwwwdbddbbbbdddddddddddddddddddddddddddddddddddddddddddddddddddddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbdddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddddddddddddddddddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbdddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbdddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbdddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddddddddddddddddddddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbdddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddddddddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddddbddwwwwww
+wwwwwwdbddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbdddddddddddddddddddbddwwwwww
+wwwwwwdbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbddwwwwww
+wwwwwwwssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssswwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbswwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwdbbbbbbbbbbbbbbbbbbbdbddwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwdbbbbbbbbbbbbbbbbbbbbbddwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwssssssssssssssssssssssswwwwwwwwwwwwwwwwwwwwwwwwwww)");
   EXPECT_FALSE(s.mode);
 }
 
@@ -47,10 +89,58 @@ TEST(Windows95Screen, MonochromeSameTextsNoShadow) {
   Screen s;
   s.keys.key("\x1b");
   s.run(ColourDisplay::monochrome);
-  EXPECT_EQ(text_at(s.con, 4, 11, 24), "RUNNING WITH WINDOWS '95");
-  EXPECT_EQ(text_at(s.con, 23, 32, 18), " DOS / Windows 3.1");
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) ASSERT_EQ(attr_at(s.con, r, c), make_attr(7, 0)) << r << "," << c;
+  EXPECT_SCREEN(s.con, R"(
+
+
+       ╔═══════════════════════════════════════════════════════════════╗
+       ║  RUNNING WITH WINDOWS '95                                     ║
+       ║     This is a DOS based program and will work fine under DOS  ║
+       ║  or Windows 3.1. It will run less successfully under Windows  ║
+       ║  '95.                                                         ║
+       ║     If your computer runs WIN '95 it will run fine if you     ║
+       ║  drop down to MS-DOS. To do this while in WIN '95 click on    ║
+       ║  START then PROGRAMS then MS-DOS PROMPT.                      ║
+       ║     If DOS is not displayed full screen (it is in a window)   ║
+       ║  hold down [ALT] and press [ENTER] until it is. This is       ║
+       ║  important, the program will not display properly if MS-DOS   ║
+       ║  is being run from a window in Win'95.                        ║
+       ║     If you absolutly must run this program from either        ║
+       ║  Windows '95, or MS-DOS within a window, then press [TAB]     ║
+       ║  to toggle between Win '95 mode or DOS/Win 3.1 mode.          ║
+       ║  Win '95 mode will also give you shortened error messages.    ║
+       ║                      Press [ESC] to return.                   ║
+       ╚═══════════════════════════════════════════════════════════════╝
+
+                              ╔╡Mode╞═════════════╗
+                              ║ DOS / Windows 3.1 ║
+                              ╚═══════════════════╝)");
+  const Legend colours{{'.', 7, 0}};
+  EXPECT_COLOURS(s.con, colours, R"(
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................)");
 }
 
 TEST(Windows95Screen, TabTogglesAndEscKeepsTheModeShown) {

@@ -4,6 +4,7 @@
 
 #include "platform/codepage/cp437.h"
 #include "platform/headless.h"
+#include "platform/screen_golden.h"
 
 namespace velmar::ui {
 namespace {
@@ -25,14 +26,23 @@ TEST(DoubleBox, DrawsTheFrameAndLeavesInsideAndOutsideAlone) {
   con.set_colour(14, 1);
   draw_double_box(con, {.row = 3, .col = 10, .width = 8, .height = 4});  // rows 3-6, columns 10-17
 
-  EXPECT_EQ(text_at(con, 3, 9, 10), "x╔══════╗ ");
-  EXPECT_EQ(text_at(con, 4, 10, 8), "║ keep ║");
-  EXPECT_EQ(text_at(con, 5, 10, 8), "║      ║");
-  EXPECT_EQ(text_at(con, 6, 10, 8), "╚══════╝");
-  EXPECT_EQ(text_at(con, 7, 10, 8), "        ");
-  EXPECT_EQ(attr_at(con, 3, 10), make_attr(14, 1));
-  EXPECT_EQ(attr_at(con, 6, 17), make_attr(14, 1));
-  EXPECT_EQ(attr_at(con, 4, 12), make_attr(7, 0));  // interior keeps its colours
+  // The frame in the colours set, inside and outside left as they were.
+  EXPECT_SCREEN(con, R"(
+
+
+        x╔══════╗
+         ║ keep ║
+         ║      ║
+         ╚══════╝)");
+  const platform::testing::Legend colours{{'.', 7, 0}, {'y', 14, 1}};
+  EXPECT_COLOURS(con, colours, R"(
+
+
+.........yyyyyyyy...............................................................
+.........y......y...............................................................
+.........y......y...............................................................
+.........yyyyyyyy...............................................................
+................................................................................)");
 }
 
 TEST(DoubleBox, HeightTwoHasNoSideRows) {
@@ -57,22 +67,23 @@ TEST(ShadowWindow, FillsWindowAndDrawsTheShadowInDarkGrey) {
   con.clear();
   draw_shadow_window(con, {.row = 2, .col = 5, .width = 6, .height = 3}, 4);  // window rows 2-4, columns 5-10
 
-  for (int r = 2; r <= 4; ++r) {
-    EXPECT_EQ(text_at(con, r, 5, 6), "      ") << r;
-    EXPECT_EQ(attr_at(con, r, 5) >> 4, 4) << r;
-    EXPECT_EQ(attr_at(con, r, 10) >> 4, 4) << r;
-  }
-  EXPECT_EQ(text_at(con, 2, 11, 1), "▄");
-  EXPECT_EQ(attr_at(con, 2, 11), make_attr(8, 7));
-  EXPECT_EQ(text_at(con, 3, 11, 1), "█");
-  EXPECT_EQ(text_at(con, 4, 11, 1), "█");
-  EXPECT_EQ(attr_at(con, 3, 11) & 15, 8);
-  // Bottom shadow shifted one column right; the cell under the window's
-  // first column and the cell past the right shadow are untouched.
-  EXPECT_EQ(text_at(con, 5, 5, 8), " ▀▀▀▀▀▀ ");
-  EXPECT_EQ(attr_at(con, 5, 6), make_attr(8, 7));
-  EXPECT_EQ(attr_at(con, 5, 5), make_attr(0, 7));
-  EXPECT_EQ(text_at(con, 3, 12, 1), " ");
+  // The window filled; the shadow dark grey on the page, half blocks at the
+  // top right and the bottom, which is one column to the right; the cell
+  // under the window's first column and the cell past the shadow untouched.
+  EXPECT_SCREEN(con, R"(
+
+          ▄
+          █
+          █
+     ▀▀▀▀▀▀)");
+  const platform::testing::Legend colours{{'4', 0, 4}, {'R', 8, 4}, {'.', 0, 7}, {'W', 8, 7}};
+  EXPECT_COLOURS(con, colours, R"(
+................................................................................
+....444444W.....................................................................
+....RRRRRRR.....................................................................
+....RRRRRRR.....................................................................
+.....WWWWWW.....................................................................
+................................................................................)");
 
   // The foreground stays at 8: text printed next without a colour is dark grey.
   EXPECT_EQ(con.cursor_row(), 2);
@@ -105,25 +116,73 @@ TEST(FramedWindow, ColourHasShadowAndWhiteTextMonochromeOnlyTheFrame) {
   Console colour;
   colour.set_colour(0, 7);
   colour.clear();
-  const std::string top = "╔════════════════╗";                               // 18 wide
-  const platform::Box window{.row = 5, .col = 10, .width = 20, .height = 4};  // columns 10-29, rows 5-8
-  draw_framed_window(colour, ColourDisplay::colour, window, 1);
-  EXPECT_EQ(text_at(colour, 5, 10, 21), " " + top + " ▄");
-  EXPECT_EQ(attr_at(colour, 5, 11), make_attr(15, 1));
+  draw_framed_window(colour, ColourDisplay::colour, {.row = 5, .col = 10, .width = 20, .height = 4},
+                     1);  // window columns 10-29, rows 5-8
+  EXPECT_SCREEN(colour, R"(
+
+
+
+
+          ╔════════════════╗ ▄
+          ║                ║ █
+          ║                ║ █
+          ╚════════════════╝ █
+          ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
+  // '1' black on blue, 'b' white, 'B' dark grey on it; 'W' the shadow.
+  const platform::testing::Legend colours{{'1', 0, 1}, {'B', 8, 1}, {'b', 15, 1}, {'.', 0, 7}, {'W', 8, 7}};
+  EXPECT_COLOURS(colour, colours, R"(
+
+
+
+................................................................................
+.........1bbbbbbbbbbbbbbbbbb1W..................................................
+.........BbBBBBBBBBBBBBBBBBbBB..................................................
+.........BbBBBBBBBBBBBBBBBBbBB..................................................
+.........BbbbbbbbbbbbbbbbbbbBB..................................................
+..........WWWWWWWWWWWWWWWWWWWW..................................................
+................................................................................)");
   EXPECT_EQ(colour.foreground(), 15);
 
   Console mono;
   mono.set_colour(7, 0);
   mono.clear();
-  draw_framed_window(mono, ColourDisplay::monochrome, window, 1);
-  EXPECT_EQ(text_at(mono, 5, 10, 21), " " + top + "  ");
-  EXPECT_EQ(text_at(mono, 8, 11, 18), "╚════════════════╝");
-  for (int r = 1; r <= 25; ++r) {
-    for (int c = 1; c <= 80; ++c) {
-      ASSERT_NE(attr_at(mono, r, c) & 15, 8) << r << "," << c;
-      ASSERT_EQ(attr_at(mono, r, c) >> 4, 0) << r << "," << c;
-    }
-  }
+  draw_framed_window(mono, ColourDisplay::monochrome, {.row = 5, .col = 10, .width = 20, .height = 4}, 1);
+  EXPECT_SCREEN(mono, R"(
+
+
+
+
+          ╔════════════════╗
+          ║                ║
+          ║                ║
+          ╚════════════════╝)");
+  const platform::testing::Legend grey{{'.', 7, 0}};
+  EXPECT_COLOURS(mono, grey, R"(
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................
+................................................................................)");
 }
 
 struct MaskedCase {
