@@ -70,15 +70,13 @@ void discard_program_state(Program& program) {
         continue;
       }
       s.entry_mode = EntryMode::normal;
-      s.menu_choice =
-          static_cast<std::int16_t>(next_quiz_menu(program.con(), program.keys(), s.colour_display));
+      s.menu_choice = next_quiz_menu(program.con(), program.keys(), s.colour_display);
       switch (s.menu_choice) {
-        case 1: break;  // the same quiz for another student
-        case 2:
-          s.quiz_name.clear();  // another quiz of this course
-          break;
-        case 3: throw RestartProgram{};
-        default: say_goodbye(program);
+        case NextQuiz::another_student: break;  // the same quiz
+        case NextQuiz::another_quiz: s.quiz_name.clear(); break;
+        case NextQuiz::another_course: throw RestartProgram{};
+        case NextQuiz::not_asked:
+        case NextQuiz::quit: say_goodbye(program);
       }
     }
   }

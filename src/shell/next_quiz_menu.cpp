@@ -19,7 +19,7 @@ void draw_end_window(platform::Console& con, ColourDisplay colour_display, platf
 
 }  // namespace
 
-int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display) {
+NextQuiz next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display) {
   draw_end_window(con, colour_display, {.row = 9, .col = 12, .width = 56, .height = 8});
   con.print_at(10, 29, "    Choose......");
   con.print_at(12, 16, "1. This quiz is to be taken by another student.");
@@ -27,8 +27,13 @@ int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDispl
   con.print_at(14, 16, "3. Load a new quiz from a different course.");
   con.print_at(15, 16, "4. Quit.");
   for (;;) {
-    const int choice = ui::digit_value(keys.wait_any_key());
-    if (choice >= 1 && choice <= 4) return choice;
+    switch (ui::digit_value(keys.wait_any_key())) {
+      case 1: return NextQuiz::another_student;
+      case 2: return NextQuiz::another_quiz;
+      case 3: return NextQuiz::another_course;
+      case 4: return NextQuiz::quit;
+      default: break;
+    }
   }
 }
 

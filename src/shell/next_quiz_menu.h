@@ -9,8 +9,8 @@
 namespace velmar::shell {
 
 // The menu after a quiz: 1 = the same quiz for another student, 2 = another
-// quiz of this course, 3 = another course, 4 = quit. Returns 1 to 4.
-int next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display);
+// quiz of this course, 3 = another course, 4 = quit; other keys are ignored.
+NextQuiz next_quiz_menu(platform::Console& con, platform::Keyboard& keys, ColourDisplay colour_display);
 
 // The goodbye window, a pause of two seconds, then the end of the program.
 [[noreturn]] void say_goodbye(Program& program);

@@ -41,6 +41,15 @@ enum class EntryMode {
   same_student_again,
 };
 
+// The student's answer to the menu after a quiz (keys 1 to 4).
+enum class NextQuiz : std::uint8_t {
+  not_asked,
+  another_student,  // the same quiz for another student
+  another_quiz,     // another quiz of this course
+  another_course,   // the course selection again
+  quit,
+};
+
 struct ShellState {
   ColourDisplay colour_display = ColourDisplay::monochrome;
   bool win95_mode = false;
@@ -52,7 +61,7 @@ struct ShellState {
   EntryMode entry_mode = EntryMode::normal;
   std::int16_t fill_in_limit = 0;
   std::int16_t printer_ready_code = 0;
-  std::int16_t menu_choice = 0;
+  NextQuiz menu_choice = NextQuiz::not_asked;
 };
 
 // The error-recovery handlers. One (or none) is installed at a time. Each

@@ -100,7 +100,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
     p.shell.win95_mode = true;
     p.shell.colour_display = ColourDisplay::monochrome;
     p.shell.printer_ready_code = 99;
-    p.shell.menu_choice = 3;
+    p.shell.menu_choice = NextQuiz::another_course;
     p.shell.pages_unavailable = true;
     p.modules.quick_trap_off = true;
     p.modules.printer_precheck = true;
@@ -122,7 +122,7 @@ TEST(MainLoop, ResetKeepsEightValuesAndZeroesTheRest) {
   EXPECT_EQ(after.shell.colour_display, ColourDisplay::monochrome);
   EXPECT_EQ(after.shell.printer_ready_code, 99);
   EXPECT_FALSE(after.shell.pages_unavailable);
-  EXPECT_EQ(after.shell.menu_choice, 1);  // the menu's answer after the reset
+  EXPECT_EQ(after.shell.menu_choice, NextQuiz::another_student);  // the menu's answer after the reset
   EXPECT_FALSE(after.modules.quick_trap_off);
   EXPECT_FALSE(after.modules.printer_precheck);
   EXPECT_EQ(after.errors.main_error_mark, "");

@@ -493,7 +493,7 @@ TEST(WelcomeScreen, Win95ModeDrawsOnTheShownPage) {
 TEST(AfterQuizMenu, IgnoresEverythingButOneToFour) {
   ShellWorld world;
   world.script.type("05a").ext(platform::scan::f1).key("\r").type("3");
-  EXPECT_EQ(next_quiz_menu(world.console, world.keys, ColourDisplay::colour), 3);
+  EXPECT_EQ(next_quiz_menu(world.console, world.keys, ColourDisplay::colour), NextQuiz::another_course);
   EXPECT_EQ(world.keys.seen.size(), 6u);
   auto& con = world.console;
   EXPECT_SCREEN(con, R"(
@@ -543,7 +543,7 @@ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
 
   ShellWorld mono;
   mono.script.type("4");
-  EXPECT_EQ(next_quiz_menu(mono.console, mono.keys, ColourDisplay::monochrome), 4);
+  EXPECT_EQ(next_quiz_menu(mono.console, mono.keys, ColourDisplay::monochrome), NextQuiz::quit);
   EXPECT_EQ(attr_at(mono.console, 12, 16), make_attr(7, 0));
 }
 
