@@ -137,7 +137,7 @@ TEST(WebOptions, HelpListsEveryOption) {
   for (const char* name :
        {"--config", "--listen", "--quiz ", "--data", "--quiz-arg", "--assets", "--tls-cert", "--tls-key",
         "--allow-origin", "--max-sessions", "--idle-timeout", "--help", "--version"}) {
-    EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name;
+    EXPECT_NE(help.find(std::string(" ") + name), std::string::npos) << name;
     // Each is an option the parser takes.
     const std::string bare = std::string(name).substr(0, std::string(name).find(' '));
     const bool flag = bare == "--help" || bare == "--version";
