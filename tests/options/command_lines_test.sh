@@ -67,6 +67,14 @@ expect_usage_error velmar-quiz-web "$web" --max-sessions=0
 expect_usage_error velmar-quiz-web "$web" --quiz-arg
 expect_usage_error velmar-quiz-web "$web" extra-word
 
+# A word holding ESC c (the terminal reset) and a line break comes back
+# escaped, on its one line.
+odd=$'fr\033c\nob'
+expect_usage_error velmar-quizfile "$quizfile" "$odd"
+[[ $err == *'fr\x1bc\x0aob'* ]] || fail "velmar-quizfile: the command is not shown escaped: '$err'"
+expect_usage_error velmar-quiz-web "$web" "--$odd"
+[[ $err == *'--fr\x1bc\x0aob'* ]] || fail "velmar-quiz-web: the option is not shown escaped: '$err'"
+
 # A named settings file that is not there, or is a folder.
 missing=$work/missing.toml
 expect_settings_error() {  # MESSAGE COMMAND...
