@@ -146,6 +146,22 @@ TEST(WebOptions, HelpListsEveryOption) {
   }
 }
 
+// The settings file is looked up before the rest of the line is read: the
+// --config value must come out as the full parse reads it, shortened or
+// with "=", and never from the value of another option.
+TEST(WebOptions, ConfigIsReadAsTheWholeLineReadsIt) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--conf", "w.toml"}, "w.toml"},
+      {{"--config=a.toml", "--config", "b.toml"}, "b.toml"},
+      {{"--quiz-arg", "--config", "--quiz-arg=--config=x"}, ""},
+      {{"--listen", ":80"}, ""},
+  };
+  for (const auto& [args, want] : cases) {
+    EXPECT_EQ(config_option(args), want) << testing::PrintToString(args);
+    EXPECT_EQ(parse_web_options(args).options.config, want) << testing::PrintToString(args);
+  }
+}
+
 TEST(WebOptions, ListenForms) {
   WebOptions o;
   ASSERT_TRUE(parse_listen("[::1]:8443", o));
