@@ -1,7 +1,7 @@
 #include "quizfile/command_support.h"
 
-#include <algorithm>
 #include <ostream>
+#include <span>
 
 #include "options/long_options.h"
 #include "options/program_lines.h"
