@@ -117,9 +117,9 @@ Options:
                    device:PATH (a parallel port such as /dev/lp0).
                    Default: the settings file's printer key, else lp.
   --config FILE    the settings file that holds the master password and
-                   the printer
-                   (default: $VELMAR_CONFIG, else
-                   /etc/velmar-quiz/settings.toml)
+                   the printer; one named here or in $VELMAR_CONFIG
+                   must exist (default: $VELMAR_CONFIG, else
+                   /etc/velmar-quiz/settings.toml, which may be missing)
   --charset SET    the characters the terminal takes: utf-8, acs (boxes
                    through the terminal's line-drawing set, other
                    characters as plain ASCII) or ascii (+ - | for the
