@@ -14,6 +14,22 @@ std::filesystem::path settings_path(std::string_view config_option) {
   return "/etc/velmar-quiz/settings.toml";
 }
 
+platform::Status check_named_settings(std::string_view config_option) {
+  const char* env = std::getenv("VELMAR_CONFIG");
+  const bool from_env = config_option.empty() && env != nullptr && *env != '\0';
+  if (config_option.empty() && !from_env) return platform::ok_status();
+  const std::filesystem::path path = settings_path(config_option);
+  const std::string origin = from_env ? "$VELMAR_CONFIG " : "--config ";
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found)
+    return platform::Error{platform::ErrorCode::path_not_found, origin + path.string() + ": no such file"};
+  if (status.type() != std::filesystem::file_type::regular)
+    return platform::Error{platform::ErrorCode::path_not_found,
+                           origin + path.string() + ": " + (ec ? ec.message() : "not a file")};
+  return platform::ok_status();
+}
+
 platform::Result<std::string> chosen_printer(std::string_view printer_option,
                                              const std::filesystem::path& settings_file) {
   using platform::Error;

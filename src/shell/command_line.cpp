@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "options/long_options.h"
+
 namespace velmar {
 
 namespace {
@@ -45,65 +47,51 @@ std::string switch_value(std::string_view command_line, std::string_view name) {
 }
 
 platform::Result<Options> parse_options(const std::vector<std::string>& args) {
+  using cli::OptionSpec;
+  using cli::Takes;
+  enum Name : std::size_t { drive, mono, single_page, no_pictures, printer, config, charset, help, version };
+  static constexpr OptionSpec kSpecs[] = {
+      {"drive", '\0', Takes::value},
+      {"mono"},
+      {"single-page"},
+      {"no-pictures"},
+      {"printer", '\0', Takes::value},
+      {"config", '\0', Takes::value},
+      {"charset", '\0', Takes::value},
+      {"help", 'h'},
+      {"version", 'V'},
+  };
+  const cli::ParsedArgs parsed = cli::parse_args(args, kSpecs);
+  if (!parsed.error.empty()) return bad_option(parsed.error);
   Options options;
-  std::vector<std::string> words;
-  bool options_done = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_done || arg.size() < 2 || arg[0] != '-') {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_done = true;
-      continue;
-    }
-    // "--name=value" or "--name value" for the options that take a value.
-    std::string name = arg;
-    std::string value;
-    bool has_value = false;
-    if (const auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      has_value = true;
-    }
-    const bool takes_value =
-        name == "--drive" || name == "--printer" || name == "--config" || name == "--charset";
-    if (takes_value && !has_value) {
-      if (i + 1 >= args.size()) return bad_option(name + " needs a value");
-      value = args[++i];
-    } else if (!takes_value && has_value) {
-      return bad_option(name + " takes no value");
-    }
+  for (const auto& [spec, value] : parsed.options) {
     std::string problem;
-    if (name == "--drive") {
-      if (!parse_drive(value, options, problem)) return bad_option(problem);
-    } else if (name == "--printer") {
-      if (value.empty()) return bad_option("--printer needs a value");
-      options.printer = value;
-    } else if (name == "--config") {
-      if (value.empty()) return bad_option("--config needs a file name");
-      options.config = value;
-    } else if (name == "--charset") {
-      options.charset = platform::parse_charset(value);
-      if (!options.charset) return bad_option("--charset wants utf-8, acs or ascii, not '" + value + "'");
-    } else if (name == "--mono") {
-      options.mono = true;
-    } else if (name == "--single-page") {
-      options.single_page = true;
-    } else if (name == "--no-pictures") {
-      options.no_pictures = true;
-    } else if (name == "--help" || name == "-h") {
-      options.help = true;
-    } else if (name == "--version") {
-      options.version = true;
-    } else {
-      return bad_option("unknown option '" + arg + "'");
+    switch (static_cast<Name>(spec)) {
+      case drive:
+        if (!parse_drive(value, options, problem)) return bad_option(problem);
+        break;
+      case printer:
+        if (value.empty()) return bad_option("--printer needs a value");
+        options.printer = value;
+        break;
+      case config:
+        if (value.empty()) return bad_option("--config needs a file name");
+        options.config = value;
+        break;
+      case charset:
+        options.charset = platform::parse_charset(value);
+        if (!options.charset) return bad_option("--charset wants utf-8, acs or ascii, not '" + value + "'");
+        break;
+      case mono: options.mono = true; break;
+      case single_page: options.single_page = true; break;
+      case no_pictures: options.no_pictures = true; break;
+      case help: options.help = true; break;
+      case version: options.version = true; break;
     }
   }
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  for (std::size_t i = 0; i < parsed.operands.size(); ++i) {
     if (i > 0) options.command_line += ' ';
-    options.command_line += words[i];
+    options.command_line += parsed.operands[i];
   }
   return options;
 }
@@ -129,17 +117,17 @@ Options:
                    device:PATH (a parallel port such as /dev/lp0).
                    Default: the settings file's printer key, else lp.
   --config FILE    the settings file that holds the master password and
-                   the printer
-                   (default: $VELMAR_CONFIG, else
-                   /etc/velmar-quiz/settings.toml)
+                   the printer; one named here or in $VELMAR_CONFIG
+                   must exist (default: $VELMAR_CONFIG, else
+                   /etc/velmar-quiz/settings.toml, which may be missing)
   --charset SET    the characters the terminal takes: utf-8, acs (boxes
                    through the terminal's line-drawing set, other
                    characters as plain ASCII) or ascii (+ - | for the
                    lines). Default: utf-8 when the locale says UTF-8, acs
                    when it names another character set; with the C or
                    POSIX locale the terminal is asked.
-  --help           show this help and exit
-  --version        show the version and exit
+  -h, --help       show this help and exit
+  -V, --version    show the version and exit
 
 Words after the options form the quiz command line:
   T:FILE           show the text between [START] and [END] of FILE on the
@@ -148,6 +136,10 @@ Words after the options form the quiz command line:
                    drive's folder (not of its TESTER), without the course
                    list
 A "/" ends a switch's value, e.g. "T:INFO.TXT/F:BIOLOGY".
+
+A long option may be shortened to any start of its name that no other
+option shares (--mo for --mono); a value follows "=" or comes as the next
+argument. "--" ends the options.
 )";
 }
 

@@ -1,8 +1,10 @@
 // The program's options and the DOS-style command line they carry.
 //
 //   velmar-quiz [--drive X=DIR]... [--mono] [--single-page] [--no-pictures]
-//               [--printer SPEC] [--config FILE] [--charset SET] [--help]
-//               [--version] [WORD ...]
+//               [--printer SPEC] [--config FILE] [--charset SET] [-h|--help]
+//               [-V|--version] [--] [WORD ...]
+//
+// The options are read the GNU way (options/long_options.h).
 //
 // The WORDs, joined with single blanks, are the command line the program
 // reads its "T:" (instruction file) and "F:" (course) switches from.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "options/program_lines.h"
 #include "platform/clock.h"
 #include "platform/codepage/cp437.h"
 #include "platform/codepage/escaped_text.h"
@@ -33,8 +34,10 @@ namespace {
 // bytes): shown escaped, it cannot send the terminal commands.
 std::string printable(std::string_view message) { return platform::escaped(message, true); }
 
+constexpr const char* kProgram = "velmar-quiz";
+
 int fail(const std::string& message, int status) {
-  std::cerr << "velmar-quiz: " << printable(message) << '\n';
+  std::cerr << kProgram << ": " << printable(message) << '\n';
   return status;
 }
 
@@ -54,16 +57,21 @@ int program_main(int argc, char** argv) {
   platform::signals::ignore_write_signals();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto parsed = parse_options(args);
-  if (!parsed.ok()) return fail(parsed.error().message + " (see velmar-quiz --help)", 2);
+  if (!parsed.ok()) {
+    std::cerr << cli::usage_error_line(kProgram, printable(parsed.error().message));
+    return 2;
+  }
   const Options& options = *parsed;
   if (options.help) {
     std::cout << usage_text();
     return 0;
   }
   if (options.version) {
-    std::cout << "velmar-quiz (Velmar Quiz) 5.11\n";
+    std::cout << cli::version_line(kProgram);
     return 0;
   }
+  if (auto named = quiz::check_named_settings(options.config); !named.ok())
+    return fail(named.error().message, 2);
 
   std::map<char, std::filesystem::path> drives;
   char current = 'C';

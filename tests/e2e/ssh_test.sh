@@ -129,8 +129,7 @@ echo "[127.0.0.1]:$port $(cut -d ' ' -f 1,2 "$work/host_key.pub")" >"$work/known
 # The shipped Match block, for this group, program, data folder and settings.
 sed -e "s|^Match Group quizlab\$|Match Group $group|" \
   -e "s|/usr/bin/velmar-quiz |$work/bin/velmar-quiz |" \
-  -e "s|--drive C=/srv/quiz |--drive C=$srv |" \
-  -e "s|--config /etc/velmar-quiz/settings.toml\$|--config $work/settings.toml|" \
+  -e "s|--drive C=/srv/quiz\$|--drive C=$srv --config $work/settings.toml|" \
   "$example" >"$work/velmar-quiz.conf"
 grep -q "^Match Group $group\$" "$work/velmar-quiz.conf" &&
   grep -qF "ForceCommand exec $work/bin/velmar-quiz --drive C=$srv --config $work/settings.toml" \

@@ -6,6 +6,7 @@
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/record_source.h"
+#include "quizfile/command_support.h"
 #include "quizfile/commands.h"
 #include "quizfile/quiz_source.h"
 #include "settings/master_password.h"
@@ -93,6 +94,49 @@ TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
   EXPECT_EQ(checked.out, qiz + ": question 1: the link [GONE.TXT] names no document of this quiz\n");
 }
 
+// The options of a command in their GNU forms: shortened long names, values
+// after "=" or glued to -o, -o as --output, file names around the options
+// and after "--". Each case: the arguments, the command's options, and what
+// parse_args makes of them.
+TEST(Commands, OptionsInTheirGnuForms) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> known;
+    std::string want;  // the file names | the flags | -o, --pictures and --format values | help
+  } cases[] = {
+      {{"show", "Q.QIZ", "--out=S.toml", "--pic", "P", "--f"},
+       {"-o", "--pictures", "--force"},
+       "Q.QIZ | -o --pictures --force | S.toml P  | "},
+      {{"build", "-oX.QIZ", "S.toml", "--lar"},
+       {"-o", "--large", "--strict"},
+       "S.toml | -o --large | X.QIZ   | "},
+      {{"import", "--form=aiken", "Q.TXT", "-o", "-"},
+       {"-o", "--format"},
+       "Q.TXT | --format -o | -  aiken | "},
+      {{"access", "Q.QIZ", "--rest", "3", "4"},
+       {"--list", "--restore", "--add"},
+       "Q.QIZ 3 4 | --restore |    | "},
+      {{"check", "--", "-odd.QIZ", "--help"}, {}, "-odd.QIZ --help |  |    | "},
+      {{"report", "Q.QIZ", "--he"}, {"--csv", "--json"}, "Q.QIZ |  |    | help"},
+  };
+  auto join = [](const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    CommandIo io{in, out, err, false, {}};
+    Args a;
+    ASSERT_TRUE(parse_args(c.args, c.known, a, io, c.args[0])) << err.str();
+    EXPECT_EQ(join(a.positional) + " | " + join(a.flags) + " | " + a.output + " " + a.pictures + " " +
+                  a.format + " | " + (a.help ? "help" : ""),
+              c.want)
+        << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
   TempFolder dir;
   const std::string missing = (dir / "NONE.QIZ").string();
@@ -111,9 +155,9 @@ TEST(Commands, FailuresGoToStandardErrorNamingTheFile) {
        kExitFailure,
        bad_source.string() + ":3: unknown key what"},
       {{"access", missing, "--list"}, kExitFailure, missing},
-      {{"frobnicate"}, kExitUsage, "unknown command frobnicate"},
-      {{"show", missing, "--fast"}, kExitUsage, "unknown option --fast"},
-      {{"check", missing, "-o", "x"}, kExitUsage, "unknown option -o"},
+      {{"frobnicate"}, kExitUsage, "unknown command 'frobnicate'"},
+      {{"show", missing, "--fast"}, kExitUsage, "unknown option '--fast'"},
+      {{"check", missing, "-o", "x"}, kExitUsage, "unknown option '-o'"},
       {{"scores", missing, "--csv", "--json"}, kExitUsage, "choose --csv or --json"},
       {{"access", missing}, kExitUsage, "choose one of --list, --restore and --add"},
       {{"access", missing, "--add"}, kExitUsage, "--add needs the numbers"},

@@ -118,7 +118,7 @@ TEST(FileMessages, VersionIsPrinted) {
   for (std::string flag : {"--version", "-V"}) {
     auto r = run_command({flag});
     EXPECT_EQ(r.code, kExitOk);
-    EXPECT_EQ(r.out, "velmar-quizfile 5.11\n");
+    EXPECT_EQ(r.out, "velmar-quizfile (Velmar Quiz) 5.11\n");
   }
 }
 

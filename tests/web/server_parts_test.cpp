@@ -137,12 +137,28 @@ TEST(WebOptions, HelpListsEveryOption) {
   for (const char* name :
        {"--config", "--listen", "--quiz ", "--data", "--quiz-arg", "--assets", "--tls-cert", "--tls-key",
         "--allow-origin", "--max-sessions", "--idle-timeout", "--help", "--version"}) {
-    EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name;
+    EXPECT_NE(help.find(std::string(" ") + name), std::string::npos) << name;
     // Each is an option the parser takes.
     const std::string bare = std::string(name).substr(0, std::string(name).find(' '));
     const bool flag = bare == "--help" || bare == "--version";
     const auto parsed = flag ? parse_web_options({bare}) : parse_web_options({bare, "1"});
     EXPECT_EQ(parsed.error.find("unknown option"), std::string::npos) << name;
+  }
+}
+
+// The settings file is looked up before the rest of the line is read: the
+// --config value must come out as the full parse reads it, shortened or
+// with "=", and never from the value of another option.
+TEST(WebOptions, ConfigIsReadAsTheWholeLineReadsIt) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--conf", "w.toml"}, "w.toml"},
+      {{"--config=a.toml", "--config", "b.toml"}, "b.toml"},
+      {{"--quiz-arg", "--config", "--quiz-arg=--config=x"}, ""},
+      {{"--listen", ":80"}, ""},
+  };
+  for (const auto& [args, want] : cases) {
+    EXPECT_EQ(config_option(args), want) << testing::PrintToString(args);
+    EXPECT_EQ(parse_web_options(args).options.config, want) << testing::PrintToString(args);
   }
 }
 

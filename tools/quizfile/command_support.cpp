@@ -1,8 +1,10 @@
 #include "quizfile/command_support.h"
 
-#include <algorithm>
 #include <ostream>
+#include <span>
 
+#include "options/long_options.h"
+#include "options/program_lines.h"
 #include "quiz_files/edit_journal.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/file_kind.h"
@@ -12,33 +14,35 @@ namespace velmar::tools {
 
 bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known, Args& parsed,
                 CommandIo& io, const std::string& command) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      parsed.help = true;
-    } else if ((a == "-o" || a == "--config" || a == "--pictures" || a == "--format") &&
-               std::find(known.begin(), known.end(), a) != known.end()) {
-      if (i + 1 >= args.size()) {
-        io.err << "velmar-quizfile " << command << ": " << a << " needs a file name\n";
-        return false;
-      }
-      (a == "-o"           ? parsed.output
-       : a == "--config"   ? parsed.config
-       : a == "--pictures" ? parsed.pictures
-                           : parsed.format) = args[++i];
-      parsed.flags.push_back(a);
-    } else if (a.size() > 1 && a[0] == '-') {
-      bool ok = false;
-      for (const auto& k : known) ok = ok || k == a;
-      if (!ok) {
-        io.err << "velmar-quizfile " << command << ": unknown option " << a << " (see --help)\n";
-        return false;
-      }
-      parsed.flags.push_back(a);
-    } else {
-      parsed.positional.push_back(a);
-    }
+  // The spec of each known option, "-o" also as --output; --help (-h) for
+  // every command at the end.
+  std::vector<cli::OptionSpec> specs;
+  for (const std::string& name : known) {
+    const bool has_value = name == "-o" || name == "--config" || name == "--pictures" || name == "--format";
+    const cli::Takes takes = has_value ? cli::Takes::value : cli::Takes::nothing;
+    specs.push_back(name == "-o" ? cli::OptionSpec{"output", 'o', takes}
+                                 : cli::OptionSpec{std::string_view(name).substr(2), '\0', takes});
   }
+  specs.push_back({"help", 'h'});
+  const cli::ParsedArgs line =
+      cli::parse_args(std::span(args).subspan(args.empty() ? 0 : 1), std::span(specs));
+  if (!line.error.empty()) {
+    usage(io, command, line.error);
+    return false;
+  }
+  for (const auto& [spec, value] : line.options) {
+    if (spec == known.size()) {
+      parsed.help = true;
+      continue;
+    }
+    const std::string& name = known[spec];
+    if (name == "-o") parsed.output = value;
+    if (name == "--config") parsed.config = value;
+    if (name == "--pictures") parsed.pictures = value;
+    if (name == "--format") parsed.format = value;
+    parsed.flags.push_back(name);
+  }
+  parsed.positional = line.operands;
   return true;
 }
 
@@ -54,8 +58,7 @@ int fail(CommandIo& io, const std::string& message) {
 }
 
 int usage(CommandIo& io, const std::string& command, const std::string& message) {
-  io.err << "velmar-quizfile " << command << ": " << message << " (see velmar-quizfile " << command
-         << " --help)\n";
+  io.err << cli::usage_error_line("velmar-quizfile " + command, message);
   return kExitUsage;
 }
 

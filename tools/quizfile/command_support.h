@@ -25,9 +25,12 @@ struct Args {
   bool help = false;
 };
 
-// Splits the arguments of one command; -o, --config, --pictures and
-// --format (when the command knows them) take the next argument. Unknown
-// options are an error, written to io.err: false.
+// Splits the arguments of one command (args[0] is its name) the GNU way
+// (options/long_options.h): `known` names its options ("-o", which is
+// --output too, or "--NAME"); -o, --config, --pictures and --format take a
+// value; --help and -h are known to every command. `flags` gets each known
+// name as it stands in `known`, however it was written. A line that cannot
+// be used is written to io.err as the command's usage error: false.
 bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known, Args& parsed,
                 CommandIo& io, const std::string& command);
 

@@ -1,12 +1,17 @@
 #include "quizfile/commands.h"
 
 #include <ostream>
+#include <span>
 
+#include "options/long_options.h"
+#include "options/program_lines.h"
 #include "quizfile/command_list.h"
 
 namespace velmar::tools {
 
 namespace {
+
+constexpr const char* kProgram = "velmar-quizfile";
 
 const char* const kMainHelp =
     "Usage: velmar-quizfile COMMAND [ARGUMENTS]\n"
@@ -28,7 +33,10 @@ const char* const kMainHelp =
     "  master-password [--config FILE] [--clear]\n"
     "                                          set or remove the master password\n"
     "\n"
-    "'velmar-quizfile --version' (or -V) prints the version.\n"
+    "'velmar-quizfile --version' (or -V) prints the version. Long options may be\n"
+    "shortened to any start of their names that no other option of the command\n"
+    "shares, and -o FILE may be written --output=FILE; a value follows \"=\" or\n"
+    "comes as the next argument.\n"
     "'velmar-quizfile COMMAND --help' describes a command. The source format is\n"
     "described in /usr/share/doc/velmar-quiz/quiz-source.md (docs/quiz-source.md\n"
     "in the source).\n";
@@ -41,9 +49,18 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
     return kExitUsage;
   }
   const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") return io.out << kMainHelp, kExitOk;
-  if (command == "--version" || command == "-V")
-    return io.out << "velmar-quizfile " VELMAR_VERSION "\n", kExitOk;
+  if (command == "help") return io.out << kMainHelp, kExitOk;
+  // The tool's own options stand before any command: --help, --version.
+  if (command.size() > 1 && command[0] == '-') {
+    enum ToolOption : std::size_t { help, version };
+    static constexpr cli::OptionSpec kSpecs[] = {{"help", 'h'}, {"version", 'V'}};
+    const cli::ParsedArgs parsed = cli::parse_args(std::span(args).first(1), kSpecs);
+    if (!parsed.error.empty()) return io.err << cli::usage_error_line(kProgram, parsed.error), kExitUsage;
+    if (parsed.options.empty())
+      return io.err << cli::usage_error_line(kProgram, "a command must come first"), kExitUsage;
+    if (parsed.options.front().spec == version) return io.out << cli::version_line(kProgram), kExitOk;
+    return io.out << kMainHelp, kExitOk;
+  }
   if (command == "build") return build_command(args, io);
   if (command == "show") return show_command(args, io);
   if (command == "check") return check_command(args, io);
@@ -52,7 +69,7 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   if (command == "import") return import_command(args, io);
   if (command == "access") return access_command(args, io);
   if (command == "master-password") return master_password_command(args, io);
-  io.err << "velmar-quizfile: unknown command " << command << " (see velmar-quizfile --help)\n";
+  io.err << cli::usage_error_line(kProgram, "unknown command '" + command + "'");
   return kExitUsage;
 }
 

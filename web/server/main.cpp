@@ -1,9 +1,12 @@
 // velmar-quiz-web: Velmar Quiz for web browsers. See web_options.h.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets.h"
+#include "options/program_lines.h"
 #include "quiz_child.h"
 #include "web_options.h"
 #include "web_server.h"
@@ -15,9 +18,22 @@
 #ifndef VELMAR_WEB_ASSETS
 #define VELMAR_WEB_ASSETS "/usr/local/share/velmar-quiz/web"
 #endif
-#ifndef VELMAR_WEB_VERSION
-#define VELMAR_WEB_VERSION "5.11"
-#endif
+
+namespace {
+
+constexpr const char* kProgram = "velmar-quiz-web";
+
+// A settings file named by --config or $VELMAR_WEB_CONFIG that is not there
+// is a mistake on the command line (exit 2), unlike a missing default one.
+// "" when the file is there or need not be.
+std::string missing_settings(const velmar::web::SettingsPlace& place, const std::string& config_option) {
+  std::error_code ec;
+  if (!place.required || std::filesystem::exists(place.path, ec) || ec) return {};
+  return (config_option.empty() ? "$VELMAR_WEB_CONFIG " : "--config ") + place.path.string() +
+         ": no such file";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmar::web;
@@ -25,7 +41,7 @@ int main(int argc, char** argv) {
   WebOptions base;
   ParsedOptions first = parse_web_options(args, base);
   if (!first.error.empty()) {
-    std::fprintf(stderr, "velmar-quiz-web: %s (see --help)\n", first.error.c_str());
+    std::fputs(velmar::cli::usage_error_line(kProgram, first.error).c_str(), stderr);
     return 2;
   }
   if (first.options.help) {
@@ -33,29 +49,33 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first.options.version) {
-    std::printf("velmar-quiz-web %s\n", VELMAR_WEB_VERSION);
+    std::fputs(velmar::cli::version_line(kProgram).c_str(), stdout);
     return 0;
   }
-  if (const std::string error = read_web_settings(web_settings_place(config_option(args)), base);
-      !error.empty()) {
-    std::fprintf(stderr, "velmar-quiz-web: %s\n", error.c_str());
+  const SettingsPlace place = web_settings_place(config_option(args));
+  if (const std::string missing = missing_settings(place, config_option(args)); !missing.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, missing.c_str());
+    return 2;
+  }
+  if (const std::string error = read_web_settings(place, base); !error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
     return 1;
   }
   const ParsedOptions parsed = parse_web_options(args, base);
   WebOptions options = parsed.options;
   if (const std::string error = check_web_options(options); !error.empty()) {
-    std::fprintf(stderr, "velmar-quiz-web: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
     return 2;
   }
   const ProgramCheck program =
       check_quiz_program(options.quiz_program.empty() ? VELMAR_WEB_QUIZ_PROGRAM : options.quiz_program);
   if (!program.error.empty()) {
-    std::fprintf(stderr, "velmar-quiz-web: %s\n", program.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, program.error.c_str());
     return 1;
   }
   const Assets assets = load_assets(options.assets.empty() ? VELMAR_WEB_ASSETS : options.assets);
   if (!assets.error.empty()) {
-    std::fprintf(stderr, "velmar-quiz-web: %s\n", assets.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, assets.error.c_str());
     return 1;
   }
   return run_web_server(options, program.path, assets);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "options/long_options.h"
+
 namespace velmar::web {
 
 namespace {
@@ -41,13 +43,32 @@ bool parse_listen(const std::string& value, WebOptions& options) {
   return true;
 }
 
+namespace {
+
+// The options; each one takes a value but --help and --version. A new
+// option is a line here and a branch in parse_web_options.
+constexpr cli::OptionSpec kOptions[] = {
+    {"config", '\0', cli::Takes::value},
+    {"listen", '\0', cli::Takes::value},
+    {"quiz", '\0', cli::Takes::value},
+    {"data", '\0', cli::Takes::value},
+    {"quiz-arg", '\0', cli::Takes::value},
+    {"assets", '\0', cli::Takes::value},
+    {"tls-cert", '\0', cli::Takes::value},
+    {"tls-key", '\0', cli::Takes::value},
+    {"allow-origin", '\0', cli::Takes::value},
+    {"max-sessions", '\0', cli::Takes::value},
+    {"idle-timeout", '\0', cli::Takes::value},
+    {"help", 'h'},
+    {"version", 'V'},
+};
+
+}  // namespace
+
 std::string config_option(const std::vector<std::string>& args) {
   std::string config;
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--config") config = args[i + 1];
-  }
-  for (const auto& arg : args) {
-    if (arg.starts_with("--config=")) config = arg.substr(9);
+  for (const auto& [spec, value] : cli::parse_args(args, kOptions).options) {
+    if (kOptions[spec].long_name == "config") config = value;
   }
   return config;
 }
@@ -59,55 +80,36 @@ ParsedOptions parse_web_options(const std::vector<std::string>& args, WebOptions
     parsed.error = std::move(message);
     return parsed;
   };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::string value;
-    bool has_value = false;
-    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-      has_value = true;
-    }
-    if (name == "--help") {
+  const cli::ParsedArgs line = cli::parse_args(args, kOptions);
+  if (!line.error.empty()) return fail(line.error);
+  if (!line.operands.empty()) return fail("unexpected argument '" + line.operands.front() + "'");
+  for (const auto& [spec, value] : line.options) {
+    const std::string_view name = kOptions[spec].long_name;
+    if (name == "help") {
       o.help = true;
-      continue;
-    }
-    if (name == "--version") {
+    } else if (name == "version") {
       o.version = true;
-      continue;
-    }
-    static const std::string_view kWithValue[] = {
-        "--config",   "--listen",  "--quiz",         "--data",         "--quiz-arg",     "--assets",
-        "--tls-cert", "--tls-key", "--allow-origin", "--max-sessions", "--idle-timeout",
-    };
-    bool known = false;
-    for (auto known_name : kWithValue) known = known || name == known_name;
-    if (!known) return fail("unknown option: " + args[i]);
-    if (!has_value) {
-      if (i + 1 >= args.size()) return fail(name + " needs a value");
-      value = args[++i];
-    }
-    if (name == "--config") {
+    } else if (name == "config") {
       o.config = value;
-    } else if (name == "--listen") {
+    } else if (name == "listen") {
       if (!parse_listen(value, o)) return fail("--listen needs ADDRESS:PORT, not " + value);
-    } else if (name == "--quiz") {
+    } else if (name == "quiz") {
       o.quiz_program = value;
-    } else if (name == "--data") {
+    } else if (name == "data") {
       o.data = value;
-    } else if (name == "--quiz-arg") {
+    } else if (name == "quiz-arg") {
       o.quiz_args.push_back(value);
-    } else if (name == "--assets") {
+    } else if (name == "assets") {
       o.assets = value;
-    } else if (name == "--tls-cert") {
+    } else if (name == "tls-cert") {
       o.tls_cert = value;
-    } else if (name == "--tls-key") {
+    } else if (name == "tls-key") {
       o.tls_key = value;
-    } else if (name == "--allow-origin") {
+    } else if (name == "allow-origin") {
       o.allowed_origins.push_back(value);
-    } else if (name == "--max-sessions") {
+    } else if (name == "max-sessions") {
       if (!parse_int(value, 1, 10000, o.max_sessions)) return fail("--max-sessions needs 1 to 10000");
-    } else if (name == "--idle-timeout") {
+    } else if (name == "idle-timeout") {
       if (!parse_int(value, 0, 7 * 24 * 3600, o.idle_timeout))
         return fail("--idle-timeout needs seconds (0 for never)");
     }
@@ -145,8 +147,12 @@ program on a pseudo-terminal (80 x 25, TERM=xterm-256color).
   --max-sessions N       most quiz programs at once (default 64)
   --idle-timeout SECONDS end a session after this long without a key
                          (default 0: never)
-  --help                 show this help and exit
-  --version              show the version and exit
+  -h, --help             show this help and exit
+  -V, --version          show the version and exit
+
+A long option may be shortened to any start of its name that no other
+option shares (--max for --max-sessions); a value follows "=" or comes as
+the next argument.
 
 Settings file keys: listen, quiz, data, quiz_args, assets, tls_cert, tls_key,
 allow_origins, max_sessions, idle_timeout (the same values as the options).

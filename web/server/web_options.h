@@ -5,7 +5,9 @@
 //                   [--data DIR] [--quiz-arg ARG]... [--assets DIR]
 //                   [--tls-cert FILE --tls-key FILE] [--allow-origin ORIGIN]...
 //                   [--max-sessions N] [--idle-timeout SECONDS]
-//                   [--help] [--version]
+//                   [-h|--help] [-V|--version]
+//
+// The options are read the GNU way (options/long_options.h).
 #pragma once
 
 #include <string>
