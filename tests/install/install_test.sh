@@ -5,12 +5,13 @@
 # programs run from there (no path into the build folder). package_test.sh
 # checks the Debian package.
 #
-# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF)
+# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF) INSTALL_PREFIX
 set -euo pipefail
 
 build=$1
 demo_installed=$2
-for tool in readelf; do
+prefix=$3
+for tool in readelf cpack; do
   if ! command -v $tool >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed" >&2
     exit 77
@@ -104,4 +105,12 @@ done < <(sed -n 's/^#\(printer = .*\)/\1/p' "$example")
 printf 'printer = "lpr"\n' >"$work/printer.toml"
 ! reaches_terminal "$work/printer.toml" || fail "a bad printer setting was accepted"
 
+# A package is made only from a build for /usr: from this one (for another
+# prefix) it would start programs that are not where the package puts them.
+if [ "$prefix" != /usr ]; then
+  ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack made a package of a build for $prefix"
+  grep -q "must be built for" "$work/cpack.log" || { cat "$work/cpack.log" >&2; fail "cpack failed otherwise"; }
+  [ -z "$(find "$work/package" -name '*.deb')" ] || fail "cpack left a package of a build for $prefix"
+fi
 echo "passed"
