@@ -24,7 +24,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 in an 80 x 25 text terminal (a console, xterm, tmux or an SSH login); their
 scores are graded, recorded in score files and printed through CUPS. The
 instructors' tool velmar-quizfile builds the quiz files from readable sources
-and lists the recorded scores.")
+and lists the recorded scores; velmar-quiz-web serves the quiz program to web
+browsers.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/pre_package.cmake)
 set(CPACK_VELMAR_CONFIGURED_PREFIX "${CMAKE_INSTALL_PREFIX}")

@@ -20,18 +20,8 @@ set -euo pipefail
 
 source_dir=$1
 package_build=$2
-for tool in dpkg-deb dpkg-buildflags dpkg-parsechangelog cpack readelf lintian; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed" >&2
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
+source "$(dirname "$0")/test_support.sh"
+needs dpkg-deb dpkg-buildflags dpkg-parsechangelog cpack readelf lintian
 
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-3} \
   bash "$source_dir/packaging/build-deb.sh" "$package_build" >"$work/build.log" 2>&1 ||
@@ -55,7 +45,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velmar-quiz ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 5.11 ] || fail "Version: $(field Version)"
 [ "$(field Section)" = education ] || fail "Section: $(field Section)"
-[ "$(field Maintainer)" = "Velmar Quiz developers <velmar-quiz@example.org>" ] || fail "Maintainer: $(field Maintainer)"
+# The Maintainer is the build's setting (lintian above judges the address).
+maintainer=$(sed -n 's/^VELMAR_PACKAGE_MAINTAINER:STRING=//p' "$package_build/CMakeCache.txt")
+[ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer: $(field Maintainer), set: $maintainer"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 for library in libc6 libstdc++6 libtinfo6 libsodium23 libcups2 libchafa0 libpng16-16 libwebsockets17; do
