@@ -5,7 +5,8 @@
 #
 # - lintian finds no error, no warning and no hardening fault in it;
 # - its fields, its Depends (the shared libraries the programs link, no
-#   build package), no maintainer scripts;
+#   build package, all of them packages apt can install), no maintainer
+#   scripts;
 # - it holds exactly the files of that build's install, owned by root, and
 #   nothing in it names the programs' files under /usr/local (the web
 #   server's built-in paths, its systemd unit, the settings example);
@@ -56,6 +57,12 @@ done
 # Build tools and test libraries are no run-time dependencies.
 if grep -qE 'gtest|gmock|benchmark|-dev' <<<"$depends"; then fail "Depends names a build package: $depends"; fi
 grep -q cups-client <<<"$(field Recommends)" || fail "Recommends: $(field Recommends)"
+# apt can install it: every dependency is a package this Debian has (a dry
+# run, which needs no root and changes nothing).
+if command -v apt-get >/dev/null 2>&1; then
+  apt-get install -s -q --reinstall "$(realpath "$deb")" >"$work/apt.log" 2>&1 && grep -q '^Inst velmar-quiz ' "$work/apt.log" ||
+    { cat "$work/apt.log" >&2; fail "apt-get cannot install the package"; }
+fi
 # No maintainer scripts: nothing to run at install or removal (no ldconfig).
 dpkg-deb -e "$deb" "$work/control"
 [ "$(ls "$work/control" | tr '\n' ' ')" = "control md5sums " ] ||
