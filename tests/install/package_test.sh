@@ -12,7 +12,8 @@
 #   server's built-in paths, its systemd unit, the settings example);
 # - the copyright file carries the notices of the third-party files it
 #   ships, and the changelog's last entry is the package's version;
-# - the packaged programs run, the quiz program and the tool without the
+# - the packaged programs run, the quiz program finds its modules where
+#   they are, the quiz program and the tool without the
 #   shared C++ library (the package's libstdc++6 is the web server's and
 #   the modules').
 #
@@ -112,6 +113,14 @@ changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
 "$unpacked/usr/bin/velmar-quiz" --version >/dev/null || fail "the packaged velmar-quiz does not run"
 "$unpacked/usr/bin/velmar-quizfile" --help >/dev/null || fail "the packaged velmar-quizfile does not run"
 "$unpacked/usr/bin/velmar-quiz-web" --version >/dev/null || fail "the packaged velmar-quiz-web does not run"
+# The quiz program looks for its modules in one folder relative to its own,
+# fixed when it is built: the package has them there.
+module_dir=$(grep -ao -m 1 '\.\./lib[^[:cntrl:]]*/velmar-quiz' "$unpacked/usr/bin/velmar-quiz" || true)
+module_dir=${module_dir%%$'\n'*}
+[ -n "$module_dir" ] || fail "velmar-quiz names no modules folder"
+for module in velmar-cups.so velmar-pictures.so; do
+  [ -f "$unpacked/usr/bin/$module_dir/$module" ] || fail "velmar-quiz looks for $module in usr/bin/$module_dir, where the package has none"
+done
 for program in velmar-quiz velmar-quizfile; do
   if readelf -d "$unpacked/usr/bin/$program" | grep -q 'NEEDED.*libstdc++'; then
     fail "$program links the shared C++ library"
