@@ -19,7 +19,7 @@ packages=(
   xvfb xterm x11-apps xdotool xfonts-base
   python3
   scdoc man-db groff-base
-  dpkg-dev file
+  dpkg-dev file lintian
   openssh-server openssh-client
   libwebsockets-dev openssl
   nodejs chromium

@@ -1,32 +1,18 @@
 #!/usr/bin/env bash
-# The installed program and its Debian package.
+# The installed program: cmake --install into a DESTDIR puts the programs,
+# the manual pages, the demo courses, the examples, the copyright file and
+# the changelog under /usr where Debian has them, and the installed
+# programs run from there (no path into the build folder). package_test.sh
+# checks the Debian package.
 #
-# 1. cmake --install into a DESTDIR: the programs, the manual pages, the demo
-#    courses and the examples land under /usr where Debian has them, and the
-#    installed programs run from there (no path into the build folder).
-# 2. cpack -G DEB: the package holds exactly the files of the install, owned
-#    by root, and its Depends name the shared libraries the programs link.
-#
-# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF)
+# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF) INSTALL_PREFIX
 set -euo pipefail
 
 build=$1
 demo_installed=$2
-for tool in dpkg-deb cpack readelf; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed" >&2
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-
-# ---------------------------------------------------------------------------
-# 1. The install
+prefix=$3
+source "$(dirname "$0")/test_support.sh"
+needs readelf cpack
 
 root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
@@ -42,6 +28,9 @@ expected_files=(
   usr/share/doc/velmar-quiz/quiz-source.md
   usr/share/doc/velmar-quiz/examples/settings.toml
   usr/share/doc/velmar-quiz/examples/sshd_config-velmar-quiz.conf
+  usr/share/doc/velmar-quiz/examples/web.toml
+  usr/share/doc/velmar-quiz/copyright
+  usr/share/doc/velmar-quiz/changelog.gz
 )
 demo_quizzes=(BIOLOGY/CELLS.QIZ BIOLOGY/PLANTS.QIZ HISTORY/ROME.QIZ)
 if [ "$demo_installed" = ON ]; then
@@ -57,6 +46,8 @@ for f in usr/bin/velmar-quiz usr/bin/velmar-quizfile; do
   # An RPATH or RUNPATH left from the build would load libraries from it.
   if readelf -d "$root/$f" | grep -qE 'R(UN)?PATH'; then fail "$f keeps a library path: $(readelf -d "$root/$f" | grep PATH)"; fi
 done
+# The web server's example is documentation, not one of the page's files.
+[ -z "$(find "$root/usr/share/velmar-quiz" -name '*.toml*')" ] || fail "a settings example among the page's files"
 for f in "$root"/usr/share/man/man1/*.gz; do
   gzip -t "$f" || fail "$f is not a whole gzip file"
   if command -v man >/dev/null 2>&1; then
@@ -104,38 +95,12 @@ done < <(sed -n 's/^#\(printer = .*\)/\1/p' "$example")
 printf 'printer = "lpr"\n' >"$work/printer.toml"
 ! reaches_terminal "$work/printer.toml" || fail "a bad printer setting was accepted"
 
-# ---------------------------------------------------------------------------
-# 2. The package
-
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
-deb=$(ls "$work"/package/velmar-quiz_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "cpack made no velmar-quiz_*.deb"
-[ "$(basename "$deb")" = "velmar-quiz_5.11_$(dpkg --print-architecture).deb" ] || fail "package file name $(basename "$deb")"
-
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = velmar-quiz ] || fail "Package: $(field Package)"
-[ "$(field Version)" = 5.11 ] || fail "Version: $(field Version)"
-[ "$(field Section)" = education ] || fail "Section: $(field Section)"
-depends=$(field Depends)
-depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for library in libc6 libstdc++6 libtinfo6 libsodium23 libcups2 libchafa0 libpng16-16; do
-  grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
-done
-# Build tools and test libraries are no run-time dependencies.
-if grep -qE 'gtest|gmock|benchmark|-dev' <<<"$depends"; then fail "Depends names a build package: $depends"; fi
-grep -q cups-client <<<"$(field Recommends)" || fail "Recommends: $(field Recommends)"
-
-# The package's files are the installed ones, owned by root.
-dpkg-deb -c "$deb" >"$work/contents"
-awk '$2 != "root/root" { print "not owned by root: " $0; bad = 1 } END { exit bad }' "$work/contents" >&2 ||
-  fail "the package has files not owned by root"
-awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "$work/contents" | sort >"$work/package-files"
-(cd "$root" && find . -type f | sed 's|^\./||' | sort) >"$work/installed-files"
-diff -u "$work/installed-files" "$work/package-files" >&2 || fail "the package holds other files than the install"
-
-# The packaged (stripped) programs run.
-dpkg-deb -x "$deb" "$work/unpacked"
-"$work/unpacked/usr/bin/velmar-quiz" --version >/dev/null || fail "the packaged velmar-quiz does not run"
-"$work/unpacked/usr/bin/velmar-quizfile" --help >/dev/null || fail "the packaged velmar-quizfile does not run"
+# A package is made only from a build for /usr: from this one (for another
+# prefix) it would start programs that are not where the package puts them.
+if [ "$prefix" != /usr ]; then
+  ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack made a package of a build for $prefix"
+  grep -q "must be built for" "$work/cpack.log" || { cat "$work/cpack.log" >&2; fail "cpack failed otherwise"; }
+  [ -z "$(find "$work/package" -name '*.deb')" ] || fail "cpack left a package of a build for $prefix"
+fi
 echo "passed"

@@ -9,7 +9,8 @@ command -v systemd-analyze >/dev/null 2>&1 || { echo "SKIP: no systemd-analyze" 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed "s|^ExecStart=.*|ExecStart=$server|" "$unit" >"$work/velmar-quiz-web.service"
-systemd-analyze verify "$work/velmar-quiz-web.service"
+# --man=no: the unit names its manual page, which is not installed here.
+systemd-analyze verify --man=no "$work/velmar-quiz-web.service"
 for line in DynamicUser=yes NoNewPrivileges=yes ProtectSystem=strict ProtectHome=yes PrivateTmp=yes \
   CapabilityBoundingSet= StateDirectory=velmar-quiz KillMode=mixed; do
   grep -qx "$line" "$unit" || { echo "FAILED: the unit lacks $line" >&2; exit 1; }
