@@ -1,9 +1,11 @@
 // velmar-quiz-web: Velmar Quiz for web browsers. See web_options.h.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "assets.h"
+#include "option_paths.h"
 #include "quiz_child.h"
 #include "web_options.h"
 #include "web_server.h"
@@ -43,6 +45,14 @@ int main(int argc, char** argv) {
   }
   const ParsedOptions parsed = parse_web_options(args, base);
   WebOptions options = parsed.options;
+  std::error_code cwd_error;
+  const std::filesystem::path start_folder = std::filesystem::current_path(cwd_error);
+  if (cwd_error) {
+    std::fprintf(stderr, "velmar-quiz-web: the working folder cannot be read: %s\n",
+                 cwd_error.message().c_str());
+    return 1;
+  }
+  make_paths_absolute(options, start_folder);
   if (const std::string error = check_web_options(options); !error.empty()) {
     std::fprintf(stderr, "velmar-quiz-web: %s\n", error.c_str());
     return 2;
