@@ -58,7 +58,9 @@ TEST(Utf8Valid, WholeWellFormedSequencesOnly) {
       {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF, the last code point
       {"caf\xC3", false},          // cut short at the end
       {"\xE2\x82", false},
-      {"a\x80" "b", false},                // a stray continuation byte
+      {"a\x80"
+       "b",
+       false},                          // a stray continuation byte
       {"\xC3\x28", false},              // a lead byte without its continuation
       {"\xC0\xAF", false},              // overlong "/"
       {"\xE0\x80\xAF", false},          // overlong, three bytes
