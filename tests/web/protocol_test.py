@@ -535,6 +535,7 @@ def refuses_to_start_badly():
                        (["--quiz", QUIZ, "--assets", os.path.join(work, "none")], 1),
                        (["--quiz", QUIZ, "--tls-cert", "x.pem"], 2),
                        (["--quiz", QUIZ, "--max-sessions", "0"], 2),
+                       (["--quiz", QUIZ, "--server-name", "quiz.example.org:8080"], 2),
                        (["--listen", "localhost"], 2),
                        (["--bogus"], 2)):
         code, message = start_fails("--listen", "127.0.0.1:0", *args)
