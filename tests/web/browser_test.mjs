@@ -192,7 +192,7 @@ async function waitNoChildren(seconds = 15) {
 async function main() {
   const port = await startServer();
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run'];
+                '--no-first-run', '--host-resolver-rules=MAP rebind.example 127.0.0.1'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -292,6 +292,7 @@ async function main() {
     console.log('ok: thirty tabs, thirty score records');
   }
 
+  let picturePort = 0;
   // 5. A sixel picture shown as pixels: a program that draws a red square.
   {
     serverProcess.kill('SIGTERM');
@@ -299,7 +300,7 @@ async function main() {
     const picture = path.join(work, 'picture.sh');
     fs.writeFileSync(picture, "#!/bin/sh\nprintf 'picture:\\033Pq#1;2;100;0;0#1!24~-#1!24~\\033\\\\'\nsleep 30\n");
     fs.chmodSync(picture, 0o755);
-    const picturePort = await startServer(picture);
+    picturePort = await startServer(picture);
     const page = await openQuizPage(context, picturePort);
     await waitFor(page, 'picture:');
     await page.waitForFunction(() => window.velmarImages.getImageAtBufferCell(8, 0) !== undefined, null,
@@ -311,6 +312,32 @@ async function main() {
     if (pixel[0] < 200 || pixel[1] > 40 || pixel[2] > 40) fail('the picture\'s pixel is ' + pixel.join(','));
     await page.close();
     console.log('ok: a sixel picture as pixels');
+  }
+
+  // 6. DNS rebinding: rebind.example resolves to the server. Neither the page
+  // under that name nor a session opened by a page of that origin (its own
+  // script, as the attacker served it before the name was rebound) is let in.
+  {
+    await waitNoChildren();
+    const page = await context.newPage();
+    const reply = await page.goto(`http://rebind.example:${picturePort}/`);
+    if (reply.status() !== 421) fail('the page under a rebound name: status ' + reply.status());
+    await page.route(`http://rebind.example:${picturePort}/attack`, (route) => route.fulfill({
+      contentType: 'text/html',
+      body: `<script>
+        window.result = new Promise((resolve) => {
+          const socket = new WebSocket('ws://rebind.example:${picturePort}/');
+          socket.onopen = () => resolve('opened');
+          socket.onclose = (event) => resolve('closed ' + event.code);
+        });
+      </script>`,
+    }));
+    await page.goto(`http://rebind.example:${picturePort}/attack`);
+    const result = await page.evaluate(() => window.result);
+    if (result === 'opened') fail('a page of a rebound name opened a session');
+    if (quizChildren().length !== 0) fail('a quiz program was started for it');
+    await page.close();
+    console.log('ok: a rebound name is refused, page and session');
   }
 }
 

@@ -82,8 +82,8 @@ def case(function):
 
 
 class Server:
-    def __init__(self, *extra, quiz=QUIZ, data_dir=data):
-        self.process, self.port = ws.start_server(SERVER, quiz, data_dir, *extra)
+    def __init__(self, *extra, quiz=QUIZ, data_dir=data, **start):
+        self.process, self.port = ws.start_server(SERVER, quiz, data_dir, *extra, **start)
 
     def __enter__(self):
         return self
@@ -103,6 +103,39 @@ class Server:
         client = ws.connect(self.port)
         client.wait_for(TITLE)
         client.close()
+
+
+def head(port, request, host="127.0.0.1"):
+    """Sends one raw request; returns the status of the answer (0 for none)."""
+    sock = socket.create_connection((host, port), timeout=10)
+    sock.sendall(request)
+    reply = b""
+    try:
+        while b"\r\n" not in reply:
+            part = sock.recv(4096)
+            if not part:
+                break
+            reply += part
+    except (ConnectionResetError, TimeoutError):
+        pass
+    sock.close()
+    fields = reply.split(b"\r\n", 1)[0].split()
+    return int(fields[1]) if len(fields) > 1 and fields[1].isdigit() else 0
+
+
+def get_status(port, host_line):
+    request = b"GET / HTTP/1.1\r\n" + (b"Host: " + host_line.encode() + b"\r\n" if host_line is not None else b"")
+    return head(port, request + b"Connection: close\r\n\r\n")
+
+
+def refused_status(port, **connect):
+    """The status a WebSocket handshake was refused with (None: accepted)."""
+    try:
+        ws.connect(port, **connect).close()
+        return None
+    except ConnectionRefusedError as refused:
+        fields = str(refused).split()
+        return int(fields[1]) if len(fields) > 1 and fields[1].isdigit() else 0
 
 
 def quiz_files_sound():
@@ -238,15 +271,120 @@ def origins():
     """only the server's own origin, or one allowed, may open a session"""
     with Server("--allow-origin", "https://quiz.example.org") as server:
         for origin in ("http://evil.example.org", None, f"https://127.0.0.1:{server.port}", "null"):
-            try:
-                ws.connect(server.port, origin=origin).close()
-                check(False, f"origin {origin} was let in")
-            except ConnectionRefusedError:
-                pass
+            status = refused_status(server.port, origin=origin)
+            check(status == 403, f"origin {origin}: {status}")
         for origin in ("auto", "https://quiz.example.org", f"HTTP://127.0.0.1:{server.port}"):
             client = ws.connect(server.port, origin=origin)
             client.wait_for(TITLE)
             client.close()
+
+
+@case
+def host_names():
+    """only a Host the server answers to is served: a rebound name gets 421 and no program"""
+    with Server("--server-name", "Quiz.Example.org") as server:
+        port = server.port
+        for host, want in ((f"127.0.0.1:{port}", 200), ("127.0.0.1", 200), (f"localhost:{port}", 200),
+                           ("LOCALHOST", 200), ("localhost.", 200), (f"QUIZ.example.org:{port}", 200),
+                           ("quiz.example.org:443", 200),  # behind a proxy on another port
+                           (f"rebind.example:{port}", 421), ("rebind.example", 421),
+                           (f"[::1]:{port}", 421), (f"127.0.0.1.rebind.example:{port}", 421),
+                           (f"127.0.0.1:{port}:1", 421), ("127.0.0.1:x", 421), ("", 421), (None, 421)):
+            status = get_status(port, host)
+            check(status == want, f"Host {host!r}: {status}, not {want}")
+        # A page at http://rebind.example:PORT, its name resolving to the
+        # server: the browser sends its own origin, which then matches the Host.
+        status = refused_status(port, host_header=f"rebind.example:{port}", origin=f"http://rebind.example:{port}")
+        check(status == 421, f"a rebound page's session: {status}")
+        check(not children(server.process.pid), "a quiz program was started for it")
+        client = ws.connect(port, host_header="quiz.example.org", origin="http://quiz.example.org")
+        client.wait_for(TITLE)
+        client.close()
+    if socket.has_ipv6:
+        try:
+            v6 = Server(listen="[::1]:0")
+        except RuntimeError:
+            return  # no IPv6 loopback on this machine
+        with v6:
+            for host, want in ((f"[::1]:{v6.port}", 200), ("[::1]", 200), (f"localhost:{v6.port}", 200),
+                               (f"127.0.0.1:{v6.port}", 421), (f"rebind.example:{v6.port}", 421)):
+                status = head(v6.port, f"GET / HTTP/1.1\r\nHost: {host}\r\n\r\n".encode(), host="::1")
+                check(status == want, f"IPv6 listener, Host {host!r}: {status}, not {want}")
+            client = ws.connect(v6.port, host="[::1]")
+            client.wait_for(TITLE)
+            client.close()
+
+
+@case
+def overlong_request_heads():
+    """an over-long request target gets 414, an over-long header 431, and no program starts"""
+    with Server() as server:
+        port = server.port
+        host = f"Host: 127.0.0.1:{port}\r\n".encode()
+        cases = ((b"GET /" + b"a" * 9000 + b" HTTP/1.1\r\n" + host + b"\r\n", 414),
+                 (b"GET /?v=" + b"a" * 9000 + b" HTTP/1.1\r\n" + host + b"\r\n", 414),
+                 (b"GET / HTTP/1.1\r\n" + host + b"User-Agent: " + b"u" * 9000 + b"\r\n\r\n", 431),
+                 (b"GET / HTTP/1.1\r\n" + host + b"Cookie: " + b"c" * 9000 + b"\r\n\r\n", 431),
+                 (b"GET /page.js?" + b"v" * 8000 + b" HTTP/1.1\r\n" + host + b"\r\n", 200))  # just fits
+        for request, want in cases:
+            status = head(port, request)
+            check(status == want, f"{request[:40]!r}...: {status}, not {want}")
+        status = refused_status(port, extra=["Cookie: " + "c" * 9000])
+        check(status == 431, f"an upgrade with an over-long header: {status}")
+        check(not children(server.process.pid), "a quiz program was started for it")
+        head(port, b"GET / HTTP/1.1\r\n" + host + b"X-Big: " + b"x" * 40000 + b"\r\n\r\n")
+        server.alive()
+
+
+@case
+def text_frames_checked():
+    """a text message that is not UTF-8 closes its session with 1007, none of it taken as keys"""
+    keys = os.path.join(work, "keys.log")
+    script = os.path.join(work, "keys.py")
+    with open(script, "w") as f:
+        f.write("#!/usr/bin/env python3\nimport os, sys, tty\ntty.setraw(0)\nos.write(1, b'ready\\r\\n')\n"
+                f"log = open({keys!r}, 'a')\n"
+                "while data := os.read(0, 4096):\n"
+                "    log.write(data.hex() + '\\n'); log.flush(); os.write(1, b'got ' + data.hex().encode() + b'\\r\\n')\n")
+    os.chmod(script, 0o755)
+    with Server(quiz=script) as server:
+        client = ws.connect(server.port)
+        client.wait_for("ready")
+        # UTF-8 split between fragments, and a long message of it, are whole keys.
+        client.send_frame("caf".encode() + b"\xc3", opcode=0x1, fin=False)
+        client.send_frame(b"\xa9", opcode=0x0)
+        client.wait_for("got " + "café".encode().hex())
+        client.send_frame("é".encode() * 2000, opcode=0x1)
+        client.wait_for("c3a9" * 10)
+        client.close()
+        for parts in ([b"ab\xff"], [b"ab\xc3"], [b"\xed\xa0\x80"], [b"ab", b"\xc0\xaf"]):
+            client = ws.connect(server.port)
+            client.wait_for("ready")
+            for i, part in enumerate(parts):
+                client.send_frame(part, opcode=0x1 if i == 0 else 0x0, fin=i == len(parts) - 1)
+            code, reason = client.wait_closed()
+            check(code == 1007, f"{parts}: closed with {code} {reason}")
+            client.close()
+        wait_no_children(server.process.pid)
+        with open(keys) as f:
+            taken = f.read()
+        check("6162" not in taken and "eda080" not in taken, f"broken text reached the program: {taken!r}")
+        client = ws.connect(server.port)  # the server goes on
+        client.wait_for("ready")
+        client.close()
+
+
+@case
+def relative_paths():
+    """--data, --quiz and --assets given relative to the folder the server starts in"""
+    with Server(quiz=os.path.relpath(QUIZ, work), data_dir="./data/", cwd=work,
+                assets=os.path.relpath(ASSETS, work)) as server:
+        check(get_status(server.port, "127.0.0.1") == 200, "the page not served")
+        client = ws.connect(server.port)
+        client.wait_for(TITLE)
+        client.send(" ")
+        client.wait_for("Welcome to 'Velmar Quiz'")
+        client.close()
 
 
 @case
@@ -397,6 +535,7 @@ def refuses_to_start_badly():
                        (["--quiz", QUIZ, "--assets", os.path.join(work, "none")], 1),
                        (["--quiz", QUIZ, "--tls-cert", "x.pem"], 2),
                        (["--quiz", QUIZ, "--max-sessions", "0"], 2),
+                       (["--quiz", QUIZ, "--server-name", "quiz.example.org:8080"], 2),
                        (["--listen", "localhost"], 2),
                        (["--bogus"], 2)):
         code, message = start_fails("--listen", "127.0.0.1:0", *args)

@@ -1,6 +1,7 @@
-// The server's parts that decide alone: where output may be cut, which
-// origins may open a session, the options and the settings file, the fixed
-// table of assets and the quiz program's fixed command line.
+// The server's parts that decide alone: where output may be cut, which text
+// is UTF-8, which Host names the server answers to, which origins may open
+// a session, the options and the settings file, the paths made absolute,
+// the fixed table of assets and the quiz program's fixed command line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "assets.h"
+#include "host_check.h"
+#include "option_paths.h"
 #include "origin_check.h"
 #include "quiz_child.h"
-#include "utf8_cut.h"
+#include "utf8_text.h"
 #include "web_options.h"
 #include "web_settings.h"
 
@@ -47,6 +50,110 @@ TEST(Utf8Cut, NeverSplitsASequence) {
   }
 }
 
+TEST(Utf8Valid, WholeWellFormedSequencesOnly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"plain keys\r\x1b[A", true},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF, the last code point
+      {"caf\xC3", false},          // cut short at the end
+      {"\xE2\x82", false},
+      {"a\x80"
+       "b",
+       false},                          // a stray continuation byte
+      {"\xC3\x28", false},              // a lead byte without its continuation
+      {"\xC0\xAF", false},              // overlong "/"
+      {"\xE0\x80\xAF", false},          // overlong, three bytes
+      {"\xF0\x80\x80\xAF", false},      // overlong, four bytes
+      {"\xED\xA0\x80", false},          // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+      {"\xFF\xFE", false},              // never UTF-8
+      {"\xF8\x88\x80\x80\x80", false},  // the old five-byte form
+  };
+  for (const auto& [bytes, want] : cases) EXPECT_EQ(utf8_valid(bytes), want) << testing::PrintToString(bytes);
+}
+
+TEST(HostCheck, HeaderForms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"quiz.example.org", "quiz.example.org"},
+      {"quiz.example.org:8080", "quiz.example.org"},
+      {"Quiz.EXAMPLE.org:80", "quiz.example.org"},
+      {"quiz.example.org.", "quiz.example.org"},  // the root's dot
+      {"127.0.0.1:8080", "127.0.0.1"},
+      {"[::1]", "::1"},
+      {"[::1]:8080", "::1"},
+      {"[FE80::A]:1", "fe80::a"},
+      {"", ""},
+      {":8080", ""},
+      {"quiz.example.org:", ""},
+      {"quiz.example.org:http", ""},
+      {"host:80:90", ""},
+      {"::1", ""},  // an IPv6 address needs its brackets
+      {"[::1", ""},
+      {"[::1]x", ""},
+      {"[evil.example]", ""},
+      {"user@quiz.example.org", ""},
+      {"quiz.example.org/x", ""},
+      {"quiz example", ""},
+  };
+  for (const auto& [host, want] : cases) EXPECT_EQ(host_name(host), want) << host;
+}
+
+TEST(HostCheck, OnlyTheServersOwnNames) {
+  const ServerNames loopback{"127.0.0.1", "127.0.0.1", true, {}};
+  const ServerNames v6{"::1", "::1", true, {}};
+  const ServerNames everywhere{"", "192.168.1.20", false, {"quiz.lab.example", "[2001:db8::5]"}};
+  struct Case {
+    const ServerNames* names;
+    const char* host;
+    bool want;
+  };
+  const Case cases[] = {
+      {&loopback, "127.0.0.1:8080", true},
+      {&loopback, "127.0.0.1", true},
+      {&loopback, "localhost:8080", true},
+      {&loopback, "LOCALHOST", true},
+      {&loopback, "rebind.example:8080", false},  // a name made to resolve to 127.0.0.1
+      {&loopback, "127.0.0.2:8080", false},
+      {&loopback, "", false},
+      {&v6, "[::1]:8080", true},
+      {&v6, "[0:0:0:0:0:0:0:1]:8080", false},  // only the address as the server writes it
+      {&v6, "localhost", true},
+      {&everywhere, "192.168.1.20:8080", true},  // the address the connection came in on
+      {&everywhere, "quiz.lab.example", true},
+      {&everywhere, "QUIZ.lab.example:443", true},
+      {&everywhere, "[2001:DB8::5]:8080", true},
+      {&everywhere, "localhost:8080", false},  // not over loopback
+      {&everywhere, "lab.example", false},
+      {&everywhere, "quiz.lab.example.evil.example", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host_allowed(c.host, *c.names), c.want) << c.host;
+}
+
+TEST(HostCheck, ServerNamesGiven) {
+  for (const char* name :
+       {"quiz.example.org", "Quiz.Example.Org", "lab-7", "10.0.0.5", "::1", "[2001:db8::5]"})
+    EXPECT_TRUE(valid_server_name(name)) << name;
+  for (const char* name : {"", "quiz.example.org:8080", "[::1]:8080", "https://quiz.example.org", "a b", "*"})
+    EXPECT_FALSE(valid_server_name(name)) << name;
+}
+
+TEST(OptionPaths, RelativeOnesTakenFromTheStartFolder) {
+  WebOptions o;
+  o.data = "./lab/../data/";
+  o.quiz_program = "bin/velmar-quiz";
+  o.assets = "/usr/share/velmar-quiz/web";
+  make_paths_absolute(o, "/home/teacher");
+  EXPECT_EQ(o.data, "/home/teacher/data");
+  EXPECT_EQ(o.quiz_program, "/home/teacher/bin/velmar-quiz");
+  EXPECT_EQ(o.assets, "/usr/share/velmar-quiz/web");
+  WebOptions defaults;
+  make_paths_absolute(defaults, "/home/teacher");
+  EXPECT_EQ(defaults.data, "");  // the defaults stay the installed ones
+  EXPECT_EQ(defaults.quiz_program, "");
+  EXPECT_EQ(defaults.assets, "");
+}
+
 TEST(OriginCheck, OwnOriginAndAllowedOnes) {
   const std::vector<std::string> allowed = {"https://quiz.example.org"};
   struct Case {
@@ -76,16 +183,29 @@ TEST(OriginCheck, OwnOriginAndAllowedOnes) {
 }
 
 TEST(WebOptions, ParsesEveryOption) {
-  const auto parsed = parse_web_options({"--listen",       "0.0.0.0:9000",
-                                         "--quiz=/opt/vq", "--data",
-                                         "/srv/quiz",      "--quiz-arg",
-                                         "--mono",         "--quiz-arg=--single-page",
-                                         "--assets",       "/a",
-                                         "--tls-cert",     "c.pem",
-                                         "--tls-key",      "k.pem",
-                                         "--allow-origin", "https://x",
-                                         "--max-sessions", "3",
-                                         "--idle-timeout", "600"});
+  const auto parsed = parse_web_options({"--listen",
+                                         "0.0.0.0:9000",
+                                         "--quiz=/opt/vq",
+                                         "--data",
+                                         "/srv/quiz",
+                                         "--quiz-arg",
+                                         "--mono",
+                                         "--quiz-arg=--single-page",
+                                         "--assets",
+                                         "/a",
+                                         "--tls-cert",
+                                         "c.pem",
+                                         "--tls-key",
+                                         "k.pem",
+                                         "--allow-origin",
+                                         "https://x",
+                                         "--max-sessions",
+                                         "3",
+                                         "--server-name",
+                                         "quiz.example.org",
+                                         "--server-name=10.0.0.5",
+                                         "--idle-timeout",
+                                         "600"});
   ASSERT_EQ(parsed.error, "");
   const WebOptions& o = parsed.options;
   EXPECT_EQ(o.listen_host, "0.0.0.0");
@@ -98,6 +218,7 @@ TEST(WebOptions, ParsesEveryOption) {
   EXPECT_EQ(o.tls_key, "k.pem");
   EXPECT_EQ(o.allowed_origins, std::vector<std::string>{"https://x"});
   EXPECT_EQ(o.max_sessions, 3);
+  EXPECT_EQ(o.server_names, (std::vector<std::string>{"quiz.example.org", "10.0.0.5"}));
   EXPECT_EQ(o.idle_timeout, 600);
   EXPECT_EQ(check_web_options(o), "");
 }
@@ -130,13 +251,16 @@ TEST(WebOptions, BadValuesAreRefused) {
   WebOptions half;
   half.tls_cert = "c.pem";
   EXPECT_NE(check_web_options(half), "");
+  WebOptions with_port;
+  with_port.server_names = {"quiz.example.org:8080"};
+  EXPECT_NE(check_web_options(with_port), "");
 }
 
 TEST(WebOptions, HelpListsEveryOption) {
   const std::string help = web_usage_text();
   for (const char* name :
        {"--config", "--listen", "--quiz ", "--data", "--quiz-arg", "--assets", "--tls-cert", "--tls-key",
-        "--allow-origin", "--max-sessions", "--idle-timeout", "--help", "--version"}) {
+        "--allow-origin", "--server-name", "--max-sessions", "--idle-timeout", "--help", "--version"}) {
     EXPECT_NE(help.find(std::string(" ") + name), std::string::npos) << name;
     // Each is an option the parser takes.
     const std::string bare = std::string(name).substr(0, std::string(name).find(' '));
@@ -192,12 +316,14 @@ class WebSettingsTest : public testing::Test {
 TEST_F(WebSettingsTest, FileFirstThenTheCommandLine) {
   const auto path = write(
       "listen = \"10.1.2.3:8000\"\nquiz = \"/usr/bin/velmar-quiz\"\ndata = \"/srv/q\"\n"
-      "quiz_args = [\"--mono\"]\nmax_sessions = 10\nidle_timeout = 900\nallow_origins = [\"https://a\"]\n");
+      "quiz_args = [\"--mono\"]\nmax_sessions = 10\nidle_timeout = 900\nallow_origins = [\"https://a\"]\n"
+      "server_names = [\"quiz.lab\"]\n");
   WebOptions base;
   ASSERT_EQ(read_web_settings({path, true}, base), "");
   EXPECT_EQ(base.listen_host, "10.1.2.3");
   EXPECT_EQ(base.max_sessions, 10);
   EXPECT_EQ(base.quiz_args, std::vector<std::string>{"--mono"});
+  EXPECT_EQ(base.server_names, std::vector<std::string>{"quiz.lab"});
   const auto parsed = parse_web_options({"--max-sessions", "5"}, base);
   EXPECT_EQ(parsed.options.max_sessions, 5);
   EXPECT_EQ(parsed.options.idle_timeout, 900);
@@ -210,6 +336,7 @@ TEST_F(WebSettingsTest, BadFilesNameTheFileAndTheKey) {
       {"max_sessions = 0", "max_sessions"},
       {"quiz = 3", "quiz"},
       {"quiz_args = \"--mono\"", "quiz_args"},
+      {"server_names = [1]", "server_names"},
       {"listen = \"nowhere\"", "listen"},
       {"listen = ", ":1:"},  // a TOML error, with its line
   };

@@ -19,11 +19,13 @@ class Closed(Exception):
         self.reason = reason
 
 
-def connect(port, origin="auto", host="127.0.0.1", timeout=10, tls=False):
+def connect(port, origin="auto", host="127.0.0.1", timeout=10, tls=False, host_header=None, extra=()):
     """Opens a WebSocket to the server (over TLS without checking the
-    certificate when `tls`); returns the client, or raises
-    ConnectionRefusedError when the handshake is refused."""
-    sock = socket.create_connection((host, port), timeout=timeout)
+    certificate when `tls`), with `host_header` for the Host header (default
+    HOST:PORT) and the `extra` header lines; returns the client, or raises
+    ConnectionRefusedError (with the status line) when the handshake is
+    refused."""
+    sock = socket.create_connection((host.strip("[]"), port), timeout=timeout)
     if tls:
         context = ssl.create_default_context()
         context.check_hostname = False
@@ -32,7 +34,7 @@ def connect(port, origin="auto", host="127.0.0.1", timeout=10, tls=False):
     key = base64.b64encode(os.urandom(16)).decode()
     lines = [
         "GET /session HTTP/1.1",
-        f"Host: {host}:{port}",
+        f"Host: {host}:{port}" if host_header is None else f"Host: {host_header}",
         "Upgrade: websocket",
         "Connection: Upgrade",
         f"Sec-WebSocket-Key: {key}",
@@ -42,6 +44,7 @@ def connect(port, origin="auto", host="127.0.0.1", timeout=10, tls=False):
         origin = f"{'https' if tls else 'http'}://{host}:{port}"
     if origin is not None:
         lines.append(f"Origin: {origin}")
+    lines.extend(extra)
     sock.sendall(("\r\n".join(lines) + "\r\n\r\n").encode())
     reply = b""
     while b"\r\n\r\n" not in reply:
@@ -158,14 +161,14 @@ class Client:
             pass
 
 
-def start_server(server, quiz, data, *extra, env=None):
+def start_server(server, quiz, data, *extra, env=None, cwd=None, listen="127.0.0.1:0", assets=None):
     """Starts velmar-quiz-web on a free port; returns (process, port)."""
-    assets = os.environ.get("VELMAR_WEB_ASSETS")
-    args = [server, "--listen", "127.0.0.1:0", "--quiz", quiz, "--data", data]
+    assets = assets or os.environ.get("VELMAR_WEB_ASSETS")
+    args = [server, "--listen", listen, "--quiz", quiz, "--data", data]
     if assets:
         args += ["--assets", assets]
     process = subprocess.Popen(args + list(extra), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               env=env)
+                               env=env, cwd=cwd)
     line = process.stdout.readline().decode()
     if "listening on" not in line:
         process.kill()

@@ -5,34 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "origin_check.h"
 #include "server_state.h"
 
 namespace velmar::web {
 
-namespace {
-
-std::string header_value(struct lws* wsi, lws_token_indexes token) {
-  const int length = lws_hdr_total_length(wsi, token);
-  if (length <= 0 || length > 1024) return {};
-  std::string value(static_cast<std::size_t>(length) + 1, '\0');
-  if (lws_hdr_copy(wsi, value.data(), length + 1, token) < 0) return {};
-  value.resize(static_cast<std::size_t>(length));
-  return value;
+int answer_status(struct lws* wsi, unsigned int status, const char* text) {
+  if (lws_return_http_status(wsi, status, text) != 0) return -1;
+  return lws_http_transaction_completed(wsi) ? -1 : 0;
 }
 
-}  // namespace
-
 int serve_asset(const Assets& assets, struct lws* wsi, AssetTransfer& transfer, const char* path) {
-  if (lws_hdr_total_length(wsi, WSI_TOKEN_GET_URI) <= 0) {
-    lws_return_http_status(wsi, HTTP_STATUS_METHOD_NOT_ALLOWED, nullptr);
-    return lws_http_transaction_completed(wsi) ? -1 : 0;
-  }
+  if (lws_hdr_total_length(wsi, WSI_TOKEN_GET_URI) <= 0)
+    return answer_status(wsi, HTTP_STATUS_METHOD_NOT_ALLOWED, nullptr);
   const Asset* asset = find_asset(assets, path);
-  if (asset == nullptr) {
-    lws_return_http_status(wsi, HTTP_STATUS_NOT_FOUND, nullptr);
-    return lws_http_transaction_completed(wsi) ? -1 : 0;
-  }
+  if (asset == nullptr) return answer_status(wsi, HTTP_STATUS_NOT_FOUND, nullptr);
   unsigned char buffer[LWS_PRE + 1024];
   unsigned char* start = buffer + LWS_PRE;
   unsigned char* p = start;
@@ -74,12 +60,6 @@ int send_asset_part(struct lws* wsi, AssetTransfer& transfer) {
   }
   lws_callback_on_writable(wsi);
   return 0;
-}
-
-bool connection_allowed(struct lws* wsi, const WebOptions& options) {
-  const bool tls = !options.tls_cert.empty();
-  return origin_allowed(header_value(wsi, WSI_TOKEN_ORIGIN), header_value(wsi, WSI_TOKEN_HOST), tls,
-                        options.allowed_origins);
 }
 
 }  // namespace velmar::web

@@ -1,7 +1,6 @@
 // The page over HTTP: its files from the fixed table of assets, for GET
 // only, with headers that keep the browser from caching a stale copy,
-// guessing another type or framing the page, sent a part at each turn; and
-// the origin check a WebSocket connection must pass before it is taken.
+// guessing another type or framing the page, sent a part at each turn.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +8,6 @@
 #include <libwebsockets.h>
 
 #include "assets.h"
-#include "web_options.h"
 
 namespace velmar::web {
 
@@ -25,12 +23,12 @@ struct AssetTransfer {
 // goes on, anything else closes the connection.
 int serve_asset(const Assets& assets, struct lws* wsi, AssetTransfer& transfer, const char* path);
 
+// Answers the request with `status` and `text` alone (nullptr: lws's own
+// page for the status); the result is for the lws callback.
+int answer_status(struct lws* wsi, unsigned int status, const char* text);
+
 // Sends the next part of the body (at most kFrame bytes); after the last
 // one the HTTP transaction is complete.
 int send_asset_part(struct lws* wsi, AssetTransfer& transfer);
-
-// Whether a WebSocket connection may open: its Origin is the server's own
-// (the scheme and the Host asked for) or one of the allowed origins.
-bool connection_allowed(struct lws* wsi, const WebOptions& options);
 
 }  // namespace velmar::web

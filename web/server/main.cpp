@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "option_paths.h"
 #include "options/program_lines.h"
 #include "quiz_child.h"
 #include "web_options.h"
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
   }
   const ParsedOptions parsed = parse_web_options(args, base);
   WebOptions options = parsed.options;
+  std::error_code cwd_error;
+  const std::filesystem::path start_folder = std::filesystem::current_path(cwd_error);
+  if (cwd_error) {
+    std::fprintf(stderr, "velmar-quiz-web: the working folder cannot be read: %s\n",
+                 cwd_error.message().c_str());
+    return 1;
+  }
+  make_paths_absolute(options, start_folder);
   if (const std::string error = check_web_options(options); !error.empty()) {
     std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
     return 2;

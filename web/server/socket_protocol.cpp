@@ -5,15 +5,18 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http_files.h"
 #include "pty_session.h"
+#include "request_check.h"
 #include "server_state.h"
 #include "session.h"
-#include "utf8_cut.h"
+#include "utf8_text.h"
 
 namespace velmar::web {
 
@@ -27,17 +30,20 @@ constexpr const char* kFullText = "All quiz places are taken. Please try again i
 constexpr const char* kStoppingText = "The quiz server is shutting down. Please try again later.";
 constexpr const char* kNoStartText = "The quiz program could not be started.";
 constexpr const char* kTooLargeText = "Too much input at once.";
+constexpr const char* kNotUtf8Text = "Text that is not UTF-8.";
 // Close codes the page tells apart (4000-4999 are the application's own).
 constexpr int kCloseEnded = 1000;
 constexpr int kCloseRefused = 4001;
 
 // What lws keeps for each connection on the page's protocol: an HTTP
-// request for an asset, or a WebSocket carrying one session.
+// request for an asset, or a WebSocket carrying one session. lws allocates
+// it zeroed and frees it without a destructor: plain data only.
 struct ConnectionData {
   AssetTransfer http;
   Session* session = nullptr;
-  const char* refusal = nullptr;  // closes at the first turn with this text
-  std::size_t message_bytes = 0;  // of the message being received
+  const char* refusal = nullptr;       // closes at the first turn with this text
+  std::size_t message_bytes = 0;       // of the message being received
+  std::array<char, kMaxMessage> text;  // a text message until it is whole
 };
 
 int refuse(struct lws* wsi, ConnectionData* data, const char* text) {
@@ -97,8 +103,18 @@ int receive_keys(struct lws* wsi, ConnectionData* data, const void* in, std::siz
     return close_with(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, kTooLargeText);
   Session* session = data->session;
   session->last_input = lws_now_usecs();
+  std::string_view keys(static_cast<const char*>(in), len);
+  if (!lws_frame_is_binary(wsi)) {
+    // A text message reaches the program only whole and checked: one that
+    // is not UTF-8 ends the session (1007) with none of it taken as keys.
+    // message_bytes, checked above, is where this part goes.
+    std::memcpy(data->text.data() + data->message_bytes - len, in, len);
+    if (!lws_is_final_fragment(wsi)) return 0;
+    keys = std::string_view(data->text.data(), data->message_bytes);
+    if (!utf8_valid(keys)) return close_with(wsi, LWS_CLOSE_STATUS_INVALID_PAYLOAD, kNotUtf8Text);
+  }
   if (session->exited || session->pty == nullptr) return 0;
-  session->to_program.append(static_cast<const char*>(in), len);
+  session->to_program += keys;
   write_terminal(session);
   return 0;
 }
@@ -122,11 +138,19 @@ int idle_timer(struct lws* wsi, ConnectionData* data) {
 int page_callback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, std::size_t len) {
   auto* data = static_cast<ConnectionData*>(user);
   switch (reason) {
-    case LWS_CALLBACK_HTTP:
+    case LWS_CALLBACK_HTTP: {
+      const RequestVerdict verdict = check_request(wsi, *server_of(wsi).options, false);
+      if (verdict != RequestVerdict::kServe) return refuse_request(wsi, verdict);
       return serve_asset(*server_of(wsi).assets, wsi, data->http, static_cast<const char*>(in));
+    }
     case LWS_CALLBACK_HTTP_WRITEABLE: return send_asset_part(wsi, data->http);
-    case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION:
-      return connection_allowed(wsi, *server_of(wsi).options) ? 0 : 1;
+    case LWS_CALLBACK_HTTP_CONFIRM_UPGRADE: {
+      // Refused here, the upgrade is answered with the status alone (lws
+      // completes the transaction) and no quiz program is started.
+      const RequestVerdict verdict = check_request(wsi, *server_of(wsi).options, true);
+      if (verdict == RequestVerdict::kServe) return 0;
+      return lws_return_http_status(wsi, refusal_status(verdict), nullptr) != 0 ? -1 : 1;
+    }
     case LWS_CALLBACK_ESTABLISHED: {
       *data = ConnectionData{};
       // Keys and screens are small writes that must not wait for each other.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "host_check.h"
 #include "options/long_options.h"
 
 namespace velmar::web {
@@ -57,6 +58,7 @@ constexpr cli::OptionSpec kOptions[] = {
     {"tls-cert", '\0', cli::Takes::value},
     {"tls-key", '\0', cli::Takes::value},
     {"allow-origin", '\0', cli::Takes::value},
+    {"server-name", '\0', cli::Takes::value},
     {"max-sessions", '\0', cli::Takes::value},
     {"idle-timeout", '\0', cli::Takes::value},
     {"help", 'h'},
@@ -107,6 +109,8 @@ ParsedOptions parse_web_options(const std::vector<std::string>& args, WebOptions
       o.tls_key = value;
     } else if (name == "allow-origin") {
       o.allowed_origins.push_back(value);
+    } else if (name == "server-name") {
+      o.server_names.push_back(value);
     } else if (name == "max-sessions") {
       if (!parse_int(value, 1, 10000, o.max_sessions)) return fail("--max-sessions needs 1 to 10000");
     } else if (name == "idle-timeout") {
@@ -121,6 +125,10 @@ std::string check_web_options(const WebOptions& options) {
   if (options.tls_cert.empty() != options.tls_key.empty()) return "--tls-cert and --tls-key go together";
   if (options.max_sessions < 1) return "max_sessions must be at least 1";
   if (options.idle_timeout < 0) return "idle_timeout must not be negative";
+  for (const auto& name : options.server_names) {
+    if (!valid_server_name(name))
+      return "--server-name needs a host name or address without a port, not " + name;
+  }
   return {};
 }
 
@@ -144,6 +152,9 @@ program on a pseudo-terminal (80 x 25, TERM=xterm-256color).
   --tls-key FILE         ... and this private key (PEM)
   --allow-origin ORIGIN  a web origin besides the server's own that may open
                          sessions, e.g. https://quiz.example.org (repeatable)
+  --server-name NAME     a name besides its addresses that the server answers
+                         to, e.g. quiz.example.org (repeatable); requests for
+                         any other Host are refused
   --max-sessions N       most quiz programs at once (default 64)
   --idle-timeout SECONDS end a session after this long without a key
                          (default 0: never)
@@ -155,7 +166,8 @@ option shares (--max for --max-sessions); a value follows "=" or comes as
 the next argument.
 
 Settings file keys: listen, quiz, data, quiz_args, assets, tls_cert, tls_key,
-allow_origins, max_sessions, idle_timeout (the same values as the options).
+allow_origins, server_names, max_sessions, idle_timeout (the same values as
+the options).
 )";
 }
 

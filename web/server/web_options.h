@@ -4,6 +4,7 @@
 //   velmar-quiz-web [--config FILE] [--listen ADDR:PORT] [--quiz PATH]
 //                   [--data DIR] [--quiz-arg ARG]... [--assets DIR]
 //                   [--tls-cert FILE --tls-key FILE] [--allow-origin ORIGIN]...
+//                   [--server-name NAME]...
 //                   [--max-sessions N] [--idle-timeout SECONDS]
 //                   [-h|--help] [-V|--version]
 //
@@ -25,6 +26,7 @@ struct WebOptions {
   std::string tls_cert;
   std::string tls_key;
   std::vector<std::string> allowed_origins;
+  std::vector<std::string> server_names;  // names besides its addresses the server answers to
   int max_sessions = 64;
   int idle_timeout = 0;  // seconds without a key before a session ends; 0 = never
   std::string config;    // the settings file given with --config

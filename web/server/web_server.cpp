@@ -13,6 +13,7 @@
 #include <libwebsockets.h>
 
 #include "pty_session.h"
+#include "request_check.h"
 #include "server_state.h"
 #include "socket_protocol.h"
 
@@ -88,7 +89,7 @@ int run_web_server(const WebOptions& options, const std::string& program, const 
   info.iface = options.listen_host.empty() ? nullptr : options.listen_host.c_str();
   info.protocols = protocols;
   info.user = &server;
-  info.max_http_header_data = 4096;
+  info.max_http_header_data2 = kHeaderSpace;
   info.timeout_secs = 20;
   info.ka_time = 60;  // TCP keepalive: a tab whose machine vanished is noticed
   info.ka_probes = 3;

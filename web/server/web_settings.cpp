@@ -85,6 +85,7 @@ std::string read_web_settings(const SettingsPlace& place, WebOptions& options) {
                   read_text(table, "tls_cert", options.tls_cert, error) &&
                   read_text(table, "tls_key", options.tls_key, error) &&
                   read_texts(table, "allow_origins", options.allowed_origins, error) &&
+                  read_texts(table, "server_names", options.server_names, error) &&
                   read_number(table, "max_sessions", 1, 10000, options.max_sessions, error) &&
                   read_number(table, "idle_timeout", 0, 7 * 24 * 3600, options.idle_timeout, error);
   if (!ok) return name + ": " + error;
