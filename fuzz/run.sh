@@ -10,7 +10,7 @@
 # ended: the named seeds stay, and the inputs found by runs (named by their
 # SHA-1, as libFuzzer names them) are minimised again together with the new
 # ones to the smallest set that reaches the same coverage. Inputs larger than
-# VELMAR_FUZZ_MERGE_MAX_BYTES (default 16384) are left out so that the corpus
+# VELMAR_FUZZ_MERGE_MAX_BYTES (default 4096) are left out so that the corpus
 # stays small. GROWN_DIR/<target>/ adds the corpus of runs made elsewhere
 # (for example with -jobs on a bigger machine); SECONDS may then be 0 to
 # merge without running.
@@ -51,7 +51,7 @@ seconds=$2
 grown=""
 if [ $# -eq 3 ]; then grown=$(cd "$3" && pwd) || exit 2; fi
 corpus=${VELMAR_FUZZ_CORPUS:-$here/corpus}
-max_bytes=${VELMAR_FUZZ_MERGE_MAX_BYTES:-16384}
+max_bytes=${VELMAR_FUZZ_MERGE_MAX_BYTES:-4096}
 [[ $max_bytes =~ ^[0-9]+$ ]] || {
   echo "VELMAR_FUZZ_MERGE_MAX_BYTES must be a number of bytes" >&2
   exit 2
@@ -116,11 +116,17 @@ merge_one() {
   done < <(find -H "${sources[@]}" -type f -print0)
   local before
   before=$(describe "$committed")
-  if ! "$build/fuzz/$t" -merge=1 -timeout=10 -rss_limit_mb=2048 "$out" "$candidates" \
-    >"$dir/merge.log" 2>&1; then
+  # The merge steps over an input that crashes or hangs and goes on; it
+  # leaves the input in merge-artifacts/, and that is a failure as in a run.
+  mkdir -p "$dir/merge-artifacts"
+  "$build/fuzz/$t" -merge=1 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$dir/merge-artifacts/" "$out" "$candidates" >"$dir/merge.log" 2>&1
+  local rc=$?
+  if [ $rc != 0 ] || [ -n "$(ls -A "$dir/merge-artifacts")" ]; then
     local keep="$build/fuzz/failures/$t"
-    rm -rf "$keep" && mkdir -p "$keep" && cp "$dir/merge.log" "$keep/"
-    echo "merge $t: FAILED; log in $keep, $committed left as it was"
+    rm -rf "$keep" && mkdir -p "$keep"
+    cp "$dir/merge.log" "$keep/" && cp -R "$dir/merge-artifacts/." "$keep/"
+    echo "merge $t: FAILED (exit $rc); input and log in $keep, $committed left as it was"
     return 1
   fi
   rm -rf "$committed" && cp -R "$out" "$committed"

@@ -14,6 +14,7 @@ if ! command -v clang >/dev/null 2>&1; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cd "$work"
 failed=0
 fail() {
   echo "FAILED: $1" >&2
@@ -65,20 +66,29 @@ printf ab >"$corpus/fine_fuzz/$(sha ab)" # reaches what seed_a reaches
 printf b >"$corpus/fine_fuzz/$(sha b)"
 printf c >"$work/grown/fine_fuzz/found_c"
 printf 'd and more than sixteen bytes' >"$work/grown/fine_fuzz/found_d"
-printf '!' >"$corpus/broken_fuzz/crash"
+mkdir -p "$work/grown/broken_fuzz"
+printf a >"$corpus/broken_fuzz/seed_a"
+printf '!' >"$work/grown/broken_fuzz/found_crash"
 
-# A merge without a run: only the committed and the grown inputs count.
-echo fine_fuzz >"$work/build/fuzz/targets.txt"
-VELMAR_FUZZ_CORPUS=$corpus VELMAR_FUZZ_MERGE_MAX_BYTES=16 \
-  bash "$run_sh" --merge "$work/build" 0 "$work/grown" >"$work/merge.out" 2>&1 ||
-  fail "the merge failed: $(cat "$work/merge.out")"
+# A merge without a run: only the committed and the grown inputs count. A
+# grown input that crashes its target fails the merge of that target alone.
+printf '%s\n' fine_fuzz broken_fuzz >"$work/build/fuzz/targets.txt"
+if VELMAR_FUZZ_CORPUS=$corpus VELMAR_FUZZ_MERGE_MAX_BYTES=16 \
+  bash "$run_sh" --merge "$work/build" 0 "$work/grown" >"$work/merge.out" 2>&1; then
+  fail "a merge over a crashing input succeeded"
+fi
 expect_listing "$corpus/fine_fuzz" "$(printf '%s\n' "$(sha b)=b" "$(sha c)=c" seed_a=a | sort)"
 grep -q '^merge fine_fuzz: 3 files, .* (was 3 files, .*; 1 inputs over 16 bytes left out)$' "$work/merge.out" ||
   fail "the merge reported: $(cat "$work/merge.out")"
+grep -q '^merge broken_fuzz: FAILED' "$work/merge.out" || fail "broken_fuzz: $(cat "$work/merge.out")"
+expect_listing "$corpus/broken_fuzz" "seed_a=a"
+ls "$work/build/fuzz/failures/broken_fuzz/"crash-* >/dev/null 2>&1 ||
+  fail "the input that crashed the merge is not in failures/broken_fuzz/"
 
 # A run of both, one after the other: the clean target is merged, the
 # crashing one fails and keeps its corpus.
-printf '%s\n' fine_fuzz broken_fuzz >"$work/build/fuzz/targets.txt"
+rm -rf "$work/build/fuzz/failures"
+printf '!' >"$corpus/broken_fuzz/crash"
 if VELMAR_FUZZ_CORPUS=$corpus bash "$run_sh" --jobs 1 --merge "$work/build" 1 >"$work/run.out" 2>&1; then
   fail "a run with a crashing target succeeded"
 fi
@@ -87,7 +97,7 @@ grep -q '^merge fine_fuzz: ' "$work/run.out" || fail "fine_fuzz was not merged: 
 [ "$(cat "$corpus/fine_fuzz/seed_a" 2>/dev/null)" = a ] || fail "the merge after a run dropped seed_a"
 grep -q '^fuzz broken_fuzz: FAILED' "$work/run.out" || fail "broken_fuzz: $(cat "$work/run.out")"
 grep -q '^merge broken_fuzz' "$work/run.out" && fail "the crashing target was merged"
-expect_listing "$corpus/broken_fuzz" "crash=!"
+expect_listing "$corpus/broken_fuzz" "$(printf '%s\n' 'crash=!' seed_a=a)"
 ls "$work/build/fuzz/failures/broken_fuzz/"crash-* >/dev/null 2>&1 ||
   fail "the crashing input is not in failures/broken_fuzz/"
 
