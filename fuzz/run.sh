@@ -9,9 +9,11 @@
 # libFuzzer's -merge=1, so that the next short run starts where this one
 # ended: the named seeds stay, and the inputs found by runs (named by their
 # SHA-1, as libFuzzer names them) are minimised again together with the new
-# ones to the smallest set that reaches the same coverage. Inputs larger than
-# VELMAR_FUZZ_MERGE_MAX_BYTES (default 4096) are left out so that the corpus
-# stays small. GROWN_DIR/<target>/ adds the corpus of runs made elsewhere
+# ones to a small set that reaches the same branches. The merge counts
+# branches reached, not how often (-use_counters=0): that keeps a tenth of
+# the inputs for the same branches, and a run finds the counts again within
+# seconds. Inputs larger than VELMAR_FUZZ_MERGE_MAX_BYTES (default 16384)
+# are left out so that the corpus stays small. GROWN_DIR/<target>/ adds the corpus of runs made elsewhere
 # (for example with -jobs on a bigger machine); SECONDS may then be 0 to
 # merge without running.
 #
@@ -51,7 +53,7 @@ seconds=$2
 grown=""
 if [ $# -eq 3 ]; then grown=$(cd "$3" && pwd) || exit 2; fi
 corpus=${VELMAR_FUZZ_CORPUS:-$here/corpus}
-max_bytes=${VELMAR_FUZZ_MERGE_MAX_BYTES:-4096}
+max_bytes=${VELMAR_FUZZ_MERGE_MAX_BYTES:-16384}
 [[ $max_bytes =~ ^[0-9]+$ ]] || {
   echo "VELMAR_FUZZ_MERGE_MAX_BYTES must be a number of bytes" >&2
   exit 2
@@ -119,7 +121,7 @@ merge_one() {
   # The merge steps over an input that crashes or hangs and goes on; it
   # leaves the input in merge-artifacts/, and that is a failure as in a run.
   mkdir -p "$dir/merge-artifacts"
-  "$build/fuzz/$t" -merge=1 -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/$t" -merge=1 -use_counters=0 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$dir/merge-artifacts/" "$out" "$candidates" >"$dir/merge.log" 2>&1
   local rc=$?
   if [ $rc != 0 ] || [ -n "$(ls -A "$dir/merge-artifacts")" ]; then
