@@ -9,13 +9,14 @@
 # libFuzzer's -merge=1, so that the next short run starts where this one
 # ended: the named seeds stay, and the inputs found by runs (named by their
 # SHA-1, as libFuzzer names them) are minimised again together with the new
-# ones to a small set that reaches the same branches. The merge counts
-# branches reached, not how often (-use_counters=0): that keeps a tenth of
-# the inputs for the same branches, and a run finds the counts again within
-# seconds. Inputs larger than VELMAR_FUZZ_MERGE_MAX_BYTES (default 16384)
-# are left out so that the corpus stays small. GROWN_DIR/<target>/ adds the corpus of runs made elsewhere
-# (for example with -jobs on a bigger machine); SECONDS may then be 0 to
-# merge without running.
+# ones to a small set that reaches the same branches. The merge counts the
+# branches an input reaches, not how often (-use_counters=0): that keeps a
+# tenth of the inputs for the same branches, and the next run finds the
+# counts again from there. Inputs larger than VELMAR_FUZZ_MERGE_MAX_BYTES
+# (default 16384) are left out so that the corpus stays small.
+# GROWN_DIR/<target>/ adds the corpus of runs made elsewhere (for example
+# with -jobs on a bigger machine); SECONDS may then be 0 to merge without
+# running.
 #
 # --jobs N runs at most N targets at the same time (default: all of them).
 # VELMAR_FUZZ_CORPUS names another corpus folder than fuzz/corpus.
@@ -24,7 +25,10 @@
 set -uo pipefail
 
 usage() {
-  echo "usage: $0 [--jobs N] [--merge] BUILD_DIR SECONDS [GROWN_DIR]" >&2
+  echo "usage: $0 [--jobs N] [--merge] BUILD_DIR SECONDS [GROWN_DIR]"
+}
+misuse() {
+  usage >&2
   exit 2
 }
 
@@ -34,18 +38,19 @@ while [ $# -gt 0 ]; do
   case $1 in
     --merge) merge=1 && shift ;;
     --jobs)
-      [ $# -ge 2 ] || usage
+      [ $# -ge 2 ] || misuse
       jobs=$2 && shift 2
       ;;
     --jobs=*) jobs=${1#--jobs=} && shift ;;
     --) shift && break ;;
-    -*) usage ;;
+    -h | --help) usage && exit 0 ;;
+    -*) misuse ;;
     *) break ;;
   esac
 done
-[[ $jobs =~ ^[0-9]+$ ]] || usage
-if [ $# -lt 2 ] || [ $# -gt 3 ] || { [ $# -eq 3 ] && [ $merge = 0 ]; }; then usage; fi
-[[ $2 =~ ^[0-9]+$ ]] || usage
+[[ $jobs =~ ^[0-9]+$ ]] || misuse
+if [ $# -lt 2 ] || [ $# -gt 3 ] || { [ $# -eq 3 ] && [ $merge = 0 ]; }; then misuse; fi
+[[ $2 =~ ^[0-9]+$ ]] || misuse
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd) || exit 2
