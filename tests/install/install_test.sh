@@ -7,11 +7,12 @@
 # 2. cpack -G DEB: the package holds exactly the files of the install, owned
 #    by root, and its Depends name the shared libraries the programs link.
 #
-# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF)
+# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED WEB_BUILT (each ON or OFF)
 set -euo pipefail
 
 build=$1
 demo_installed=$2
+web_built=${3:-ON}
 for tool in dpkg-deb cpack readelf; do
   if ! command -v $tool >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed" >&2
@@ -37,12 +38,16 @@ expected_files=(
   usr/bin/velmar-quizfile
   usr/share/man/man1/velmar-quiz.1.gz
   usr/share/man/man1/velmar-quizfile.1.gz
-  usr/share/man/man1/velmar-quiz-web.1.gz
   usr/share/doc/velmar-quiz/README.md
   usr/share/doc/velmar-quiz/quiz-source.md
   usr/share/doc/velmar-quiz/examples/settings.toml
   usr/share/doc/velmar-quiz/examples/sshd_config-velmar-quiz.conf
 )
+if [ "$web_built" = ON ]; then
+  expected_files+=(usr/bin/velmar-quiz-web usr/share/man/man1/velmar-quiz-web.1.gz)
+else
+  [ ! -e "$root/usr/bin/velmar-quiz-web" ] || fail "the web server was installed though VELMAR_WEB is off"
+fi
 demo_quizzes=(BIOLOGY/CELLS.QIZ BIOLOGY/PLANTS.QIZ HISTORY/ROME.QIZ)
 if [ "$demo_installed" = ON ]; then
   for q in "${demo_quizzes[@]}"; do expected_files+=("usr/share/velmar-quiz/demo/TESTER/$q"); done
