@@ -8,16 +8,17 @@
 # every run uses again: the scores recorded and the access numbers used stay
 # from one run to the next, and the demo as built stays as it is. A demo quiz
 # replaces its copy only when the build made it anew with other contents
-# (its source or its documents and pictures changed); its score file stays.
-# --reset throws the copy away and starts again from the demo as built.
+# (its source or its documents and pictures changed); its score file stays
+# (scripts/refresh_demo_copy.sh). --reset throws the copy away and starts
+# again from the demo as built.
 # The demo has a build folder of its own: build/ may be configured with
 # other options or another generator, which CMake would refuse to switch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-reset=false
+reset=()
 if [ "${1:-}" = --reset ]; then
-  reset=true
+  reset=(--reset)
   shift
 fi
 
@@ -26,23 +27,7 @@ cmake -S . -B build-demo -G Ninja -DVELMAR_TESTS=OFF >/dev/null
 # The program (its modules with it) and the demo quizzes; not the web server.
 cmake --build build-demo --target velmar-quiz demo
 
-built=build-demo/demo
-run=build-demo/demo-run
-# What was last copied into the run folder, file by file, to tell a quiz the
-# build changed from one the runs changed (a file missing from the run folder
-# is copied again too).
-copied=build-demo/demo-copied
-if $reset; then
-  rm -rf "$run" "$copied"
-fi
-(
-  cd "$built"
-  find . -type f -print0
-) | while IFS= read -r -d '' file; do
-  if [ ! -e "$run/$file" ] || ! cmp -s "$built/$file" "$copied/$file"; then
-    mkdir -p "$(dirname "$run/$file")" "$(dirname "$copied/$file")"
-    cp "$built/$file" "$run/$file"
-    cp "$built/$file" "$copied/$file"
-  fi
-done
-exec ./build-demo/velmar-quiz --drive C="$run" "$@"
+# build-demo/demo-copied: what was last copied into the run folder, to tell
+# a quiz the build changed from one the runs changed.
+bash scripts/refresh_demo_copy.sh build-demo/demo build-demo/demo-run build-demo/demo-copied "${reset[@]}"
+exec ./build-demo/velmar-quiz --drive C=build-demo/demo-run "$@"
