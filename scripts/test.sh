@@ -61,11 +61,16 @@ stage layers python3 scripts/check_layers.py
 stage commit-subjects bash scripts/check_commits.sh
 stage format bash scripts/check_format.sh
 
-# VELMAR_TESTS=ON: the run command caches OFF in the same build folder.
-# (The stages' commands are chained with &&: a function run under || does
-# not stop at a failing command with set -e.)
+# VELMAR_TESTS=ON: the README's build command caches OFF in the same build
+# folder. A build/ made before keeps its generator (CMake refuses to switch
+# it); a new one is made with Ninja. (The stages' commands are chained with
+# &&: a function run under || does not stop at a failing command with set -e.)
 normal_build() {
-  cmake -S . -B build -G Ninja -DVELMAR_TESTS=ON -DVELMAR_WERROR=ON -DVELMAR_BENCH=ON &&
+  local generator=Ninja
+  if [ -f build/CMakeCache.txt ]; then
+    generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/CMakeCache.txt)
+  fi
+  cmake -S . -B build -G "$generator" -DVELMAR_TESTS=ON -DVELMAR_WERROR=ON -DVELMAR_BENCH=ON &&
     cmake --build build -j "$jobs"
 }
 stage build normal_build
