@@ -50,7 +50,7 @@ stage() {
 await() {
   until [ -e "$logs/$1.ok" ]; do
     if [ -e "$logs/$1.failed" ] || [ -e "$logs/lane.failed" ]; then
-      echo "== $1 failed: the tests that need it are not run ==" >&2
+      echo "== the build lane stopped before $1 was done: the tests that need it are not run ==" >&2
       return 1
     fi
     sleep 2
@@ -103,6 +103,8 @@ makefile_build() {
 
 # The sanitizer build first: its tests take longest.
 build_lane() {
+  # Its commands in its own process group, not in groups of their own.
+  set +m
   renice -n 19 -p "$BASHPID" >/dev/null
   stage asan-build asan_build &&
     stage release-build release_build &&
