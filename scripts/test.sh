@@ -75,10 +75,17 @@ normal_build() {
 }
 stage build normal_build
 
+# The sanitizer and fuzz builds carry line tables (-g1) for their reports
+# rather than the whole debugging information, which costs much of the
+# compile and link time. (CMake's own flags for the build type, given here,
+# stay in these folders' caches alone.)
+#
 # Every test runs under the sanitizers, the whole-program ones too: all of
-# the programs and the tests, not the benchmarks.
+# the programs and the tests, not the benchmarks; at -O1, as the sanitizers
+# recommend, which compiles faster than -O2.
 asan_build() {
-  cmake -S . -B build-asan -G Ninja -DVELMAR_TESTS=ON -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON &&
+  cmake -S . -B build-asan -G Ninja -DVELMAR_TESTS=ON -DVELMAR_WERROR=ON -DVELMAR_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" &&
     cmake --build build-asan -j "$jobs"
 }
 # -O3: the optimiser's warnings differ from those of the normal build.
@@ -88,16 +95,17 @@ release_build() {
 }
 # The fuzz targets and the libraries they link, nothing else.
 fuzz_build() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMAR_FUZZ=ON -DVELMAR_TESTS=OFF -DVELMAR_WEB=OFF &&
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMAR_FUZZ=ON -DVELMAR_TESTS=OFF -DVELMAR_WEB=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" &&
     mapfile -t targets < <(grep -v '^[[:space:]]*$' build-fuzz/fuzz/targets.txt) &&
     cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
 }
 # CMake's default generator (Unix Makefiles), which runs each command of
 # the build from its working folder: the programs, the web server's page
-# and the demo, without the tests and unoptimised (it checks the build
-# rules, not the code).
+# and the demo, without the tests, unoptimised and without debugging
+# information (it checks the build rules, not the code).
 makefile_build() {
-  cmake -S . -B build-make -DCMAKE_BUILD_TYPE=Debug -DVELMAR_TESTS=OFF &&
+  cmake -S . -B build-make -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVELMAR_TESTS=OFF &&
     cmake --build build-make -j "$jobs"
 }
 
