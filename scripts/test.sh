@@ -43,6 +43,7 @@ stage() {
   fi
   # One stage's output at a time on the screen.
   flock "$logs/.screen" cat "$logs/$name.shown"
+  printf '%6d s  %s\n' "$((SECONDS - begin))" "$name" >>"$logs/times"
   return "$status"
 }
 
@@ -145,4 +146,5 @@ test_lane
 wait "$lane"
 trap - EXIT
 [ ! -e "$logs/lane.failed" ]
-echo "== all passed in $((SECONDS - started)) s =="
+echo "== all passed in $((SECONDS - started)) s; the stages, as they ended (the two lanes side by side): =="
+cat "$logs/times"
