@@ -5,12 +5,13 @@
 # programs run from there (no path into the build folder). package_test.sh
 # checks the Debian package.
 #
-# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF) INSTALL_PREFIX
+# Usage: install_test.sh BUILD_DIR DEMO_INSTALLED (ON or OFF) INSTALL_PREFIX WEB_BUILT (ON or OFF)
 set -euo pipefail
 
 build=$1
 demo_installed=$2
 prefix=$3
+web_built=${4:-ON}
 source "$(dirname "$0")/test_support.sh"
 needs readelf cpack
 
@@ -23,7 +24,6 @@ expected_files=(
   usr/bin/velmar-quizfile
   usr/share/man/man1/velmar-quiz.1.gz
   usr/share/man/man1/velmar-quizfile.1.gz
-  usr/share/man/man1/velmar-quiz-web.1.gz
   usr/share/doc/velmar-quiz/README.md
   usr/share/doc/velmar-quiz/quiz-source.md
   usr/share/doc/velmar-quiz/examples/settings.toml
@@ -32,6 +32,11 @@ expected_files=(
   usr/share/doc/velmar-quiz/copyright
   usr/share/doc/velmar-quiz/changelog.gz
 )
+if [ "$web_built" = ON ]; then
+  expected_files+=(usr/bin/velmar-quiz-web usr/share/man/man1/velmar-quiz-web.1.gz)
+else
+  [ ! -e "$root/usr/bin/velmar-quiz-web" ] || fail "the web server was installed though VELMAR_WEB is off"
+fi
 demo_quizzes=(BIOLOGY/CELLS.QIZ BIOLOGY/PLANTS.QIZ HISTORY/ROME.QIZ)
 if [ "$demo_installed" = ON ]; then
   for q in "${demo_quizzes[@]}"; do expected_files+=("usr/share/velmar-quiz/demo/TESTER/$q"); done

@@ -3,13 +3,14 @@
 # every option and command the programs' --help names is described in the
 # program's page.
 #
-# Usage: man_test.sh MAN_DIR VELMAR_QUIZ VELMAR_QUIZFILE VELMAR_QUIZ_WEB
+# Usage: man_test.sh MAN_DIR VELMAR_QUIZ VELMAR_QUIZFILE [VELMAR_QUIZ_WEB]
+# (without the web server, -DVELMAR_WEB=OFF, its page is not built either)
 set -euo pipefail
 
 man_dir=$1
 program=$2
 quizfile=$3
-web=$4
+web=${4:-}
 if ! command -v man >/dev/null 2>&1; then
   echo "SKIP: man is not installed" >&2
   exit 77
@@ -22,7 +23,9 @@ fail() {
   failed=1
 }
 
-for page in velmar-quiz velmar-quizfile velmar-quiz-web; do
+pages=(velmar-quiz velmar-quizfile)
+[ -z "$web" ] || pages+=(velmar-quiz-web)
+for page in "${pages[@]}"; do
   file="$man_dir/$page.1"
   [ -s "$file" ] || { fail "$file is missing"; continue; }
   MANWIDTH=80 man --warnings -l "$file" >"$work/$page.txt" 2>"$work/$page.err" || fail "man $file failed"
@@ -59,11 +62,13 @@ for command in build show check scores report import access master-password; do
   done
 done
 
-"$web" --help | options_of >"$work/web-options"
-[ -s "$work/web-options" ] || fail "velmar-quiz-web --help names no options"
-while read -r option; do
-  described velmar-quiz-web "$option" || fail "velmar-quiz-web(1) does not describe $option"
-done <"$work/web-options"
+if [ -n "$web" ]; then
+  "$web" --help | options_of >"$work/web-options"
+  [ -s "$work/web-options" ] || fail "velmar-quiz-web --help names no options"
+  while read -r option; do
+    described velmar-quiz-web "$option" || fail "velmar-quiz-web(1) does not describe $option"
+  done <"$work/web-options"
+fi
 
 [ $failed = 0 ] || exit 1
 echo "passed"

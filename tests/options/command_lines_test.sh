@@ -7,11 +7,12 @@
 # one stops nothing. No terminal is needed: velmar-quiz, given none, stops
 # at opening it, after the settings are checked.
 #
-# Usage: command_lines_test.sh VELMAR_QUIZ VELMAR_QUIZFILE VELMAR_QUIZ_WEB
+# Usage: command_lines_test.sh VELMAR_QUIZ VELMAR_QUIZFILE [VELMAR_QUIZ_WEB]
+# (the web server's lines are checked when it was built)
 set -u
 quiz=$1
 quizfile=$2
-web=$3
+web=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -28,7 +29,7 @@ run() {
   err=$(cat "$work/err")
 }
 
-for program in "$quiz" "$quizfile" "$web"; do
+for program in "$quiz" "$quizfile" ${web:+"$web"}; do
   name=$(basename "$program")
   for flag in --version -V --vers; do
     run "$program" "$flag"
@@ -40,6 +41,11 @@ for program in "$quiz" "$quizfile" "$web"; do
     [[ $status == 0 && -z $err && $out == "Usage: $name "* ]] || fail "$name $flag: status $status, '$err'"
   done
 done
+
+# with_web COMMAND...: the command, when the web server was built.
+with_web() {
+  if [ -n "$web" ]; then "$@"; fi
+}
 
 # expect_usage_error WHO COMMAND...: exit 2, nothing on standard output and
 # one line "WHO: ... (see WHO --help)" on standard error.
@@ -62,18 +68,20 @@ expect_usage_error velmar-quizfile "$quizfile" no-such-command
 expect_usage_error velmar-quizfile "$quizfile" --
 expect_usage_error "velmar-quizfile build" "$quizfile" build --no-such-option
 expect_usage_error "velmar-quizfile scores" "$quizfile" scores X.SCR -c  # --csv has no short form
-expect_usage_error velmar-quiz-web "$web" --no-such-option
-expect_usage_error velmar-quiz-web "$web" --max-sessions=0
-expect_usage_error velmar-quiz-web "$web" --quiz-arg
-expect_usage_error velmar-quiz-web "$web" extra-word
+with_web expect_usage_error velmar-quiz-web "$web" --no-such-option
+with_web expect_usage_error velmar-quiz-web "$web" --max-sessions=0
+with_web expect_usage_error velmar-quiz-web "$web" --quiz-arg
+with_web expect_usage_error velmar-quiz-web "$web" extra-word
 
 # A word holding ESC c (the terminal reset) and a line break comes back
 # escaped, on its one line.
 odd=$'fr\033c\nob'
 expect_usage_error velmar-quizfile "$quizfile" "$odd"
 [[ $err == *'fr\x1bc\x0aob'* ]] || fail "velmar-quizfile: the command is not shown escaped: '$err'"
-expect_usage_error velmar-quiz-web "$web" "--$odd"
-[[ $err == *'--fr\x1bc\x0aob'* ]] || fail "velmar-quiz-web: the option is not shown escaped: '$err'"
+if [ -n "$web" ]; then
+  expect_usage_error velmar-quiz-web "$web" "--$odd"
+  [[ $err == *'--fr\x1bc\x0aob'* ]] || fail "velmar-quiz-web: the option is not shown escaped: '$err'"
+fi
 
 # A named settings file that is not there, or is a folder.
 missing=$work/missing.toml
@@ -87,8 +95,8 @@ expect_settings_error "velmar-quiz: --config $missing: no such file" "$quiz" --c
 expect_settings_error "velmar-quiz: --config $missing: no such file" "$quiz" --conf="$missing" --mono
 expect_settings_error "velmar-quiz: --config $work: not a file" "$quiz" --config "$work"
 expect_settings_error "velmar-quiz: \$VELMAR_CONFIG $missing: no such file" env VELMAR_CONFIG="$missing" "$quiz"
-expect_settings_error "velmar-quiz-web: --config $missing: no such file" "$web" --config="$missing"
-expect_settings_error "velmar-quiz-web: \$VELMAR_WEB_CONFIG $missing: no such file" \
+with_web expect_settings_error "velmar-quiz-web: --config $missing: no such file" "$web" --config="$missing"
+with_web expect_settings_error "velmar-quiz-web: \$VELMAR_WEB_CONFIG $missing: no such file" \
   env VELMAR_WEB_CONFIG="$missing" "$web"
 
 # A settings file that is there, or the default one that is missing, is
@@ -98,8 +106,10 @@ expect_settings_error "velmar-quiz-web: \$VELMAR_WEB_CONFIG $missing: no such fi
 for config in "--config=$work/settings.toml" ""; do
   run env -u VELMAR_CONFIG "$quiz" ${config:+"$config"}
   [[ $status == 1 && $err == *"terminal"* ]] || fail "velmar-quiz $config: status $status, '$err'"
-  run env -u VELMAR_WEB_CONFIG "$web" ${config:+"$config"} --quiz "$work/no-quiz"
-  [[ $status == 1 && $err == *"no-quiz"* ]] || fail "velmar-quiz-web $config: status $status, '$err'"
+  if [ -n "$web" ]; then
+    run env -u VELMAR_WEB_CONFIG "$web" ${config:+"$config"} --quiz "$work/no-quiz"
+    [[ $status == 1 && $err == *"no-quiz"* ]] || fail "velmar-quiz-web $config: status $status, '$err'"
+  fi
 done
 
 if ((failures > 0)); then exit 1; fi
