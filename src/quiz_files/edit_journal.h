@@ -13,6 +13,14 @@
 // is not whole (killed while it was written: its checksum does not match)
 // is simply removed, since the quiz was not touched yet.
 //
+// The journal has the quiz file's group and read and write bits. A program
+// that rolled a change back but may not write the folder (a student's, in a
+// lab's read-only course folder) empties the journal instead of removing
+// it: an empty journal is not whole, so it is never rolled back again (the
+// lock-outs made since stay) and is left to the quiz's owner, whose next
+// tool command removes it. Where even that is refused, the message names
+// that command.
+//
 // Journal format (integers little-endian):
 //   8 bytes  "VQJRNL01"
 //   8 bytes  the quiz file's original length
