@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "platform/codepage/escaped_text.h"
 #include "quiz_files/edit_journal.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/file_kind.h"
@@ -48,13 +49,19 @@ bool has_flag(const Args& a, const std::string& flag) {
   return false;
 }
 
+std::string shown(std::string_view text) { return platform::escaped(text, true); }
+
+void warn(CommandIo& io, std::string_view text) {
+  io.err << "velmar-quizfile: warning: " << shown(text) << "\n";
+}
+
 int fail(CommandIo& io, const std::string& message) {
-  io.err << "velmar-quizfile: " << message << "\n";
+  io.err << "velmar-quizfile: " << shown(message) << "\n";
   return kExitFailure;
 }
 
 int usage(CommandIo& io, const std::string& command, const std::string& message) {
-  io.err << "velmar-quizfile " << command << ": " << message << " (see velmar-quizfile " << command
+  io.err << "velmar-quizfile " << command << ": " << shown(message) << " (see velmar-quizfile " << command
          << " --help)\n";
   return kExitUsage;
 }
