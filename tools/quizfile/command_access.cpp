@@ -83,7 +83,7 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
                                               << std::flush;
                                      });
   if (!notes) return fail(io, notes.error().message);
-  for (const auto& n : *notes) io.out << shown(path + ": " + n) << "\n";
+  for (const auto& n : *notes) io.out << shown(path) << ": " << shown(n) << "\n";
   return kExitOk;
 }
 

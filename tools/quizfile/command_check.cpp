@@ -37,7 +37,7 @@ int check_command(const std::vector<std::string>& args, CommandIo& io) {
     }
     auto problems = check_quiz(*model);
     if (auto extra = check_file_length(bytes)) problems.push_back(*extra);
-    for (const auto& p : problems) io.out << shown(path + ": " + p) << "\n";
+    for (const auto& p : problems) io.out << shown(path) << ": " << shown(p) << "\n";
     if (problems.empty()) {
       io.out << shown(path) << ": no problems found\n";
     } else {

@@ -51,8 +51,10 @@ bool has_flag(const Args& a, const std::string& flag) {
 
 std::string shown(std::string_view text) { return platform::escaped(text, true); }
 
-void warn(CommandIo& io, std::string_view text) {
-  io.err << "velmar-quizfile: warning: " << shown(text) << "\n";
+void warn(CommandIo& io, std::string_view text, std::string_view file) {
+  io.err << "velmar-quizfile: warning: ";
+  if (!file.empty()) io.err << shown(file) << ": ";
+  io.err << shown(text) << "\n";
 }
 
 int fail(CommandIo& io, const std::string& message) {

@@ -41,8 +41,8 @@ bool has_flag(const Args& a, const std::string& flag);
 // the same.
 std::string shown(std::string_view text);
 
-// Writes "velmar-quizfile: warning: TEXT" (shown) on the error stream.
-void warn(CommandIo& io, std::string_view text);
+// Writes "velmar-quizfile: warning: [FILE: ]TEXT" (shown) on the error stream.
+void warn(CommandIo& io, std::string_view text, std::string_view file = {});
 
 // Writes "velmar-quizfile: MESSAGE" to io.err; kExitFailure.
 int fail(CommandIo& io, const std::string& message);
