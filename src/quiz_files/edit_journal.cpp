@@ -112,13 +112,7 @@ Status finish_journal(const std::string& journal) {
       if (emptied) return platform::ok_status();
     }
   }
-  Error e = platform::host_error(journal, "cannot remove the quiz file's journal", unlink_error);
-  if (folder_refused(unlink_error)) {
-    e.message +=
-        " (the quiz is whole again; the quiz's owner removes the journal with \"velmar-quizfile check " +
-        quiz_path_of(journal) + "\")";
-  }
-  return e;
+  return platform::host_error(journal, "cannot remove the quiz file's journal", unlink_error);
 }
 
 // The journal gets the quiz file's group and read and write bits, so that
@@ -292,6 +286,12 @@ Status JournaledEdit::roll_back() { return roll_back_journal(*quiz_, journal_); 
 bool has_journal(const std::string& journal) {
   struct stat st {};
   return ::lstat(journal.c_str(), &st) == 0;
+}
+
+Error with_owner_fix(Error e, const std::string& journal) {
+  e.message += " (the quiz's owner undoes the cut-short change with \"velmar-quizfile check " +
+               quiz_path_of(journal) + "\")";
+  return e;
 }
 
 Result<bool> recover_interrupted_edit(platform::File& quiz, const std::string& journal) {

@@ -96,6 +96,11 @@ class JournaledEdit {
 // quiz file's exclusive lock. true when a journal was found.
 Result<bool> recover_interrupted_edit(platform::File& quiz, const std::string& journal);
 
+// The error of a recovery that this user's program could not finish (a
+// student's, who may not write the journal or the quiz), with the command
+// that the quiz's owner runs to finish it.
+platform::Error with_owner_fix(platform::Error e, const std::string& journal);
+
 // Whether a journal lies beside the quiz file (a cheap look before taking
 // the lock).
 bool has_journal(const std::string& journal);

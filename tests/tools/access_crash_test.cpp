@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -388,56 +389,68 @@ TEST(AccessCrash, StudentsInTheLabsModesTakeTheQuizAfterAKilledChange) {
   EXPECT_GT(emptied, 0);
 }
 
-// A journal the students may not write (made before journals had the quiz's
-// mode, or with the mode changed since): the program refuses the quiz with
-// a message that names the command which removes it, and after that
-// command the quiz is taken again.
-TEST(AccessCrash, AJournalStudentsCannotEmptyNamesTheFix) {
+// A journal the students may not write (made before journals had the
+// quiz's mode, or with a mode changed since), or a quiz they may not write:
+// the program refuses the quiz with a message that names the command which
+// finishes the roll-back, and after that command the quiz is taken again.
+TEST(AccessCrash, ARollBackStudentsCannotFinishNamesTheFix) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: makes a lab group and accounts (groupadd, useradd)";
   LabAccounts lab;
   ASSERT_TRUE(lab.ok()) << "groupadd/useradd failed";
-  TempFolder data;
-  ::chmod(data.path().c_str(), 0755);
-  const auto course = data / "BIOLOGY";
-  const auto path = course / "PLANTS.QIZ";
-  const std::string journal = quiz::journal_path(path.string());
-  std::filesystem::create_directory(course);
-  ASSERT_EQ(::chown(course.c_str(), lab.teacher(), lab.group()), 0);
-  ASSERT_EQ(::chmod(course.c_str(), 02750), 0);
+  const struct {
+    const char* name;
+    mode_t quiz_mode;
+    mode_t journal_mode;
+  } cases[] = {{"a journal the group may only read", 0660, 0640},
+               {"a quiz the group may only read", 0640, 0640}};
   const std::string before = written(model(span(1, 100, 3)));
-  ASSERT_EQ(lab.as(lab.teacher(),
-                   [&] {
-                     {
-                       std::ofstream out(path, std::ios::binary);
-                       out << before;
-                     }
-                     ::chmod(path.c_str(), 0660);
-                     // The journal is whole once its second step (its sync) is done.
-                     if (!killed_at(3, command(path, {"--add", "101"}))) return 1;
-                     return ::chmod(journal.c_str(), 0640);
-                   }),
-            0);
-  ASSERT_TRUE(std::filesystem::exists(journal));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    ::chmod(data.path().c_str(), 0755);
+    const auto course = data / "BIOLOGY";
+    const auto path = course / "PLANTS.QIZ";
+    const std::string journal = quiz::journal_path(path.string());
+    std::filesystem::create_directory(course);
+    ASSERT_EQ(::chown(course.c_str(), lab.teacher(), lab.group()), 0);
+    ASSERT_EQ(::chmod(course.c_str(), 02750), 0);
+    ASSERT_EQ(lab.as(lab.teacher(),
+                     [&] {
+                       {
+                         std::ofstream out(path, std::ios::binary);
+                         out << before;
+                       }
+                       ::chmod(path.c_str(), 0660);
+                       // The journal is whole once its second step (its sync) is done.
+                       if (!killed_at(3, command(path, {"--add", "101"}))) return 1;
+                       return ::chmod(journal.c_str(), c.journal_mode) | ::chmod(path.c_str(), c.quiz_mode);
+                     }),
+              0);
+    ASSERT_TRUE(std::filesystem::exists(journal));
 
-  int message[2];
-  ASSERT_EQ(::pipe(message), 0);
-  EXPECT_EQ(lab.as(lab.student(),
-                   [&] {
-                     ::dup2(message[1], 2);
-                     return student_takes(data.path(), "7", true);
-                   }),
-            1);
-  ::close(message[1]);
-  char text[1024] = {};
-  const ssize_t n = ::read(message[0], text, sizeof text - 1);
-  ::close(message[0]);
-  ASSERT_GT(n, 0);
-  EXPECT_NE(std::string(text).find("velmar-quizfile check " + path.string()), std::string::npos) << text;
+    int message[2];
+    ASSERT_EQ(::pipe(message), 0);
+    EXPECT_NE(lab.as(lab.student(),
+                     [&] {
+                       ::dup2(message[1], 2);
+                       return student_takes(data.path(), "7", true);
+                     }),
+              0);
+    ::close(message[1]);
+    std::array<char, 2048> text{};
+    const ssize_t n = ::read(message[0], text.data(), text.size() - 1);
+    ::close(message[0]);
+    ASSERT_GT(n, 0);
+    EXPECT_NE(std::string(text.data()).find("\"velmar-quizfile check " + path.string() + "\""),
+              std::string::npos)
+        << text.data();
 
-  EXPECT_EQ(lab.as(lab.teacher(), [&] { return run({"check", path.string()}).code; }), kExitOk);
-  EXPECT_FALSE(std::filesystem::exists(journal));
-  EXPECT_EQ(lab.as(lab.student(), [&] { return student_takes(data.path(), "7", true); }), 0);
-  EXPECT_EQ(TempFolder::read(path).size(), before.size());
+    EXPECT_EQ(lab.as(lab.teacher(), [&] { return run({"check", path.string()}).code; }), kExitOk);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    ::chmod(path.c_str(), 0660);
+    EXPECT_EQ(lab.as(lab.student(), [&] { return student_takes(data.path(), "7", true); }), 0);
+    EXPECT_EQ(TempFolder::read(path).size(), before.size());
+  }
 }
 
 }  // namespace
