@@ -328,6 +328,30 @@ int student_takes(const std::filesystem::path& data, const char* number, bool ex
   return *accepted == expect_accepted ? 0 : 3;
 }
 
+// The lab's course folder in `data` (BIOLOGY, 2750, the teacher's and the
+// group's) and in it PLANTS.QIZ (0660), which the teacher wrote and whose
+// `change` the hook then killed at step `kill`. The quiz's path, or an
+// empty one when the set-up failed or the kill did not come.
+std::filesystem::path course_after_a_kill(const LabAccounts& lab, const TempFolder& data,
+                                          const std::string& quiz, int kill,
+                                          const std::vector<std::string>& change) {
+  ::chmod(data.path().c_str(), 0755);
+  const auto course = data / "BIOLOGY";
+  const auto path = course / "PLANTS.QIZ";
+  std::filesystem::create_directory(course);
+  if (::chown(course.c_str(), lab.teacher(), lab.group()) != 0 || ::chmod(course.c_str(), 02750) != 0)
+    return {};
+  const int teacher = lab.as(lab.teacher(), [&] {
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << quiz;
+    }
+    ::chmod(path.c_str(), 0660);
+    return killed_at(kill, command(path, change)) ? 0 : 1;
+  });
+  return teacher == 0 ? path : std::filesystem::path();
+}
+
 TEST(AccessCrash, StudentsInTheLabsModesTakeTheQuizAfterAKilledChange) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: makes a lab group and accounts (groupadd, useradd)";
   LabAccounts lab;
@@ -349,25 +373,9 @@ TEST(AccessCrash, StudentsInTheLabsModesTakeTheQuizAfterAKilledChange) {
   for (int kill = 1; kill <= steps; ++kill) {
     const std::string where = "killed at step " + std::to_string(kill);
     TempFolder data;
-    ::chmod(data.path().c_str(), 0755);
-    const auto course = data / "BIOLOGY";
-    const auto path = course / "PLANTS.QIZ";
+    const auto path = course_after_a_kill(lab, data, before, kill, change);
+    ASSERT_FALSE(path.empty()) << where;
     const std::string journal = quiz::journal_path(path.string());
-    std::filesystem::create_directory(course);
-    ASSERT_EQ(::chown(course.c_str(), lab.teacher(), lab.group()), 0);
-    ASSERT_EQ(::chmod(course.c_str(), 02750), 0);
-
-    ASSERT_EQ(lab.as(lab.teacher(),
-                     [&] {
-                       {
-                         std::ofstream out(path, std::ios::binary);
-                         out << before;
-                       }
-                       ::chmod(path.c_str(), 0660);
-                       return killed_at(kill, command(path, change)) ? 0 : 1;
-                     }),
-              0)
-        << where;
     const bool journal_left = std::filesystem::exists(journal);
 
     EXPECT_EQ(lab.as(lab.student(), [&] { return student_takes(data.path(), "7", true); }), 0) << where;
@@ -407,25 +415,12 @@ TEST(AccessCrash, ARollBackStudentsCannotFinishNamesTheFix) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder data;
-    ::chmod(data.path().c_str(), 0755);
-    const auto course = data / "BIOLOGY";
-    const auto path = course / "PLANTS.QIZ";
+    // The journal is whole once its second step (its sync) is done.
+    const auto path = course_after_a_kill(lab, data, before, 3, {"--add", "101"});
+    ASSERT_FALSE(path.empty());
     const std::string journal = quiz::journal_path(path.string());
-    std::filesystem::create_directory(course);
-    ASSERT_EQ(::chown(course.c_str(), lab.teacher(), lab.group()), 0);
-    ASSERT_EQ(::chmod(course.c_str(), 02750), 0);
-    ASSERT_EQ(lab.as(lab.teacher(),
-                     [&] {
-                       {
-                         std::ofstream out(path, std::ios::binary);
-                         out << before;
-                       }
-                       ::chmod(path.c_str(), 0660);
-                       // The journal is whole once its second step (its sync) is done.
-                       if (!killed_at(3, command(path, {"--add", "101"}))) return 1;
-                       return ::chmod(journal.c_str(), c.journal_mode) | ::chmod(path.c_str(), c.quiz_mode);
-                     }),
-              0);
+    ASSERT_EQ(::chmod(journal.c_str(), c.journal_mode), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.quiz_mode), 0);
     ASSERT_TRUE(std::filesystem::exists(journal));
 
     int message[2];
