@@ -110,7 +110,11 @@ Status replace_file_atomically(const std::filesystem::path& path, std::string_vi
 
   const LockedFolder folder(dir);
   if (folder.fd() < 0) return os_error(dir, "cannot open the folder", errno);
-  if (folder.lock() != 0) return os_error(dir, "cannot lock the folder", errno);
+  // A file system that cannot lock a folder (NFS emulates flock with
+  // record locks, which a folder opened for reading cannot take) goes on
+  // without: two replacements of one file at once there can make one of
+  // them fail, never a part of a file.
+  [[maybe_unused]] const bool locked = folder.lock() == 0;
   if (step) step(ReplaceStep::locked);
 
   mode_t mode = new_mode;

@@ -33,8 +33,9 @@ std::string replacement_name(const std::filesystem::path& path);
 // Writes the bytes to a new file in the same folder (unnamed until it is
 // whole, where the file system allows), syncs it and renames it over the
 // file, so readers see the old or the new file, never a part of one.
-// Replacements in one folder take turns (an exclusive lock on the folder),
-// so that two of them never share the temporary name. An existing file keeps
+// Replacements in one folder take turns (an exclusive lock on the folder,
+// where the file system has one), so that two of them never share the
+// temporary name. An existing file keeps
 // its mode; a new one gets new_mode. Missing folders are created when
 // make_folders is set.
 Status replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
