@@ -126,11 +126,13 @@ Status write_journal(const std::string& journal, std::string_view bytes, const p
   platform::File file(fd, journal);
   struct stat quiz_stat {};
   if (::fstat(quiz.fd(), &quiz_stat) == 0) {
-    // Not the quiz's group when this user is not in it: the mode then
-    // still gives the quiz's group what the folder's group has.
+    // Both are best efforts: not the quiz's group when this user is not in
+    // it (the folder's group then, in a setgid folder), and the mode stays
+    // as it was in a journal another user made (made this way too). Where
+    // the group cannot write the journal, a student's roll-back names the
+    // command that finishes it.
     [[maybe_unused]] const int regrouped = ::fchown(fd, static_cast<uid_t>(-1), quiz_stat.st_gid);
-    if (::fchmod(fd, quiz_stat.st_mode & 0666) != 0)
-      return journal_error(journal, "cannot set the mode of the quiz file's journal");
+    [[maybe_unused]] const int moded = ::fchmod(fd, quiz_stat.st_mode & 0666);
   }
   for (std::size_t done = 0; done < bytes.size();) {
     // One step per write, as a kill may come between them.
