@@ -78,6 +78,15 @@ Status sync_folder(const std::string& path) {
   return platform::ok_status();
 }
 
+// The quiz file's host path for its journal's.
+std::string quiz_path_of(std::string_view journal) {
+  return std::string(journal.substr(0, journal.size() - std::min(journal.size(), kJournalSuffix.size())));
+}
+
+// Whether an error of unlink(2) says that this user may not change the
+// folder (a student's program in a lab's read-only course folder).
+bool folder_refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
 Status remove_journal(const std::string& journal) {
   before_write_step();
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
@@ -85,12 +94,46 @@ Status remove_journal(const std::string& journal) {
   return sync_folder(journal);
 }
 
-Status write_journal(const std::string& journal, std::string_view bytes) {
+// After a roll-back: the journal goes. Where this user may not change the
+// folder, the journal is emptied instead (it has the quiz's group and mode,
+// so whoever may write the quiz may write it): an empty journal is not
+// whole and is never rolled back again, so later lock-outs stay. The tool's
+// next command, run by the quiz's owner, removes it.
+Status finish_journal(const std::string& journal) {
+  before_write_step();
+  if (::unlink(journal.c_str()) == 0 || errno == ENOENT) return sync_folder(journal);
+  const int unlink_error = errno;
+  if (folder_refused(unlink_error)) {
+    const int fd = retry_eintr([&] { return ::open(journal.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC); });
+    if (fd >= 0) {
+      before_write_step();
+      const bool emptied = ::ftruncate(fd, 0) == 0 && retry_eintr([&] { return ::fsync(fd); }) == 0;
+      ::close(fd);
+      if (emptied) return platform::ok_status();
+    }
+  }
+  return platform::host_error(journal, "cannot remove the quiz file's journal", unlink_error);
+}
+
+// The journal gets the quiz file's group and read and write bits, so that
+// every program that may change the quiz (and so roll a change back) may
+// also empty the journal after it, without writing the folder.
+Status write_journal(const std::string& journal, std::string_view bytes, const platform::File& quiz) {
   before_write_step();
   const int fd = retry_eintr(
-      [&] { return ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644); });
+      [&] { return ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); });
   if (fd < 0) return journal_error(journal, "cannot create the quiz file's journal");
   platform::File file(fd, journal);
+  struct stat quiz_stat {};
+  if (::fstat(quiz.fd(), &quiz_stat) == 0) {
+    // Both are best efforts: not the quiz's group when this user is not in
+    // it (the folder's group then, in a setgid folder), and the mode stays
+    // as it was in a journal another user made (made this way too). Where
+    // the group cannot write the journal, a student's roll-back names the
+    // command that finishes it.
+    [[maybe_unused]] const int regrouped = ::fchown(fd, static_cast<uid_t>(-1), quiz_stat.st_gid);
+    [[maybe_unused]] const int moded = ::fchmod(fd, quiz_stat.st_mode & 0666);
+  }
   for (std::size_t done = 0; done < bytes.size();) {
     // One step per write, as a kill may come between them.
     const std::size_t n = std::min<std::size_t>(bytes.size() - done, std::size_t{1} << 20);
@@ -142,7 +185,19 @@ Result<std::string> read_journal(const std::string& journal) {
 Status roll_back_journal(platform::File& quiz, const std::string& journal) {
   auto bytes = read_journal(journal);
   if (!bytes) return bytes.error();
-  if (auto j = decode_journal(*bytes)) {
+  auto j = decode_journal(*bytes);
+  if (!j) {
+    // Not whole (cut short while it was written, or emptied after a
+    // roll-back): the quiz is as it was, so one this user may not remove
+    // is simply left to the quiz's owner.
+    before_write_step();
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+      if (folder_refused(errno)) return platform::ok_status();
+      return journal_error(journal, "cannot remove the quiz file's journal");
+    }
+    return sync_folder(journal);
+  }
+  {
     for (const auto& [offset, original] : j->regions) {
       before_write_step();
       if (Status s = quiz.write_at(offset, original); !s) return s;
@@ -152,7 +207,7 @@ Status roll_back_journal(platform::File& quiz, const std::string& journal) {
     before_write_step();
     if (Status s = quiz.sync(); !s) return s;
   }
-  return remove_journal(journal);
+  return finish_journal(journal);
 }
 
 }  // namespace
@@ -185,7 +240,7 @@ Result<JournaledEdit> JournaledEdit::begin(platform::File& quiz, std::string jou
   put_le(bytes, saved.size(), 4);
   put_le(bytes, checksum(body), 8);
   bytes += body;
-  if (Status s = write_journal(journal, bytes); !s) {
+  if (Status s = write_journal(journal, bytes, quiz); !s) {
     ::unlink(journal.c_str());
     return s.error();
   }
@@ -233,6 +288,12 @@ Status JournaledEdit::roll_back() { return roll_back_journal(*quiz_, journal_); 
 bool has_journal(const std::string& journal) {
   struct stat st {};
   return ::lstat(journal.c_str(), &st) == 0;
+}
+
+Error with_owner_fix(Error e, const std::string& journal) {
+  e.message += " (the quiz's owner undoes the cut-short change with \"velmar-quizfile check " +
+               quiz_path_of(journal) + "\")";
+  return e;
 }
 
 Result<bool> recover_interrupted_edit(platform::File& quiz, const std::string& journal) {

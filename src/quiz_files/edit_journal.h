@@ -13,6 +13,14 @@
 // is not whole (killed while it was written: its checksum does not match)
 // is simply removed, since the quiz was not touched yet.
 //
+// The journal has the quiz file's group and read and write bits. A program
+// that rolled a change back but may not write the folder (a student's, in a
+// lab's read-only course folder) empties the journal instead of removing
+// it: an empty journal is not whole, so it is never rolled back again (the
+// lock-outs made since stay) and is left to the quiz's owner, whose next
+// tool command removes it. Where even that is refused, the message names
+// that command.
+//
 // Journal format (integers little-endian):
 //   8 bytes  "VQJRNL01"
 //   8 bytes  the quiz file's original length
@@ -87,6 +95,11 @@ class JournaledEdit {
 // is rolled back, one that is not whole is removed. The caller holds the
 // quiz file's exclusive lock. true when a journal was found.
 Result<bool> recover_interrupted_edit(platform::File& quiz, const std::string& journal);
+
+// The error of a recovery that this user's program could not finish (a
+// student's, who may not write the journal or the quiz), with the command
+// that the quiz's owner runs to finish it.
+platform::Error with_owner_fix(platform::Error e, const std::string& journal);
 
 // Whether a journal lies beside the quiz file (a cheap look before taking
 // the lock).

@@ -95,10 +95,10 @@ Result<QuizFile> open_quiz_file(const platform::FileSystem& files, std::string_v
     if (Status s = file->lock_exclusive(); !s)
       return Error{s.error().code, std::string(path) +
                                        ": a change of the quiz file was cut short and cannot be undone: " +
-                                       s.error().message};
+                                       with_owner_fix(s.error(), journal).message};
     auto recovered = recover_interrupted_edit(*file, journal);
     file->unlock();
-    if (!recovered) return recovered.error();
+    if (!recovered) return with_owner_fix(recovered.error(), journal);
   }
   // The tool may also be cut short while the quiz is being taken: the
   // source undoes that before the program's own writes (the lock-out).

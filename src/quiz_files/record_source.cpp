@@ -28,7 +28,9 @@ Result<bool> FileRecordSource::try_lock_exclusive() { return file_.try_lock_excl
 Status FileRecordSource::unlock() { return file_.unlock(); }
 Result<bool> FileRecordSource::undo_interrupted_change() {
   if (journal_.empty()) return false;
-  return recover_interrupted_edit(file_, journal_);
+  auto recovered = recover_interrupted_edit(file_, journal_);
+  if (!recovered) return with_owner_fix(recovered.error(), journal_);
+  return recovered;
 }
 
 Result<std::uint64_t> MemoryRecordSource::size() const { return std::uint64_t{bytes_.size()}; }

@@ -11,6 +11,7 @@
 #include "platform/codepage/ascii.h"
 #include "platform/files/host_error.h"
 #include "platform/files/replace_file.h"
+#include "settings/key_line.h"
 
 namespace velmar::quiz {
 
@@ -27,10 +28,15 @@ bool sodium_ready() {
   return ready;
 }
 
-// The settings as a table: empty when the file is missing.
-platform::Result<toml::table> read_settings(const std::filesystem::path& path) {
+// The settings file's text and its parse: both empty when the file is missing.
+struct SettingsText {
+  std::string text;
+  toml::table table;
+};
+
+platform::Result<SettingsText> read_settings(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !ec) return toml::table{};
+  if (!std::filesystem::exists(path, ec) && !ec) return SettingsText{};
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -40,18 +46,12 @@ platform::Result<toml::table> read_settings(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   try {
-    return toml::parse(text.str(), path.string());
+    toml::table table = toml::parse(text.str(), path.string());
+    return SettingsText{text.str(), std::move(table)};
   } catch (const toml::parse_error& e) {
     return Error{ErrorCode::bad_record, path.string() + ":" + std::to_string(e.source().begin.line) +
                                             ": not a valid settings file: " + std::string(e.description())};
   }
-}
-
-std::string settings_text(const toml::table& table) {
-  std::ostringstream out;
-  out << "# Velmar Quiz settings.\n";
-  if (!table.empty()) out << table << "\n";
-  return out.str();
 }
 
 }  // namespace
@@ -62,9 +62,9 @@ std::string normalize_password(std::string_view typed) {
 }
 
 platform::Result<MasterPassword> MasterPassword::load(const std::filesystem::path& settings_file) {
-  auto table = read_settings(settings_file);
-  if (!table) return table.error();
-  const toml::node* node = table->get(kHashKey);
+  auto settings = read_settings(settings_file);
+  if (!settings) return settings.error();
+  const toml::node* node = settings->table.get(kHashKey);
   if (node == nullptr) return MasterPassword{};
   const auto* text = node->as_string();
   if (text == nullptr || text->get().empty()) {
@@ -112,20 +112,25 @@ Status set_master_password(const std::filesystem::path& settings_file, std::stri
     return Error{ErrorCode::io_error, "not enough memory to hash the password"};
   }
   sodium_memzero(entry.data(), entry.size());
-  auto table = read_settings(settings_file);
-  if (!table) return table.error();
-  table->insert_or_assign(kHashKey, std::string(hash));
-  return platform::replace_file_atomically(settings_file, settings_text(*table), 0644, true);
+  auto settings = read_settings(settings_file);
+  if (!settings) return settings.error();
+  // Only the hash's line changes; a new file starts with a title line. The
+  // hash (crypto_pwhash_str) holds only letters, digits and $=,+/ so it is
+  // a TOML literal text as it stands between single quotes.
+  if (settings->text.empty()) settings->text = "# Velmar Quiz settings.\n";
+  const std::string text =
+      with_key_line(settings->text, settings->table, kHashKey, "'" + std::string(hash) + "'");
+  return platform::replace_file_atomically(settings_file, text, 0644, true);
 }
 
 Status clear_master_password(const std::filesystem::path& settings_file) {
   std::error_code ec;
   if (!std::filesystem::exists(settings_file, ec)) return platform::ok_status();
-  auto table = read_settings(settings_file);
-  if (!table) return table.error();
-  if (!table->contains(kHashKey)) return platform::ok_status();
-  table->erase(kHashKey);
-  return platform::replace_file_atomically(settings_file, settings_text(*table), 0644, true);
+  auto settings = read_settings(settings_file);
+  if (!settings) return settings.error();
+  if (!settings->table.contains(kHashKey)) return platform::ok_status();
+  return platform::replace_file_atomically(
+      settings_file, without_key_line(settings->text, settings->table, kHashKey), 0644, true);
 }
 
 }  // namespace velmar::quiz

@@ -49,13 +49,15 @@ bool master_password_matches(const std::filesystem::path& settings_file, std::st
 // problem as a sentence, or an empty text when it is acceptable.
 std::string master_password_problem(std::string_view password);
 
-// Stores the hash of the normalized password in the settings file, keeping
-// its other keys. The file (and its folder) is created when missing; it is
+// Stores the hash of the normalized password in the settings file, changing
+// only the hash's line (key_line.h): comments, blank lines and the other
+// keys stay as they are. The file (and its folder) is created when missing; it is
 // replaced atomically, keeping its mode (new files get 0644 so that the quiz
 // program, run by any user, can read the hash).
 platform::Status set_master_password(const std::filesystem::path& settings_file, std::string_view password);
 
-// Removes the hash from the settings file; a missing file or key is not an error.
+// Removes the hash's line from the settings file, keeping the rest; a
+// missing file or key is not an error.
 platform::Status clear_master_password(const std::filesystem::path& settings_file);
 
 }  // namespace velmar::quiz

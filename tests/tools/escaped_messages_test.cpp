@@ -59,5 +59,37 @@ TEST(EscapedMessages, DamagedQuizFilePrintsNoControlBytes) {
   }
 }
 
+// A file named with a terminal command (ESC ] 0 ; ... BEL sets the window's
+// title) is shown escaped in every line that names it: the error lines of
+// check, scores and build, and check's and build's report lines.
+TEST(EscapedMessages, FileNamesHoldingTerminalCommandsAreShownEscaped) {
+  TempFolder dir;
+  const std::string title = "\x1b]0;owned\x07";
+  const std::string shown = "\\x1b]0;owned\\x07";
+  const std::string source = testing::write_full_source(dir).string();
+  const std::string quiz = (dir / (title + ".QIZ")).string();
+  const std::string missing = (dir / (title + "missing")).string();
+  const std::string no_folder = (dir / title / "A.QIZ").string();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"build", source, "-o", quiz}, kExitOk},
+      {{"check", quiz}, kExitOk},
+      {{"check", missing}, kExitFailure},
+      {{"scores", missing}, kExitFailure},
+      {{"build", missing}, kExitFailure},
+      {{"build", source, "-o", no_folder}, kExitFailure},
+      {{"access", missing, "--add", "5"}, kExitFailure},
+  };
+  for (const auto& c : cases) {
+    const std::string what = ::testing::PrintToString(c.args);
+    CommandOutcome r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << what << ": " << r.err;
+    EXPECT_NE((r.out + r.err).find(shown), std::string::npos) << what << ": " << r.out << r.err;
+    EXPECT_EQ(first_unsafe_byte(r.out + r.err), "") << what << ": " << r.out << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace velmar::tools

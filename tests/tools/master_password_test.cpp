@@ -99,6 +99,62 @@ TEST(MasterPassword, RefusesUnusablePasswordsAndBrokenFiles) {
   EXPECT_FALSE(master_password_matches(wrong_type, "12"));
 }
 
+// Setting and clearing the password change only the hash's line: the
+// administrator's comments, blank lines, other keys and line breaks stay,
+// and clearing after setting gives the file back byte for byte.
+TEST(MasterPassword, SetAndClearChangeOnlyTheHashLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string hash_after;  // the text the hash line follows once set
+  } cases[] = {
+      {"after its commented example",
+       "# Settings\n\n# The printer.\nprinter = \"lp\"\n\n# The master password:\n"
+       "#master_password_hash = \"$argon2id$...\"\n\n# The end.\n",
+       "#master_password_hash = \"$argon2id$...\"\n"},
+      {"before the first table", "# top\ncolour = true # why\n\n[site]\nname = \"Lab 4\"\n", "\n"},
+      {"at the end of a file without a last break", "# only a comment", "# only a comment\n"},
+      {"with the file's CRLF breaks", "# dos\r\nprinter = \"lp\"\r\n", "printer = \"lp\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    auto settings = dir.write("settings.toml", c.text);
+    ASSERT_TRUE(set_master_password(settings, "first").ok());
+    const std::string once = TempFolder::read(settings);
+    const std::size_t at = once.find("master_password_hash = '$argon2");
+    ASSERT_NE(at, std::string::npos) << once;
+    ASSERT_GE(at, c.hash_after.size());
+    EXPECT_EQ(once.substr(at - c.hash_after.size(), c.hash_after.size()), c.hash_after) << once;
+    const std::size_t end = once.find('\n', at) + 1;
+    EXPECT_EQ(once.substr(0, at) + once.substr(end), c.text + (c.text.back() == '\n' ? "" : "\n")) << once;
+
+    // A second password replaces the line where it stands.
+    ASSERT_TRUE(set_master_password(settings, "second").ok());
+    const std::string twice = TempFolder::read(settings);
+    EXPECT_EQ(twice.substr(0, at), once.substr(0, at));
+    EXPECT_EQ(twice.substr(twice.find('\n', at) + 1), once.substr(end));
+    EXPECT_TRUE(master_password_matches(settings, "SECOND"));
+
+    ASSERT_TRUE(clear_master_password(settings).ok());
+    EXPECT_EQ(TempFolder::read(settings), c.text + (c.text.back() == '\n' ? "" : "\n"));
+  }
+}
+
+// A hash set by hand over several lines (a multi-line text) is replaced as
+// a whole; the lines around it stay.
+TEST(MasterPassword, AHashOverSeveralLinesIsReplacedWhole) {
+  TempFolder dir;
+  auto settings = dir.write("settings.toml", "a = 1\nmaster_password_hash = \"\"\"\nold\n\"\"\"\nb = 2\n");
+  ASSERT_TRUE(set_master_password(settings, "new").ok());
+  const std::string text = TempFolder::read(settings);
+  EXPECT_TRUE(text.starts_with("a = 1\nmaster_password_hash = '$argon2")) << text;
+  EXPECT_TRUE(text.ends_with("'\nb = 2\n")) << text;
+  EXPECT_EQ(text.find("old"), std::string::npos);
+  ASSERT_TRUE(clear_master_password(settings).ok());
+  EXPECT_EQ(TempFolder::read(settings), "a = 1\nb = 2\n");
+}
+
 TEST(MasterPassword, SettingsPathPrefersTheOptionThenTheEnvironment) {
   const char* saved = std::getenv("VELMAR_CONFIG");
   std::string saved_value = saved ? saved : "";

@@ -78,12 +78,12 @@ int access_command(const std::vector<std::string>& args, CommandIo& io) {
 
   auto notes = change_access_numbers(path, has_flag(a, "--add") ? AccessChange::add : AccessChange::restore,
                                      numbers, stop_holding_lock(), [&] {
-                                       io.err << "velmar-quizfile: waiting for " << path
+                                       io.err << "velmar-quizfile: waiting for " << shown(path)
                                               << ": a quiz program has it locked...\n"
                                               << std::flush;
                                      });
   if (!notes) return fail(io, notes.error().message);
-  for (const auto& n : *notes) io.out << path << ": " << n << "\n";
+  for (const auto& n : *notes) io.out << shown(path) << ": " << shown(n) << "\n";
   return kExitOk;
 }
 

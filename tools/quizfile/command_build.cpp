@@ -57,14 +57,13 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
 
   auto model = read_quiz_source(source, options);
   if (!model) return fail(io, model.error().message);
-  for (const auto& r : replaced) io.err << "velmar-quizfile: warning: " << r << "\n";
+  for (const auto& r : replaced) warn(io, r);
   auto bytes = quiz::write_quiz_file(*model);
   if (!bytes) return fail(io, source + ": " + bytes.error().message);
-  for (const auto& p : check_quiz(*model))
-    io.err << "velmar-quizfile: warning: " << source << ": " << p << "\n";
+  for (const auto& p : check_quiz(*model)) warn(io, p, source);
   if (auto s = replace_host_file(output, *bytes); !s) return fail(io, s.error().message);
-  io.out << output << ": " << model->questions.size() << " questions, " << (model->large ? "large" : "small")
-         << " record format, " << bytes->size() << " bytes\n";
+  io.out << shown(output) << ": " << model->questions.size() << " questions, "
+         << (model->large ? "large" : "small") << " record format, " << bytes->size() << " bytes\n";
   return kExitOk;
 }
 

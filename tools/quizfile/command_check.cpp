@@ -37,9 +37,9 @@ int check_command(const std::vector<std::string>& args, CommandIo& io) {
     }
     auto problems = check_quiz(*model);
     if (auto extra = check_file_length(bytes)) problems.push_back(*extra);
-    for (const auto& p : problems) io.out << path << ": " << p << "\n";
+    for (const auto& p : problems) io.out << shown(path) << ": " << shown(p) << "\n";
     if (problems.empty()) {
-      io.out << path << ": no problems found\n";
+      io.out << shown(path) << ": no problems found\n";
     } else {
       result = kExitFailure;
     }

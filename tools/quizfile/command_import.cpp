@@ -59,14 +59,14 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
   };
   std::stable_sort(warnings.begin(), warnings.end(),
                    [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
-  for (const auto& w : warnings) io.err << "velmar-quizfile: warning: " << w << "\n";
+  for (const auto& w : warnings) warn(io, w);
   if (source.questions == 0) return fail(io, path + ": no question could be imported");
   if (a.output.empty()) {
     io.out << source.text;
   } else {
     if (auto s = replace_host_file(a.output, source.text); !s) return fail(io, s.error().message);
-    io.out << a.output << ": " << source.questions << (source.questions == 1 ? " question" : " questions")
-           << " imported\n";
+    io.out << shown(a.output) << ": " << source.questions
+           << (source.questions == 1 ? " question" : " questions") << " imported\n";
   }
   return kExitOk;
 }

@@ -44,7 +44,7 @@ int master_password_command(const std::vector<std::string>& args, CommandIo& io)
 
   if (has_flag(a, "--clear")) {
     if (auto s = quiz::clear_master_password(path); !s) return fail(io, s.error().message);
-    io.out << "The master password is removed from " << path.string() << ".\n";
+    io.out << "The master password is removed from " << shown(path.string()) << ".\n";
     return kExitOk;
   }
 
@@ -65,9 +65,9 @@ int master_password_command(const std::vector<std::string>& args, CommandIo& io)
   // a new machine: /etc/velmar-quiz); say so, so that nobody wonders where
   // it came from.
   if (const auto folder = path.parent_path(); !folder.empty() && !std::filesystem::exists(folder))
-    io.err << "velmar-quizfile: making the folder " << folder.string() << " for the settings file\n";
+    io.err << "velmar-quizfile: making the folder " << shown(folder.string()) << " for the settings file\n";
   if (auto s = quiz::set_master_password(path, *cp437); !s) return fail(io, s.error().message);
-  io.out << "The master password is set in " << path.string() << ".\n";
+  io.out << "The master password is set in " << shown(path.string()) << ".\n";
   return kExitOk;
 }
 

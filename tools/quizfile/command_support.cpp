@@ -5,6 +5,7 @@
 
 #include "options/long_options.h"
 #include "options/program_lines.h"
+#include "platform/codepage/escaped_text.h"
 #include "quiz_files/edit_journal.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/file_kind.h"
@@ -52,13 +53,21 @@ bool has_flag(const Args& a, const std::string& flag) {
   return false;
 }
 
+std::string shown(std::string_view text) { return platform::escaped(text, true); }
+
+void warn(CommandIo& io, std::string_view text, std::string_view file) {
+  io.err << "velmar-quizfile: warning: ";
+  if (!file.empty()) io.err << shown(file) << ": ";
+  io.err << shown(text) << "\n";
+}
+
 int fail(CommandIo& io, const std::string& message) {
-  io.err << "velmar-quizfile: " << message << "\n";
+  io.err << "velmar-quizfile: " << shown(message) << "\n";
   return kExitFailure;
 }
 
 int usage(CommandIo& io, const std::string& command, const std::string& message) {
-  io.err << cli::usage_error_line("velmar-quizfile " + command, message);
+  io.err << cli::usage_error_line("velmar-quizfile " + command, shown(message));
   return kExitUsage;
 }
 

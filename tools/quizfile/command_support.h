@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/result.h"
@@ -35,6 +36,16 @@ bool parse_args(const std::vector<std::string>& args, const std::vector<std::str
                 CommandIo& io, const std::string& command);
 
 bool has_flag(const Args& a, const std::string& flag);
+
+// Text for the instructor's terminal: a file name (or anything read from a
+// file) may hold any bytes, and an ESC among them would start a terminal
+// command. Control bytes and bytes that are not UTF-8 are shown as \xHH
+// (escaped_text.h); backslashes stay, so that what is escaped already reads
+// the same.
+std::string shown(std::string_view text);
+
+// Writes "velmar-quizfile: warning: [FILE: ]TEXT" (shown) on the error stream.
+void warn(CommandIo& io, std::string_view text, std::string_view file = {});
 
 // Writes "velmar-quizfile: MESSAGE" to io.err; kExitFailure.
 int fail(CommandIo& io, const std::string& message);

@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "platform/codepage/escaped_text.h"
 #include "platform/signals.h"
 #include "platform/terminal/blink.h"
 #include "platform/terminal/screen_controls.h"
@@ -31,6 +34,14 @@ namespace velmar::platform {
 namespace {
 
 Terminal* g_open_terminal = nullptr;
+
+// TERM as a message shows it: anyone may set it to any bytes of any
+// length, so it is escaped (escaped_text.h) and cut after 40 bytes.
+std::string shown_term(std::string_view term) {
+  constexpr std::size_t kShownBytes = 40;
+  if (term.size() <= kShownBytes) return escaped(term);
+  return escaped(term.substr(0, kShownBytes)) + "...";
+}
 
 void close_at_exit() {
   if (g_open_terminal) g_open_terminal->close();
@@ -126,7 +137,7 @@ bool Terminal::setup(std::string* error) {
   }
   // The description alone: every cell is drawn by the screen writer.
   if (!load_description(term, tty_fd_)) {
-    *error = std::string("unknown terminal type \"") + term + "\"";
+    *error = "unknown terminal type \"" + shown_term(term) + "\"";
     return false;
   }
   description_loaded_ = true;
@@ -136,7 +147,7 @@ bool Terminal::setup(std::string* error) {
 
   const TerminalControls controls = terminal_controls();
   if (controls.cursor_address.empty()) {
-    *error = std::string("the terminal type \"") + term + "\" cannot move the cursor";
+    *error = "the terminal type \"" + shown_term(term) + "\" cannot move the cursor";
     return false;
   }
   model_ = colour_model(!controls.foreground.empty() && !controls.background.empty(), tigetnum("colors"),

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,72 @@ TEST(ReplaceFile, AWriterThatFailsOrIsKilledLeavesTheOldFileAlone) {
     EXPECT_EQ(contents(old_file), "old");
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"GEO.QIZ"});
   }
+}
+
+// A writer killed at each step leaves the old file or the new one, never a
+// part of either, and at most its copy under the fixed temporary name (only
+// once that is named, before the rename): the next replacement of the file
+// removes it, so nothing stays for good.
+TEST(ReplaceFile, AWriterKilledAtEveryStepLeavesNothingTheNextOneKeeps) {
+  const std::vector<ReplaceStep> steps{ReplaceStep::locked, ReplaceStep::written, ReplaceStep::named,
+                                       ReplaceStep::renamed};
+  for (const ReplaceStep at : steps) {
+    SCOPED_TRACE(static_cast<int>(at));
+    TempFolder folder;
+    const auto old_file = folder.write("GEO.QIZ", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      replace_file_atomically(old_file, "new bytes", 0644, false, [at](ReplaceStep s) {
+        if (s == at) ::_exit(77);
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
+    EXPECT_EQ(contents(old_file), at == ReplaceStep::renamed ? "new bytes" : "old");
+    std::vector<std::string> left{"GEO.QIZ"};
+    if (at == ReplaceStep::named) left.push_back(replacement_name(old_file));
+    auto names = names_in(folder.path());
+    std::sort(names.begin(), names.end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names, left);
+    if (at == ReplaceStep::named) {
+      EXPECT_EQ(contents(folder / replacement_name(old_file)), "new bytes");
+    }
+
+    ASSERT_TRUE(replace_file_atomically(old_file, "third").ok());
+    EXPECT_EQ(contents(old_file), "third");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"GEO.QIZ"});
+  }
+}
+
+// Two writers of one file at once take turns on the folder's lock: each
+// ends with its own bytes whole in place and no copy beside.
+TEST(ReplaceFile, ConcurrentWritersOfOneFileTakeTurns) {
+  TempFolder folder;
+  const auto file = folder.write("GEO.QIZ", "old");
+  std::vector<pid_t> children;
+  for (const char c : {'a', 'b', 'c', 'd'}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = true;
+      for (int k = 0; k < 50 && ok; ++k) ok = replace_file_atomically(file, std::string(5000, c)).ok();
+      ::_exit(ok ? 0 : 3);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string now = contents(file);
+  ASSERT_EQ(now.size(), 5000u);
+  EXPECT_EQ(now, std::string(5000, now[0]));
+  EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"GEO.QIZ"});
 }
 
 }  // namespace

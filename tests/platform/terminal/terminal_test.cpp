@@ -446,5 +446,19 @@ TEST_F(TerminalTest, ColourComesFromTheTerminalDescription) {
   EXPECT_FALSE(Terminal::open(console, TerminalOptions{"/nonexistent/tty", 0.03}, &error));
 }
 
+// A TERM that names no terminal is shown in the message escaped and cut
+// short: it can hold terminal commands (here one that sets the window's
+// title) and be of any length.
+TEST_F(TerminalTest, AnUnknownTermIsShownEscapedAndCut) {
+  const std::string title_command = "x\x1b]0;owned\x07";
+  setenv("TERM", (title_command + std::string(5000, 'y')).c_str(), 1);
+  std::string error;
+  EXPECT_FALSE(Terminal::open(console, TerminalOptions{pty.device(), 0.03}, &error));
+  EXPECT_TRUE(error.starts_with("unknown terminal type \"x\\x1b]0;owned\\x07yyy")) << error;
+  EXPECT_TRUE(error.ends_with("y...\"")) << error;
+  EXPECT_LT(error.size(), 100u);
+  EXPECT_EQ(error.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmar::platform
