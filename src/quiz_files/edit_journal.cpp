@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/files/descriptor.h"
 #include "platform/files/host_error.h"
 
 namespace velmar::quiz {
@@ -18,6 +19,7 @@ namespace {
 
 using platform::Error;
 using platform::ErrorCode;
+using platform::retry_eintr;
 
 constexpr std::string_view kMagic = "VQJRNL01";
 constexpr std::size_t kHeaderSize = 8 + 8 + 4 + 8;
@@ -46,15 +48,6 @@ std::uint64_t checksum(std::string_view bytes) {
     h *= 1099511628211ULL;
   }
   return h;
-}
-
-template <class F>
-auto retry_eintr(F call) {
-  decltype(call()) r;
-  do {
-    r = call();
-  } while (r < 0 && errno == EINTR);
-  return r;
 }
 
 Error journal_error(const std::string& journal, std::string_view what) {

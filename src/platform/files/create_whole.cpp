@@ -11,38 +11,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/files/descriptor.h"
 #include "platform/files/host_error.h"
 #include "platform/files/unnamed_file.h"
 
 namespace velmar::platform {
 
 namespace {
-
-template <class F>
-auto retry_eintr(F f) {
-  decltype(f()) r;
-  do r = f();
-  while (r < 0 && errno == EINTR);
-  return r;
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { reset(); }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 using Step = std::function<Status(WholeFileStep)>;
 
@@ -65,7 +40,7 @@ Status write_and_sync(int fd, std::string_view bytes, const std::string& object,
 // process before that, the file goes with its descriptor. nullopt: the
 // file could not be named this way at all (no /proc, no hard links), and
 // the named temporary is to be used.
-std::optional<Result<bool>> create_unnamed(const Descriptor& fd, int dir, const std::string& name,
+std::optional<Result<bool>> create_unnamed(const Fd& fd, int dir, const std::string& name,
                                            const std::string& object, std::string_view bytes,
                                            const Step& step) {
   if (Status s = write_and_sync(fd.get(), bytes, object, step); !s) return Result<bool>(s.error());
@@ -86,7 +61,7 @@ std::optional<Result<bool>> create_unnamed(const Descriptor& fd, int dir, const 
 Result<bool> create_named(int dir, const std::string& name, const std::string& object, std::string_view bytes,
                           const Step& step) {
   std::string temp;
-  Descriptor fd;
+  Fd fd;
   for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
     temp = temporary_file_name("VN", ".$$$");
     fd.reset(retry_eintr([&] {
@@ -133,12 +108,12 @@ Result<bool> create_file_whole(const FileSystem& files, std::string_view dos_pat
   const std::string object(dos_path);
   const std::string folder = host->parent_path().empty() ? std::string(".") : host->parent_path().string();
   const std::string name = host->filename().string();
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir) return host_error(object, "cannot open the folder", errno, ErrorCode::path_not_found);
   const Step step = [&](WholeFileStep s) { return fault ? fault(s) : ok_status(); };
 
   if (step(WholeFileStep::opening_unnamed)) {
-    Descriptor fd(open_unnamed_file(dir.get()));
+    Fd fd(open_unnamed_file(dir.get()));
     if (!fd && !unnamed_files_refused(errno)) return host_error(object, "cannot create the file", errno);
     if (fd) {
       if (auto made = create_unnamed(fd, dir.get(), name, object, bytes, step)) return *made;

@@ -1,5 +1,6 @@
-// Host file descriptors for the files/ code: a call retried while a signal
-// interrupts it, a descriptor closed by its owner, and a whole write.
+// Host file descriptors for the code that calls the system directly: a
+// call retried while a signal interrupts it, a descriptor closed by its
+// owner, and a whole write.
 #pragma once
 
 #include <sys/types.h>
@@ -42,9 +43,10 @@ class Fd {
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
   explicit operator bool() const { return fd_ >= 0; }
-  void reset() {
+  // Closes the descriptor held and holds fd instead.
+  void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_ = fd;
   }
 
  private:
