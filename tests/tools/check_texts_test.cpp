@@ -48,7 +48,7 @@ TEST(CheckTexts, MarkupIsFoundAndOrdinaryTextIsNot) {
     const char* text;
     std::vector<std::string> found;
   } cases[] = {
-      {"Is <b>this</b> right?", {"<b>", "</b>"}},
+      {"Is <b>this</b> right? <B>Yes</B>", {"<b>", "</b>", "<B>", "</B>"}},
       {"one<br>two<BR/>three<br />", {"<br>", "<BR/>", "<br />"}},
       {R"(see <a href="x.html">here</a>)", {R"(<a href="x.html">)", "</a>"}},
       {"H<sub>2</sub>O", {"<sub>", "</sub>"}},
@@ -72,9 +72,17 @@ TEST(CheckTexts, MarkupIsFoundAndOrdinaryTextIsNot) {
       {"#hashtag", {}},
       {"snake_case_name", {}},
       {"* a list item", {}},
+      {"<br", {}},
+      {"&amp no end; &#; &x;", {}},
+      {"**a** then **b**", {"**"}},
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(markup_in(c.text), c.found) << c.text;
+  // Long texts are scanned without running out of stack.
+  const std::string words(200000, 'a');
+  EXPECT_EQ(markup_in("**" + words + "**"), std::vector<std::string>{"**"});
+  EXPECT_EQ(markup_in("<a href=\"" + words), std::vector<std::string>{});
+  EXPECT_EQ(markup_in(std::string(200000, '*')), std::vector<std::string>{});
 }
 
 TEST(CheckTexts, FillInAnswersLongerThanTheField) {
