@@ -20,7 +20,7 @@ constexpr int kLabelWidth = 14;  // "[F" + 2-character number + "=DOCUMENT]"
 constexpr std::string_view kOverwrite = "F. = GRAPHIC";
 
 struct TakenLink {
-  std::size_t first = 0;  // 0-based: the "[" (or the "." of a link without one)
+  std::size_t first = 0;  // 0-based: the "["
   std::size_t last = 0;   // the "]"
   std::size_t label = 0;  // where the label starts
 };
