@@ -53,9 +53,10 @@ expect_row $s 6 '^║before answering║║ +▒$'
 expect_cell $s 2 34 "fg=15 bg=5"
 expect_cell $s 5 2 "fg=0 bg=3"
 expect_cell $s 5 21 "fg=11 bg=1"
-expect_row $s 18 'is\[F1 = GRAPHIC\];'
-col=$(tmux_row $s 18 | python3 -c 'import sys; print(sys.stdin.read().index("[F1") + 1)')
-expect_cell $s 18 "$col" "fg=15 bg=5"
+# The picture's link stands on a line of its own, so its label hides no
+# word of the reading.
+expect_row $s 20 '║ \[F1 = GRAPHIC\] +▒$'
+expect_cell $s 20 21 "fg=15 bg=5"
 # One key at a time: keys typed while a page is drawn are dropped.
 tmux_send $s Down
 expect_row $s 6 '^║before answering║║ Every living thing'

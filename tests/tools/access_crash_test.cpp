@@ -161,7 +161,8 @@ TEST(AccessCrash, AKillAtAnyWriteLeavesTheOldQuizOrTheNew) {
       const std::string where = std::string(c.name) + ", killed at step " + std::to_string(kill);
       Outcome checked = run({"check", path.string()});
       EXPECT_EQ(checked.code, kExitOk) << where << ": " << checked.out << checked.err;
-      EXPECT_EQ(checked.out, path.string() + ": no problems found\n") << where;
+      EXPECT_TRUE(checked.out.ends_with(path.string() + ": no problems found\n"))
+          << where << ": " << checked.out;
       const std::string now = listing(path);
       EXPECT_TRUE(now == old_listing || now == new_listing) << where << ":\n" << now;
       EXPECT_LE(std::filesystem::file_size(path), largest) << where;

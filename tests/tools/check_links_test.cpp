@@ -28,7 +28,7 @@ quiz::QuizModel quiz_with(const std::string& first,
 std::vector<std::pair<std::string, std::vector<std::string>>> chain(int n) {
   std::vector<std::pair<std::string, std::vector<std::string>>> docs;
   for (int i = 1; i <= n; ++i) {
-    std::string next = i < n ? "see [D" + std::to_string(i + 1) + ".TXT]" : "the end";
+    std::string next = i < n ? "[D" + std::to_string(i + 1) + ".TXT]" : "the end";
     docs.push_back({"D" + std::to_string(i) + ".TXT", {"text", next}});
   }
   return docs;
@@ -42,7 +42,7 @@ TEST(CheckLinks, LineLinksAreReadFromTheLeft) {
 
 TEST(CheckLinks, ChainsDeeperThanTwentyOrInACircle) {
   auto circle = chain(3);
-  circle[2].second.emplace_back("back to [d2.txt]");
+  circle[2].second.emplace_back("[d2.txt]");
   auto self = chain(1);
   self[0].second.emplace_back("[D1.TXT] again");
   auto unreached = chain(2);

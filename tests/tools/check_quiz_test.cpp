@@ -27,7 +27,7 @@ text = "See [DOC.TXT] and [PIC.BMP]. A) one B) two"
 text = 'Match. A) a \ b B) c \ d'
 [[document]]
 name = "DOC.TXT"
-text = "Nothing linked here. [PIC.BMP]"
+text = "Nothing linked here:     [PIC.BMP]"
 [[graphic]]
 name = "PIC"
 image = ')" + std::string(std::size_t{2} * 23040, '0') +
@@ -87,7 +87,7 @@ TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
       {"malformed link", [&](auto& m) { q(m, 2).text = "See [.TXT] A) one B) two"; },
        "question 2: a document link ending in .TXT] or .DOC] has no name"},
       {"document line link",
-       [&](auto& m) { m.documents[0].lines.push_back("then [PIC.BMP] and [GONE.DOC]"); },
+       [&](auto& m) { m.documents[0].lines.push_back("then      [PIC.BMP] and     [GONE.DOC]"); },
        "document DOC.TXT line 2: the link [GONE.DOC] names no document of this quiz"},
       {"survey count too high", [&](auto& m) { m.header.survey_count = 2; },
        "question 2 is in the survey section (the survey count is 2) but its key is 'B', not Z"},
@@ -122,6 +122,19 @@ TEST(CheckQuiz, FindsEachProblemOnItsOwn) {
          m.access_numbers = {5, 6, -5};
        },
        "the access number 5 is listed twice, so two students can use it"},
+      {"a link label over the text",
+       [&](auto& m) { m.documents[0].lines.push_back("the cell is in [PIC.BMP]"); },
+       "document DOC.TXT line 2: the viewer's label for the link [PIC.BMP] covers \"s in\" of the text"},
+      {"HTML in a question", [&](auto& m) { q(m, 2).text = "Is <b>this</b> it? A) one B) two"; },
+       "question 2: HTML or markdown left in the text, which students see as typed: <b>, </b>"},
+      {"markdown in a document", [&](auto& m) { m.documents[0].lines.push_back("# Cells"); },
+       "document DOC.TXT line 2: HTML or markdown left in the text, which students see as typed: # "},
+      {"HTML in the instructions", [&](auto& m) { m.header.graded_instructions = "Read&nbsp;well"; },
+       "the instructions: HTML or markdown left in the text, which students see as typed: &nbsp;"},
+      {"a fill-in answer wider than the field",
+       [&](auto& m) { q(m, 2).text = "Name it. A) cell B) wall FITB mitochondrial membrane*mito"; },
+       "question 2: the accepted answer \"MITOCHONDRIAL MEMBRANE\" has 22 characters; the fill-in field "
+       "holds 20"},
       {"access numbers used up",
        [&](auto& m) {
          m.access_numbers = {-1, -2};

@@ -91,7 +91,17 @@ TEST(Commands, BuildWarnsAndCheckFailsOnQuizTimeProblems) {
       << built.err;
   Outcome checked = run({"check", qiz});
   EXPECT_EQ(checked.code, kExitFailure);
-  EXPECT_EQ(checked.out, qiz + ": question 1: the link [GONE.TXT] names no document of this quiz\n");
+  const std::string note =
+      qiz + ": note: the quiz records no score (option 1 is NO), so no result of it can be read later\n";
+  EXPECT_EQ(checked.out, qiz + ": question 1: the link [GONE.TXT] names no document of this quiz\n" + note);
+
+  // A note alone leaves the exit status at 0.
+  auto sound =
+      dir.write("sound.toml", "title = 'T'\ncourse = 'C'\n[[question]]\nkey = 'A'\ntext = 'Q? A) a'\n");
+  ASSERT_EQ(run({"build", sound.string(), "-o", qiz}).code, kExitOk);
+  checked = run({"check", qiz});
+  EXPECT_EQ(checked.code, kExitOk);
+  EXPECT_EQ(checked.out, note + qiz + ": no problems found\n");
 }
 
 // The options of a command in their GNU forms: shortened long names, values

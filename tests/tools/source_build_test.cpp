@@ -86,7 +86,7 @@ TEST(SourceBuild, EveryFeatureReadsBackThroughTheQuizFileReader) {
   for (int j = 1; j <= cell.line_count; ++j) lines.push_back(rtrim(*file.read_document_line(cell, j)));
   EXPECT_EQ(lines, (std::vector<std::string>{"Cells are the units of life.", "        Indented by a tab.",
                                              "A long line that goes on and on past the fifty-nine column",
-                                             "limit of a document", "", "See also [EXTRA.DOC]."}));
+                                             "limit of a document", "", "See also:   [EXTRA.DOC]."}));
   const auto& extra = tables->documents.entries[1];
   EXPECT_EQ(rtrim(extra.name), "EXTRA.DOC");
   EXPECT_EQ(extra.return_flag, '2');

@@ -14,7 +14,7 @@ inline const char* const kFullDocumentFile =
     "\tIndented by a tab.\n"
     "A long line that goes on and on past the fifty-nine column limit of a document\n"
     "\n"
-    "See also [EXTRA.DOC].\n";
+    "See also:   [EXTRA.DOC].\n";
 
 inline const char* const kFullSource = R"(# Every feature of the source format.
 title = "Cells and Tissues"

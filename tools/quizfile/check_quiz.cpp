@@ -9,6 +9,7 @@
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"
 #include "quizfile/check_links.h"
+#include "quizfile/check_texts.h"
 #include "quizfile/question_facts.h"
 #include "text/document_link.h"
 
@@ -80,8 +81,18 @@ void check_links(std::string_view text, bool all, const std::string& where, cons
   }
 }
 
+// Tags and markers the quiz would show as typed.
+void check_markup(std::string_view text, const std::string& where, std::vector<std::string>& problems) {
+  const std::vector<std::string> found = markup_in(text);
+  if (found.empty()) return;
+  std::string list;
+  for (const auto& m : found) list += (list.empty() ? "" : ", ") + platform::escaped(m);
+  problems.push_back(where + ": HTML or markdown left in the text, which students see as typed: " + list);
+}
+
 void check_instructions(std::string_view text, const std::string& what, std::vector<std::string>& problems) {
   if (trim_blanks_view(text).empty()) return;
+  check_markup(text, what, problems);
   QuestionFacts facts = question_facts(text, 'Z', '@');
   if (facts.formatted.question_line_count > 6) {
     problems.push_back(what + " take " + std::to_string(facts.formatted.question_line_count) +
@@ -174,6 +185,12 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
                          "matches score no extra points");
     }
     check_links(q.text, false, where, names, problems);
+    check_markup(q.text, where, problems);
+    for (const auto& a : long_fill_in_answers(q.text, code)) {
+      problems.push_back(where + ": the accepted answer \"" + platform::escaped(a) + "\" has " +
+                         std::to_string(a.size()) + " characters; the fill-in field holds " +
+                         std::to_string(kFillInLimit));
+    }
   }
 
   check_instructions(model.header.graded_instructions, "the instructions", problems);
@@ -181,10 +198,14 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
 
   for (const auto& d : model.documents) {
     for (std::size_t j = 0; j < d.lines.size(); ++j) {
-      check_links(
-          d.lines[j], true,
-          "document " + platform::escaped(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1), names,
-          problems);
+      const std::string where =
+          "document " + platform::escaped(trim_blanks_view(d.name)) + " line " + std::to_string(j + 1);
+      check_links(d.lines[j], true, where, names, problems);
+      for (const auto& c : covered_by_labels(d.lines[j])) {
+        problems.push_back(where + ": the viewer's label for the link " + platform::escaped(c.link) +
+                           " covers \"" + platform::escaped(c.covered) + "\" of the text");
+      }
+      check_markup(d.lines[j], where, problems);
     }
   }
 
@@ -209,6 +230,13 @@ std::vector<std::string> check_quiz(const quiz::QuizModel& model) {
       problems.emplace_back("every access number has been used; no student can start the quiz");
   }
   return problems;
+}
+
+std::vector<std::string> check_notes(const quiz::QuizModel& model) {
+  std::vector<std::string> notes;
+  if (!model.header.settings.yes[0])
+    notes.emplace_back("the quiz records no score (option 1 is NO), so no result of it can be read later");
+  return notes;
 }
 
 std::optional<std::string> check_file_length(const std::string& bytes) {

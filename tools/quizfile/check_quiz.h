@@ -17,6 +17,10 @@ namespace velmar::tools {
 // empty when the quiz is sound.
 std::vector<std::string> check_quiz(const quiz::QuizModel& model);
 
+// What a teacher may not have meant but students do not trip on, one
+// sentence each: a quiz that records no score.
+std::vector<std::string> check_notes(const quiz::QuizModel& model);
+
 // A quiz file longer than its records need (the header, questions, access
 // records, document directory and texts, graphics directory and images):
 // the sentence that says so, else nothing. The bytes must read as a quiz.

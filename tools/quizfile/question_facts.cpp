@@ -5,7 +5,8 @@
 
 namespace velmar::tools {
 
-QuestionFacts question_facts(std::string_view question_text, char code, std::uint8_t shuffle_limit) {
+QuestionFacts question_facts(std::string_view question_text, char code, std::uint8_t shuffle_limit,
+                             int fill_in_limit) {
   QuestionFacts facts;
   // The formatter reseeds the generator from the clock; a fixed clock keeps
   // the result the same on every run.
@@ -18,7 +19,7 @@ QuestionFacts question_facts(std::string_view question_text, char code, std::uin
                                         .shuffle_limit = static_cast<char>(shuffle_limit),
                                         .randomize = false,
                                         .question_number = 1,
-                                        .fill_in_limit = 20};
+                                        .fill_in_limit = fill_in_limit};
   text::format_question(question, reuse, order, facts.formatted, random, clock);
   const auto& f = facts.formatted;
   facts.answer_count = f.answer_count;

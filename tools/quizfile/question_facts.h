@@ -16,9 +16,15 @@ struct QuestionFacts {
   bool fill_in = false;   // "FITB" part present
 };
 
+// The length of the quiz's fill-in field: a typed answer and an accepted
+// answer are cut to it.
+inline constexpr int kFillInLimit = 20;
+
 // Formats the text (code page 437) as the quiz run would show it with
-// answers in written order; code is the decoded answer letter.
-QuestionFacts question_facts(std::string_view question_text, char code, std::uint8_t shuffle_limit);
+// answers in written order; code is the decoded answer letter. A larger
+// fill_in_limit keeps accepted answers whole, to find those the field cuts.
+QuestionFacts question_facts(std::string_view question_text, char code, std::uint8_t shuffle_limit,
+                             int fill_in_limit = kFillInLimit);
 
 // The matching item count a question record should carry: the number of
 // answers of a matching question, 0 for any other.
