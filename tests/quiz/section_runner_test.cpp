@@ -514,6 +514,16 @@ TEST(LongQuestion, TwentyAnswerLinesFillTheNoteRowAndTheNoteWaitsForTheQuestion)
   EXPECT_EQ(testing::page_text(question_half, 22, 25, 29), "Press TAB to answer question.");
 }
 
+TEST(LongQuestion, MonochromeAnswersOnTheNoteRowReplaceItsFrameLine) {
+  SectionWorld w({question('T', long_answer_list(20))});
+  w.program.shell.colour_display = ColourDisplay::monochrome;
+  w.script().key("\t").key(esc()).key("Y");
+  w.section(Section::graded);
+  ASSERT_GE(w.keys.seen.size(), 2u);
+  const std::string row21 = testing::page_text(w.keys.seen[1].page, 21, 1, 80);
+  EXPECT_EQ(row21, std::string(20, ' ') + "T) Choice T" + std::string(49, ' '));
+}
+
 TEST(Navigation, JumpOutsideThePositionsBeepsAndStays) {
   struct Case {
     const char* typed;
