@@ -20,6 +20,7 @@ constexpr int kNoteRow = 21;
 // same span, so that the longer one leaves nothing behind the shorter.
 constexpr int kPromptRow = 22, kPromptCol = 25, kPromptWidth = 29;
 constexpr int kPromptRowVerdictCol = 13;
+constexpr int kVerdictWidth = 11;  // "  CORRECT  " and " INCORRECT "
 constexpr std::string_view kAnswerPrompt = "Press TAB to answer question.";  // columns 25-53
 constexpr std::string_view kReadPrompt = "Press TAB to read question.";      // columns 26-52
 constexpr int kTypedRows = 5;       // the answer box and the correct-answer box below it
@@ -170,7 +171,9 @@ void draw_question(platform::Console& con, ColourDisplay colour_display, Questio
   if (view.long_question) {
     set_legend_colours(con, colour_display);
     // A verdict on the prompt row gets blank cells of its own.
-    if (p.verdict_row == kPromptRow) con.print_at(kPromptRow, kPromptRowVerdictCol - 1, std::string(13, ' '));
+    if (p.verdict_row == kPromptRow) {
+      con.print_at(kPromptRow, kPromptRowVerdictCol - 1, std::string(kVerdictWidth + 2, ' '));
+    }
     std::string prompt(kPromptWidth, ' ');
     if (view.half == QuestionHalf::question_only) {
       prompt.replace(0, kAnswerPrompt.size(), kAnswerPrompt);
