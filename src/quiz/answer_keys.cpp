@@ -26,7 +26,7 @@ void SectionRun::commit_choice(int n) {
   }
   if (run_.show_correct()) {
     note_shown_ = true;
-    draw_note(con_, colour_, view_.formatted.note_text);
+    draw_note(con_, colour_, view_);
   }
 }
 
@@ -43,7 +43,7 @@ void SectionRun::enter_typed() {
   }
   if (run_.show_correct()) {
     note_shown_ = true;
-    draw_note(con_, colour_, view_.formatted.note_text);
+    draw_note(con_, colour_, view_);
   }
 }
 

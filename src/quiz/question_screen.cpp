@@ -15,6 +15,14 @@ namespace velmar::quiz {
 namespace {
 
 constexpr int kTopRow = 2, kBottomRow = 20;
+constexpr int kNoteRow = 21;
+// The long-question prompts stand on the legend's first row, both in the
+// same span, so that the longer one leaves nothing behind the shorter.
+constexpr int kPromptRow = 22, kPromptCol = 25, kPromptWidth = 29;
+constexpr int kPromptRowVerdictCol = 13;
+constexpr int kVerdictWidth = 11;  // "  CORRECT  " and " INCORRECT "
+constexpr std::string_view kAnswerPrompt = "Press TAB to answer question.";  // columns 25-53
+constexpr std::string_view kReadPrompt = "Press TAB to read question.";      // columns 26-52
 constexpr int kTypedRows = 5;       // the answer box and the correct-answer box below it
 constexpr int kTypedStartRows = 3;  // what a typed answer counts when the first row is chosen
 constexpr std::string_view kMatchLetters = "abcdefghijklmnopqrst";
@@ -49,9 +57,22 @@ QuestionPlacement place_question(int question_lines, int answer_lines, bool type
     } else {
       first = 12 - (n - 1) / 2;
     }
-    // Very long answer lists are kept inside the question area.
-    first = std::max(kTopRow, std::min(first, kBottomRow + 1 - ((n - 1) * step + 1)));
-    p.verdict_row = first > kTopRow ? first - 1 : 21;
+    // The answers and the verdict row above them stay inside the question
+    // area when they fit; a longer list also takes the note row, so that
+    // its last answer is still on the screen.
+    const int span = (n - 1) * step + 1;
+    const bool fits_area = span + 1 <= kBottomRow - kTopRow + 1;
+    const int bottom = fits_area ? kBottomRow : kNoteRow;
+    first = std::max(kTopRow, std::min(first, bottom + 1 - span));
+    p.answers_on_note_row = first + span - 1 == kNoteRow;
+    if (first > kTopRow) {
+      p.verdict_row = first - 1;
+    } else {
+      // Twenty lines leave no row above them: the verdict stands on the
+      // prompt row, left of the prompt.
+      p.verdict_row = kPromptRow;
+      p.verdict_col = kPromptRowVerdictCol;
+    }
     if (typed) {
       p.box_row = first;
     } else {
@@ -130,9 +151,12 @@ void draw_question(platform::Console& con, ColourDisplay colour_display, Questio
   view.placement = place_question(f.question_line_count, f.answer_line_count, view.typed, view.half);
   const QuestionPlacement& p = view.placement;
   clear_question_area(con, colour_display);
+  if (view.long_question) clear_note_row(con, colour_display);
   set_question_colours(con, colour_display);
+  // Answers on the note row replace its monochrome frame line.
+  if (p.answers_on_note_row) con.print_at(kNoteRow, 1, std::string(80, ' '));
   for (std::size_t i = 0; i < p.question_rows.size(); ++i) {
-    if (p.question_rows[i] > 21) break;
+    if (p.question_rows[i] > kNoteRow) break;
     con.print_at(p.question_rows[i], i == 0 ? 8 : 4, f.question_lines[i + 1]);
   }
   if (p.separator_row) {
@@ -141,17 +165,22 @@ void draw_question(platform::Console& con, ColourDisplay colour_display, Questio
     con.print_at(p.separator_row, 20, rule);
   }
   for (std::size_t i = 0; i < p.answer_rows.size(); ++i) {
-    if (p.answer_rows[i] > 21) break;
+    if (p.answer_rows[i] > kNoteRow) break;
     con.print_at(p.answer_rows[i], f.answer_indent + 4, f.answer_lines[i + 1]);
   }
   if (view.long_question) {
-    clear_note_row(con, colour_display);
     set_legend_colours(con, colour_display);
-    if (view.half == QuestionHalf::question_only) {
-      con.print_at(22, 25, "Press TAB to answer question.");
-    } else {
-      con.print_at(22, 26, "Press TAB to read question.");
+    // A verdict on the prompt row gets blank cells of its own.
+    if (p.verdict_row == kPromptRow) {
+      con.print_at(kPromptRow, kPromptRowVerdictCol - 1, std::string(kVerdictWidth + 2, ' '));
     }
+    std::string prompt(kPromptWidth, ' ');
+    if (view.half == QuestionHalf::question_only) {
+      prompt.replace(0, kAnswerPrompt.size(), kAnswerPrompt);
+    } else {
+      prompt.replace(1, kReadPrompt.size(), kReadPrompt);
+    }
+    con.print_at(kPromptRow, kPromptCol, prompt);
     set_question_colours(con, colour_display);
   }
 }
@@ -219,15 +248,16 @@ void draw_verdict(platform::Console& con, ColourDisplay colour_display, const Qu
   if (view.placement.verdict_row == 0) return;
   if (correct) {
     ui::set_colours(con, colour_display, 15, 3, 7, 0);
-    con.print_at(view.placement.verdict_row, 34, "  CORRECT  ");
+    con.print_at(view.placement.verdict_row, view.placement.verdict_col, "  CORRECT  ");
   } else {
     ui::set_colours(con, colour_display, 15, 4, 0, 7);
-    con.print_at(view.placement.verdict_row, 34, " INCORRECT ");
+    con.print_at(view.placement.verdict_row, view.placement.verdict_col, " INCORRECT ");
   }
 }
 
-void draw_note(platform::Console& con, ColourDisplay colour_display, std::string_view note) {
-  if (note.empty()) return;
+void draw_note(platform::Console& con, ColourDisplay colour_display, const QuestionView& view) {
+  const std::string& note = view.formatted.note_text;
+  if (note.empty() || view.placement.answers_on_note_row) return;
   ui::set_colours(con, colour_display, 15, 6, 0, 7);
   con.print_at(21, note_column(static_cast<int>(note.size())), note);
 }

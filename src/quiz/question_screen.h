@@ -25,8 +25,12 @@ struct QuestionPlacement {
   std::vector<int> question_rows;  // one per question line shown
   int separator_row = 0;           // the 40 "─" at column 20; 0 = none
   std::vector<int> answer_rows;    // one per answer line (choice questions)
-  int verdict_row = 0;             // verdict at column 34
-  int box_row = 0;                 // typed answer: top row of the answer box
+  int verdict_row = 0;             // 0 = none
+  int verdict_col = 34;
+  int box_row = 0;  // typed answer: top row of the answer box
+  // The answers half of a long list also fills row 21, the note row; the
+  // note then waits for the question half.
+  bool answers_on_note_row = false;
 };
 
 // Which part of the question is on the screen.
@@ -44,9 +48,12 @@ bool is_long_question(int question_lines, int answer_lines, bool typed);
 //    on the row after it.
 //  - question_only: the same with no answers.
 //  - answers_only: the n answers (a typed answer counts 3) from row 12 - n
-//    double-spaced (n < 11) or 12 - (n - 1) / 2 single-spaced, kept inside
-//    rows 2-20; no separator; the verdict row is the row above the first
-//    answer (row 21 when there is none above).
+//    double-spaced (n < 11) or 12 - (n - 1) / 2 single-spaced; no separator;
+//    the verdict row is the row above the first answer. Up to 18 lines and
+//    their verdict row stay inside rows 2-20. 19 and 20 lines also take row
+//    21 (the note row), so that every answer is on the screen: 19 lines
+//    stand on rows 3-21 below their verdict; 20 lines fill rows 2-21 and
+//    their verdict goes to row 22 at column 13, left of the TAB prompt.
 QuestionPlacement place_question(int question_lines, int answer_lines, bool typed, QuestionHalf half);
 
 // A question read and formatted for display.
@@ -108,8 +115,9 @@ int correct_answer_number(const QuestionView& view);
 // "  CORRECT  " / " INCORRECT " at column 34 of the verdict row.
 void draw_verdict(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view,
                   bool correct);
-// The note centred on row 21 (nothing for an empty note).
-void draw_note(platform::Console& con, platform::ColourDisplay colour_display, std::string_view note);
+// The question's note centred on row 21 (nothing for an empty note, or
+// while answers stand on row 21).
+void draw_note(platform::Console& con, platform::ColourDisplay colour_display, const QuestionView& view);
 
 // Typed answers: the field is the middle row of the box, columns 29-48.
 inline constexpr int kFieldColumn = 29;

@@ -49,7 +49,7 @@ void draw_review(Program& program, QuizRun& run, ReviewQuestion& shown, Question
   draw_review_junctions(con, colour);
   draw_question(con, colour, view);
   draw_review_answers(con, colour, view, answer_at(run.attempt, Section::graded, shown.position));
-  draw_note(con, colour, view.formatted.note_text);
+  draw_note(con, colour, view);
   con.show_cursor(false);
 }
 

@@ -65,7 +65,7 @@ void SectionRun::draw_answer_state() {
       }
     }
   }
-  if (note_shown_) draw_note(con_, colour_, view_.formatted.note_text);
+  if (note_shown_) draw_note(con_, colour_, view_);
 }
 
 void SectionRun::place_cursor() {

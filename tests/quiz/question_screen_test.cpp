@@ -68,6 +68,30 @@ TEST(QuestionPlacement, RowsOfEachLayout) {
   }
 }
 
+// The answers half of a long list: every line on the screen and the verdict
+// on a row of its own; only lists that need it take the note row.
+TEST(QuestionPlacement, AnswersHalfOfLongLists) {
+  struct Case {
+    int lines;
+    int first, last, verdict_row, verdict_col;
+    bool on_note_row;
+  };
+  const Case cases[] = {
+      {16, 5, 20, 4, 34, false}, {17, 4, 20, 3, 34, false}, {18, 3, 20, 2, 34, false},
+      {19, 3, 21, 2, 34, true},  {20, 2, 21, 22, 13, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const QuestionPlacement p = place_question(3, c.lines, false, QuestionHalf::answers_only);
+    ASSERT_EQ(p.answer_rows.size(), static_cast<std::size_t>(c.lines));
+    EXPECT_EQ(p.answer_rows.front(), c.first);
+    EXPECT_EQ(p.answer_rows.back(), c.last);
+    EXPECT_EQ(p.verdict_row, c.verdict_row);
+    EXPECT_EQ(p.verdict_col, c.verdict_col);
+    EXPECT_EQ(p.answers_on_note_row, c.on_note_row);
+  }
+}
+
 TEST(QuestionPlacement, LongQuestionMode) {
   EXPECT_TRUE(is_long_question(18, 3, false));   // 3 + 18 + 1 > 19
   EXPECT_FALSE(is_long_question(15, 3, false));  // 19 rows fit

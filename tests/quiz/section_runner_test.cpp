@@ -367,9 +367,7 @@ TEST(LongQuestion, EighteenLinesAndThreeAnswersTakeTurns) {
      0                                                                   for
  Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
   // The answers alone; the answer key was ignored while they were not shown.
-  // The hint is printed over the longer one without clearing it: the "P"
-  // before it and the "." after it are what is left of "Press TAB to answer
-  // question.".
+  // The shorter hint clears what the longer one left on the row.
   const auto& answers = w.keys.seen[2].page;
   EXPECT_SCREEN(answers, R"(
  QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
@@ -393,13 +391,137 @@ TEST(LongQuestion, EighteenLinesAndThreeAnswersTakeTurns) {
 
 
 
-  Score                 PPress TAB to read question..                 Press [F5]
+  Score                  Press TAB to read question.                  Press [F5]
      0                                                                   for
  Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
   EXPECT_EQ(w.answer(Section::graded, 1).chosen, 3);
   const auto& answered = w.keys.seen[3].page;
   EXPECT_EQ(testing::page_text(answered, 8, 34, 11), "  CORRECT  ");
   EXPECT_EQ(testing::page_text(w.keys.seen[4].page, 22, 25, 29), "Press TAB to answer question.");
+}
+
+// A long question of three lines whose n answers run from A) to the n-th
+// letter in one column: answer A is too wide for two.
+std::string long_answer_list(int n, std::string_view note = "") {
+  std::string text = "Pick the last one.@Every answer is long.@Read them all.";
+  for (int k = 0; k < n; ++k) {
+    const char label = static_cast<char>('A' + k);
+    text += std::string(" ") + label + ") Choice " + label;
+  }
+  text.insert(text.find("A) Choice A") + 11, " of a list of long answers");
+  if (!note.empty()) text += std::string(" :: ") + std::string(note);
+  return text;
+}
+
+TEST(LongQuestion, EveryAnswerOfSeventeenToTwentyLinesIsShownAndChosen) {
+  struct Case {
+    int answers;
+    int first_row;    // answer A
+    int verdict_row;  // the row above A, or the prompt row when none is left
+    int verdict_col;
+  };
+  const Case cases[] = {
+      {17, 4, 3, 34},   // rows 4-20 as laid out from 12 - 16 / 2
+      {18, 3, 2, 34},   // moved up so that answer R stays on row 20
+      {19, 3, 2, 34},   // answer S on row 21, the note row
+      {20, 2, 22, 13},  // rows 2-21; the verdict left of the TAB prompt
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    const char last = static_cast<char>('A' + c.answers - 1);
+    SectionWorld w({question(last, long_answer_list(c.answers))});
+    w.option(7, true);
+    w.script().key("\t").key(std::string(1, static_cast<char>(last + 'a' - 'A'))).key(esc()).key("Y");
+    w.section(Section::graded);
+    EXPECT_EQ(w.answer(Section::graded, 1).chosen, c.answers);
+    EXPECT_EQ(w.answer(Section::graded, 1).correctness, 1);
+    ASSERT_GE(w.keys.seen.size(), 3u);
+    const auto& shown = w.keys.seen[1].page;
+    for (int k = 0; k < c.answers; ++k) {
+      const char label = static_cast<char>('A' + k);
+      const std::string line =
+          std::string(1, label) + ") Choice " + label + (k == 0 ? " of a list of long answers" : "");
+      EXPECT_EQ(testing::page_text(shown, c.first_row + k, 21, static_cast<int>(line.size())), line) << label;
+    }
+    EXPECT_EQ(testing::page_text(shown, 22, 25, 29), " Press TAB to read question. ");
+    const auto& answered = w.keys.seen[2].page;
+    EXPECT_EQ(testing::page_text(answered, c.verdict_row, c.verdict_col, 11), "  CORRECT  ");
+    // The verdict took no answer's row and left the prompt whole.
+    EXPECT_EQ(testing::page_text(answered, c.first_row + c.answers - 1, 20, 4),
+              std::string(" ") + last + ") ");
+    EXPECT_EQ(testing::page_text(answered, 22, 25, 29), " Press TAB to read question. ");
+  }
+}
+
+TEST(LongQuestion, TwentyAnswerLinesFillTheNoteRowAndTheNoteWaitsForTheQuestion) {
+  SectionWorld w({question('T', long_answer_list(20, "T is last."))});
+  w.option(7, true);
+  w.script().key("\t").key("t").key("\t").key(esc()).key("Y");
+  w.section(Section::graded);
+  ASSERT_GE(w.keys.seen.size(), 4u);
+  EXPECT_SCREEN(w.keys.seen[2].page, R"(
+ QUEST.   1 OF   1       SMITH, JO           BIOLOGY 101        BIOLOGY FINAL
+                    A) Choice A of a list of long answers
+                    B) Choice B
+                    C) Choice C
+                    D) Choice D
+                    E) Choice E
+                    F) Choice F
+                    G) Choice G
+                    H) Choice H
+                    I) Choice I
+                    J) Choice J
+                    K) Choice K
+                    L) Choice L
+                    M) Choice M
+                    N) Choice N
+                    O) Choice O
+                    P) Choice P
+                    Q) Choice Q
+                    R) Choice R
+                    S) Choice S
+                    T) Choice T
+  Score       CORRECT    Press TAB to read question.                  Press [F5]
+     1                                                                   for
+ Correct                     [PG DN] = Next     [ESC] = Quit & Grade  calculator)");
+  const platform::testing::Legend colours{{'r', 15, 4}, {'c', 15, 3}, {'w', 15, 1}};
+  EXPECT_COLOURS(w.keys.seen[2].page, colours, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                   ccc
+            ccccccccccc)");
+  // Back on the question the note has its row again.
+  const auto& question_half = w.keys.seen[3].page;
+  EXPECT_EQ(testing::page_text(question_half, 21, 35, 10), "T is last.");
+  EXPECT_EQ(testing::page_text(question_half, 22, 25, 29), "Press TAB to answer question.");
+}
+
+TEST(LongQuestion, MonochromeAnswersOnTheNoteRowReplaceItsFrameLine) {
+  SectionWorld w({question('T', long_answer_list(20))});
+  w.program.shell.colour_display = ColourDisplay::monochrome;
+  w.script().key("\t").key(esc()).key("Y");
+  w.section(Section::graded);
+  ASSERT_GE(w.keys.seen.size(), 2u);
+  const std::string row21 = testing::page_text(w.keys.seen[1].page, 21, 1, 80);
+  EXPECT_EQ(row21, std::string(20, ' ') + "T) Choice T" + std::string(49, ' '));
 }
 
 TEST(Navigation, JumpOutsideThePositionsBeepsAndStays) {
