@@ -22,16 +22,16 @@ namespace velmar::cli {
 
 enum class Takes { nothing, value };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view long_name;  // without the dashes; "" for a short option only
   char short_name = '\0';      // '\0' for a long option only
   Takes takes = Takes::nothing;
 };
 
-// One option met on the command line: which spec (its index in the table)
+// One option met on the command line: which rule (its index in the table)
 // and its value ("" for an option that takes none).
 struct FoundOption {
-  std::size_t spec = 0;
+  std::size_t rule = 0;
   std::string value;
 };
 
@@ -41,12 +41,12 @@ struct ParsedArgs {
   std::string error;  // "" when the line is good, else one line without the program's name
 };
 
-// Parses `args` (after the program's or the command's name) against `specs`.
+// Parses `args` (after the program's or the command's name) against `rules`.
 // The first fault stops the parse: an unknown or ambiguous option, a value
 // given to an option that takes none, or a missing value.
-ParsedArgs parse_args(std::span<const std::string> args, std::span<const OptionSpec> specs);
+ParsedArgs parse_args(std::span<const std::string> args, std::span<const OptionRule> rules);
 
 // The option as the user would write it, for messages: "--config" or "-o".
-std::string option_name(const OptionSpec& spec);
+std::string option_name(const OptionRule& rule);
 
 }  // namespace velmar::cli

@@ -47,10 +47,10 @@ std::string switch_value(std::string_view command_line, std::string_view name) {
 }
 
 platform::Result<Options> parse_options(const std::vector<std::string>& args) {
-  using cli::OptionSpec;
+  using cli::OptionRule;
   using cli::Takes;
   enum Name : std::size_t { drive, mono, single_page, no_pictures, printer, config, charset, help, version };
-  static constexpr OptionSpec kSpecs[] = {
+  static constexpr OptionRule kRules[] = {
       {"drive", '\0', Takes::value},
       {"mono"},
       {"single-page"},
@@ -61,12 +61,12 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
       {"help", 'h'},
       {"version", 'V'},
   };
-  const cli::ParsedArgs parsed = cli::parse_args(args, kSpecs);
+  const cli::ParsedArgs parsed = cli::parse_args(args, kRules);
   if (!parsed.error.empty()) return bad_option(parsed.error);
   Options options;
-  for (const auto& [spec, value] : parsed.options) {
+  for (const auto& [rule, value] : parsed.options) {
     std::string problem;
-    switch (static_cast<Name>(spec)) {
+    switch (static_cast<Name>(rule)) {
       case drive:
         if (!parse_drive(value, options, problem)) return bad_option(problem);
         break;

@@ -11,7 +11,7 @@ namespace {
 // A table like the programs' own: a prefix shared by two options (--config,
 // --charset), one name that starts another (--quiz, --quiz-arg) and short
 // options with and without values.
-constexpr OptionSpec kSpecs[] = {
+constexpr OptionRule kRules[] = {
     {"config", '\0', Takes::value},
     {"charset", '\0', Takes::value},
     {"quiz", '\0', Takes::value},
@@ -25,12 +25,12 @@ constexpr OptionSpec kSpecs[] = {
 // The options found, as "name=value" (short ones under their long names),
 // then "|" and the operands, or the error.
 std::string read(const std::vector<std::string>& args) {
-  const ParsedArgs parsed = parse_args(args, kSpecs);
+  const ParsedArgs parsed = parse_args(args, kRules);
   if (!parsed.error.empty()) return "error: " + parsed.error;
   std::string out;
-  for (const auto& [spec, value] : parsed.options) {
+  for (const auto& [rule, value] : parsed.options) {
     out +=
-        std::string(kSpecs[spec].long_name) + (kSpecs[spec].takes == Takes::value ? "=" + value : "") + " ";
+        std::string(kRules[rule].long_name) + (kRules[rule].takes == Takes::value ? "=" + value : "") + " ";
   }
   out += "|";
   for (const auto& operand : parsed.operands) out += " " + operand;

@@ -15,28 +15,28 @@ namespace velmar::tools {
 
 bool parse_args(const std::vector<std::string>& args, const std::vector<std::string>& known, Args& parsed,
                 CommandIo& io, const std::string& command) {
-  // The spec of each known option, "-o" also as --output; --help (-h) for
+  // The rule of each known option, "-o" also as --output; --help (-h) for
   // every command at the end.
-  std::vector<cli::OptionSpec> specs;
+  std::vector<cli::OptionRule> rules;
   for (const std::string& name : known) {
     const bool has_value = name == "-o" || name == "--config" || name == "--pictures" || name == "--format";
     const cli::Takes takes = has_value ? cli::Takes::value : cli::Takes::nothing;
-    specs.push_back(name == "-o" ? cli::OptionSpec{"output", 'o', takes}
-                                 : cli::OptionSpec{std::string_view(name).substr(2), '\0', takes});
+    rules.push_back(name == "-o" ? cli::OptionRule{"output", 'o', takes}
+                                 : cli::OptionRule{std::string_view(name).substr(2), '\0', takes});
   }
-  specs.push_back({"help", 'h'});
+  rules.push_back({"help", 'h'});
   const cli::ParsedArgs line =
-      cli::parse_args(std::span(args).subspan(args.empty() ? 0 : 1), std::span(specs));
+      cli::parse_args(std::span(args).subspan(args.empty() ? 0 : 1), std::span(rules));
   if (!line.error.empty()) {
     usage(io, command, line.error);
     return false;
   }
-  for (const auto& [spec, value] : line.options) {
-    if (spec == known.size()) {
+  for (const auto& [rule, value] : line.options) {
+    if (rule == known.size()) {
       parsed.help = true;
       continue;
     }
-    const std::string& name = known[spec];
+    const std::string& name = known[rule];
     if (name == "-o") parsed.output = value;
     if (name == "--config") parsed.config = value;
     if (name == "--pictures") parsed.pictures = value;

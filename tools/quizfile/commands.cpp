@@ -53,12 +53,12 @@ int run_quizfile(const std::vector<std::string>& args, CommandIo& io) {
   // The tool's own options stand before any command: --help, --version.
   if (command.size() > 1 && command[0] == '-') {
     enum ToolOption : std::size_t { help, version };
-    static constexpr cli::OptionSpec kSpecs[] = {{"help", 'h'}, {"version", 'V'}};
-    const cli::ParsedArgs parsed = cli::parse_args(std::span(args).first(1), kSpecs);
+    static constexpr cli::OptionRule kRules[] = {{"help", 'h'}, {"version", 'V'}};
+    const cli::ParsedArgs parsed = cli::parse_args(std::span(args).first(1), kRules);
     if (!parsed.error.empty()) return io.err << cli::usage_error_line(kProgram, parsed.error), kExitUsage;
     if (parsed.options.empty())
       return io.err << cli::usage_error_line(kProgram, "a command must come first"), kExitUsage;
-    if (parsed.options.front().spec == version) return io.out << cli::version_line(kProgram), kExitOk;
+    if (parsed.options.front().rule == version) return io.out << cli::version_line(kProgram), kExitOk;
     return io.out << kMainHelp, kExitOk;
   }
   if (command == "build") return build_command(args, io);

@@ -48,7 +48,7 @@ namespace {
 
 // The options; each one takes a value but --help and --version. A new
 // option is a line here and a branch in parse_web_options.
-constexpr cli::OptionSpec kOptions[] = {
+constexpr cli::OptionRule kOptions[] = {
     {"config", '\0', cli::Takes::value},
     {"listen", '\0', cli::Takes::value},
     {"quiz", '\0', cli::Takes::value},
@@ -69,8 +69,8 @@ constexpr cli::OptionSpec kOptions[] = {
 
 std::string config_option(const std::vector<std::string>& args) {
   std::string config;
-  for (const auto& [spec, value] : cli::parse_args(args, kOptions).options) {
-    if (kOptions[spec].long_name == "config") config = value;
+  for (const auto& [rule, value] : cli::parse_args(args, kOptions).options) {
+    if (kOptions[rule].long_name == "config") config = value;
   }
   return config;
 }
@@ -85,8 +85,8 @@ ParsedOptions parse_web_options(const std::vector<std::string>& args, WebOptions
   const cli::ParsedArgs line = cli::parse_args(args, kOptions);
   if (!line.error.empty()) return fail(line.error);
   if (!line.operands.empty()) return fail("unexpected argument '" + line.operands.front() + "'");
-  for (const auto& [spec, value] : line.options) {
-    const std::string_view name = kOptions[spec].long_name;
+  for (const auto& [rule, value] : line.options) {
+    const std::string_view name = kOptions[rule].long_name;
     if (name == "help") {
       o.help = true;
     } else if (name == "version") {

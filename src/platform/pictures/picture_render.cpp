@@ -73,7 +73,7 @@ RgbaImage scaled_rgba(const PictureFrame& frame, int width, int height, const st
 
 // What a canvas draws: how it shows the picture, its size in cells and the
 // size of a cell in pixels.
-struct CanvasSpec {
+struct CanvasSetup {
   ChafaPixelMode pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
   ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
   const ChafaSymbolMap* symbols = nullptr;  // the symbols to draw with; symbol mode only
@@ -83,15 +83,15 @@ struct CanvasSpec {
   int cell_height = 0;
 };
 
-CanvasPtr draw_canvas(const CanvasSpec& spec, const RgbaImage& image) {
+CanvasPtr draw_canvas(const CanvasSetup& setup, const RgbaImage& image) {
   ConfigPtr config(chafa_canvas_config_new());
-  chafa_canvas_config_set_geometry(config.get(), spec.cols, spec.rows);
-  chafa_canvas_config_set_cell_geometry(config.get(), spec.cell_width, spec.cell_height);
-  chafa_canvas_config_set_pixel_mode(config.get(), spec.pixel_mode);
-  chafa_canvas_config_set_canvas_mode(config.get(), spec.canvas_mode);
+  chafa_canvas_config_set_geometry(config.get(), setup.cols, setup.rows);
+  chafa_canvas_config_set_cell_geometry(config.get(), setup.cell_width, setup.cell_height);
+  chafa_canvas_config_set_pixel_mode(config.get(), setup.pixel_mode);
+  chafa_canvas_config_set_canvas_mode(config.get(), setup.canvas_mode);
   chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  if (spec.symbols) chafa_canvas_config_set_symbol_map(config.get(), spec.symbols);
+  if (setup.symbols) chafa_canvas_config_set_symbol_map(config.get(), setup.symbols);
   CanvasPtr canvas(chafa_canvas_new(config.get()));
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.pixels.data(), image.width,
                                image.height, image.width * 4);
@@ -169,7 +169,7 @@ std::string compress_kitty(const std::string& printed) {
 
 // A true-colour canvas that draws with pixels (sixels or a kitty image), as
 // render_sixel and render_kitty take its size.
-CanvasSpec pixel_canvas(ChafaPixelMode pixel_mode, int cols, int rows, int cell_width, int cell_height) {
+CanvasSetup pixel_canvas(ChafaPixelMode pixel_mode, int cols, int rows, int cell_width, int cell_height) {
   return {.pixel_mode = pixel_mode,
           .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
           .cols = cols,
