@@ -49,6 +49,7 @@ MarkedLine mark_page_line(std::string_view line, int row, int first_col, int lin
     link.number = links_before + static_cast<int>(marked.links.size()) + 1;
     link.col = first_col + std::max(q - 9, 1) - 1;
     link.row = row;
+    link.dot = q;
     link.graphic = take_graphic;
     link.target = without_stars(take_graphic ? graphic : document);
     marked.links.push_back(std::move(link));

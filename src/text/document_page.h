@@ -18,6 +18,7 @@ struct PageLink {
   int number = 0;  // 1-12: the function key that follows it
   int col = 0;     // screen column of its label
   int row = 0;     // screen row
+  int dot = 0;     // position of the link's "." in its line, from 1
   bool graphic = false;
   std::string target;  // "CELL.TXT" / "CELL.BMP" as linked, upper case, without "*"
 };

@@ -5,42 +5,31 @@
 #include <cctype>
 #include <set>
 
-#include "platform/codepage/ascii.h"
 #include "quizfile/question_facts.h"
-#include "text/document_link.h"
+#include "text/document_page.h"
 
 namespace velmar::tools {
 
 namespace {
 
-constexpr int kLabelWidth = 14;  // "[F" + 2-character number + "=DOCUMENT]"
-
-// What the viewer writes over a taken link, so that the next search finds
-// the next one.
-constexpr std::string_view kOverwrite = "F. = GRAPHIC";
-
 struct TakenLink {
   std::size_t first = 0;  // 0-based: the "["
   std::size_t last = 0;   // the "]"
   std::size_t label = 0;  // where the label starts
+  std::size_t width = 0;  // the label's width
 };
 
-// The links of the line in the viewer's order (the one further left of a
-// document and a graphic link first), with the extents of their text.
-std::vector<TakenLink> taken_links(std::string upper) {
+// The links of the line as the viewer takes them (text::mark_page_line),
+// with the extents of their text and of their labels.
+std::vector<TakenLink> taken_links(std::string_view line) {
   std::vector<TakenLink> links;
-  for (;;) {
-    const text::DocumentLinks found = text::scan_links(upper);
-    const bool has_document = !found.document.empty(), has_graphic = !found.graphic.empty();
-    if (!has_document && !has_graphic) break;
-    const bool graphic = has_graphic && (!has_document || found.graphic_position < found.document_position);
-    const auto dot =
-        static_cast<std::size_t>((graphic ? found.graphic_position : found.document_position) - 1);
-    const std::size_t name = (graphic ? found.graphic : found.document).size() - 4;
-    links.push_back({.first = dot - name - 1, .last = dot + 4, .label = dot >= 9 ? dot - 9 : 0});
-    for (std::size_t i = 0; i < kOverwrite.size(); ++i) {
-      if (dot + i >= 8 && dot + i - 8 < upper.size()) upper[dot + i - 8] = kOverwrite[i];
-    }
+  for (const text::PageLink& link : text::mark_page_line(line, 1, 1, 0).links) {
+    const auto dot = static_cast<std::size_t>(link.dot - 1);
+    const std::size_t open = line.rfind('[', dot);
+    links.push_back({.first = open == std::string_view::npos ? dot : open,
+                     .last = dot + 4,
+                     .label = static_cast<std::size_t>(link.col - 1),
+                     .width = text::page_link_label(link).size()});
   }
   return links;
 }
@@ -161,7 +150,7 @@ std::size_t heading_marker(std::string_view t) {
 
 std::vector<CoveredText> covered_by_labels(std::string_view line) {
   const std::string shown(line.substr(0, std::min<std::size_t>(line.size(), kDocumentLineWidth)));
-  const std::vector<TakenLink> links = taken_links(platform::upper_case(shown));
+  const std::vector<TakenLink> links = taken_links(shown);
   auto in_a_link = [&](std::size_t i) {
     return std::ranges::any_of(links, [i](const TakenLink& l) { return i >= l.first && i <= l.last; });
   };
@@ -170,7 +159,7 @@ std::vector<CoveredText> covered_by_labels(std::string_view line) {
     // The covered characters outside links, a blank between separate runs.
     std::string covered;
     bool gap = false;
-    for (std::size_t i = l.label; i < l.label + kLabelWidth && i < shown.size(); ++i) {
+    for (std::size_t i = l.label; i < l.label + l.width && i < shown.size(); ++i) {
       if (shown[i] == ' ' || in_a_link(i)) {
         gap = true;
         continue;
