@@ -21,6 +21,15 @@ struct ImportedQuestion {
   std::vector<std::string> answers;
   int key = 0;
   std::vector<std::pair<std::string, std::string>> pairs;  // matching
+  // fill_in: a typed answer must be one of the accepted ones letter for
+  // letter, case aside (GIFT and Moodle short answers are), not only in the
+  // letters and digits the quiz compares otherwise.
+  bool exact = false;
+  // Plain text ("" for none): the feedback for the whole question, and the
+  // feedback of each answer in the order of `answers` (may be shorter).
+  std::string general_feedback;
+  std::vector<std::string> feedback;
+  std::string category;  // the bank's category, "" for none
 };
 
 struct ImportResult {
