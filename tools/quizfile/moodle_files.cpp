@@ -65,9 +65,9 @@ platform::Result<std::string> embedded_file_bytes(const XmlElement& file, std::s
   std::string bytes(digits.size() / 4 * 3 + 3, '\0');
   std::size_t length = 0;
   const char* end = nullptr;
-  const int decoded = sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(),
-                                        digits.data(), digits.size(), " \t\r\n", &length, &end,
-                                        sodium_base64_VARIANT_ORIGINAL);
+  const int decoded =
+      sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), digits.data(),
+                        digits.size(), " \t\r\n", &length, &end, sodium_base64_VARIANT_ORIGINAL);
   if (decoded != 0 || end != digits.data() + digits.size()) {
     // sodium stops at the first character it cannot take, or leaves `end`
     // unset when the digits end too early.
@@ -93,7 +93,8 @@ std::string picture_name(std::vector<ImportedPicture>& pictures, std::string_vie
   }
   if (base.empty()) base = "PICTURE";
   auto taken = [&](const std::string& name) {
-    return std::any_of(pictures.begin(), pictures.end(), [&](const ImportedPicture& p) { return p.name == name; });
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&](const ImportedPicture& p) { return p.name == name; });
   };
   std::string name = base;
   for (int n = 2; taken(name); ++n) {

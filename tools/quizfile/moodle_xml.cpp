@@ -93,9 +93,9 @@ void read_pictures(Bank& bank, const XmlElement& text_holder, ImportedQuestion& 
       continue;
     }
     if (auto picture = read_png(*bytes); !picture) {
-      bank.error = platform::Error{platform::ErrorCode::bad_record, std::string(bank.label) + ":" +
-                                                                        std::to_string(file->line) + ": " +
-                                                                        name + ": " + picture.error().message};
+      bank.error = platform::Error{platform::ErrorCode::bad_record,
+                                   std::string(bank.label) + ":" + std::to_string(file->line) + ": " + name +
+                                       ": " + picture.error().message};
       return;
     }
     q.picture = picture_name(bank.result.pictures, name, std::move(*bytes), file->line);
@@ -220,7 +220,8 @@ bool numerical(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
   for (const XmlElement* a : *accepted) {
     const XmlElement* tolerance = a->child("tolerance");
     if (tolerance != nullptr && !near(number(tolerance->text).value_or(1), 0)) {
-      bank.warn(q.line, "numeric question with a tolerance skipped (a quiz takes the typed number as written)");
+      bank.warn(q.line,
+                "numeric question with a tolerance skipped (a quiz takes the typed number as written)");
       return false;
     }
   }

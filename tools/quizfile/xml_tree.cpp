@@ -3,8 +3,8 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 
 namespace velmar::tools {
 
@@ -117,8 +117,8 @@ platform::Result<XmlElement> read_xml(std::string_view bytes, std::string_view l
   do {
     const std::size_t n = std::min(bytes.size(), kPart);
     const bool last = n == bytes.size();
-    parsed = XML_Parse(b.parser, bytes.data(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE) ==
-             XML_STATUS_OK;
+    parsed =
+        XML_Parse(b.parser, bytes.data(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
     bytes.remove_prefix(n);
     if (last) break;
   } while (parsed);
