@@ -30,11 +30,17 @@ struct ImportedQuestion {
   std::string general_feedback;
   std::vector<std::string> feedback;
   std::string category;  // the bank's category, "" for none
+  // choice: the answers keep their written order when the quiz shuffles
+  // answers (true/false).
+  bool fixed_order = false;
 };
 
 struct ImportResult {
   std::vector<ImportedQuestion> questions;
   std::vector<std::string> warnings;  // "LINE: what was skipped and why"
+  // "FILE:LINE: what" when the file cannot be read as a whole (a GIFT
+  // brace that is never closed): nothing is imported then.
+  std::string error;
 };
 
 struct ImportedSource {
