@@ -20,9 +20,9 @@ using testing::moodle_choice;
 using testing::png_picture;
 
 ImportResult read_bank(const std::string& questions) {
-  auto r = read_moodle_xml(moodle_bank(questions), "b.xml");
-  if (!r) ADD_FAILURE() << r.error().message;
-  return r ? *r : ImportResult{};
+  ImportResult r = read_moodle_xml(moodle_bank(questions), "b.xml");
+  EXPECT_EQ(r.error, "");
+  return r;
 }
 
 TEST(MoodleXml, EachKindOfQuestion) {
@@ -120,7 +120,7 @@ TEST(MoodleXml, EachKindOfQuestion) {
   const ImportedSource source = imported_source(r, "b.xml", "b", warnings);
   EXPECT_EQ(source.questions, 6);
   EXPECT_NE(source.text.find("key = 'B'\nshuffle = 0\n"), std::string::npos) << source.text;
-  EXPECT_EQ(source.text.find("shuffle = 0"), source.text.rfind("shuffle = 0"));
+  EXPECT_NE(source.text.find("key = 'A'\ntext = 'Pick <one>"), std::string::npos);
   TempFolder dir;
   auto built = parse_quiz_source(source.text, "b.toml", dir.path(), BuildOptions{});
   EXPECT_TRUE(built.ok()) << (built ? "" : built.error().message) << source.text;
@@ -132,10 +132,9 @@ TEST(MoodleXml, TheDeclaredEncodingIsRead) {
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<quiz><question type=\"truefalse\">"
       "<questiontext format=\"plain_text\"><text>Caf\xE9 au lait?</text></questiontext>"
       "<answer fraction=\"100\"><text>true</text></answer></question></quiz>\n";
-  auto r = read_moodle_xml(latin1, "b.xml");
-  ASSERT_TRUE(r.ok()) << r.error().message;
-  ASSERT_EQ(r->questions.size(), 1u);
-  EXPECT_EQ(r->questions[0].stem, "Caf\u00e9 au lait?");
+  const ImportResult r = read_moodle_xml(latin1, "b.xml");
+  ASSERT_EQ(r.questions.size(), 1u) << r.error;
+  EXPECT_EQ(r.questions[0].stem, "Caf\u00e9 au lait?");
 }
 
 TEST(MoodleXml, WhatHasNoCounterpartIsSkippedNamingItsLine) {

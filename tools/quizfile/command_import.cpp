@@ -61,11 +61,10 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
   if (int line = format == "XML" ? 0 : first_line_not_utf8(*bytes))
     return fail(io, path + ":" + std::to_string(line) +
                         ": not UTF-8 text; save the file as UTF-8 and import it again");
-  auto read = format == "XML"    ? read_moodle_xml(*bytes, path)
-              : format == "GIFT" ? platform::Result<ImportResult>(read_gift(*bytes, path))
-                                 : platform::Result<ImportResult>(read_aiken(*bytes, path));
-  if (!read) return fail(io, read.error().message);
-  const ImportResult& imported = *read;
+  const ImportResult imported = format == "XML"    ? read_moodle_xml(*bytes, path)
+                                : format == "GIFT" ? read_gift(*bytes, path)
+                                                   : read_aiken(*bytes, path);
+  if (!imported.error.empty()) return fail(io, imported.error);
   std::vector<std::string> warnings = imported.warnings;
   std::string title = std::filesystem::path(path).stem().string();
   const ImportedSource source = imported_source(imported, path, title, warnings);

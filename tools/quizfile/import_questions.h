@@ -33,7 +33,8 @@ struct ImportedQuestion {
   // The name of the picture it shows (one of ImportResult::pictures), ""
   // for none; linked from its text.
   std::string picture;
-  // Its answers keep the order written when the quiz shuffles answers.
+  // choice: the answers keep their written order when the quiz shuffles
+  // answers (true/false, Moodle's <shuffleanswers>0).
   bool fixed_order = false;
 };
 
@@ -50,6 +51,10 @@ struct ImportResult {
   std::vector<ImportedQuestion> questions;
   std::vector<std::string> warnings;  // "LINE: what was skipped and why"
   std::vector<ImportedPicture> pictures;
+  // "FILE:LINE: what" when the file cannot be read as a whole (a GIFT
+  // brace that is never closed, XML that is not well formed): nothing is
+  // imported then.
+  std::string error;
 };
 
 struct ImportedSource {

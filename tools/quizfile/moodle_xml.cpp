@@ -158,6 +158,7 @@ bool multichoice(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
 
 bool truefalse(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
   q.kind = ImportedKind::choice;
+  q.fixed_order = true;
   q.answers = {"True", "False"};
   q.feedback = {"", ""};
   bool keyed = false;
@@ -290,21 +291,24 @@ void read_question(Bank& bank, const XmlElement& question, std::string& category
 
 }  // namespace
 
-platform::Result<ImportResult> read_moodle_xml(std::string_view bytes, std::string_view label) {
+ImportResult read_moodle_xml(std::string_view bytes, std::string_view label) {
+  auto failed = [](std::string message) {
+    ImportResult r;
+    r.error = std::move(message);
+    return r;
+  };
   auto root = read_xml(bytes, label);
-  if (!root) return root.error();
+  if (!root) return failed(root.error().message);
   if (root->name != "quiz") {
-    return platform::Error{platform::ErrorCode::bad_record,
-                           std::string(label) + ":" + std::to_string(root->line) +
-                               ": not a Moodle XML question bank (its root element is <" + root->name +
-                               ">, not <quiz>)"};
+    return failed(std::string(label) + ":" + std::to_string(root->line) +
+                  ": not a Moodle XML question bank (its root element is <" + root->name + ">, not <quiz>)");
   }
   Bank bank{label, {}, std::nullopt};
   std::string category;
   for (const auto& e : root->children) {
     if (e.name != "question") continue;
     read_question(bank, e, category);
-    if (bank.error) return *bank.error;
+    if (bank.error) return failed(bank.error->message);
   }
   return std::move(bank.result);
 }

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "platform/result.h"
 #include "quizfile/import_questions.h"
 
 namespace velmar::tools {
@@ -21,10 +20,11 @@ namespace velmar::tools {
 // @@PLUGINFILE@@ with its <file encoding="base64">) becomes its picture;
 // other pictures are left out with a warning.
 //
-// Errors, for which nothing is imported, name `label` and the line: XML
+// Errors (ImportResult::error, and then nothing else is imported) name
+// `label` and the line: XML
 // that is not well formed or declares entities (xml_tree.h), a file that
 // is not base64, a picture that is not a usable PNG (damaged, or over
 // 8192 pixels a side).
-platform::Result<ImportResult> read_moodle_xml(std::string_view bytes, std::string_view label);
+ImportResult read_moodle_xml(std::string_view bytes, std::string_view label);
 
 }  // namespace velmar::tools
