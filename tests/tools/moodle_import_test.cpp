@@ -164,11 +164,13 @@ TEST(MoodleXml, WhatHasNoCounterpartIsSkippedNamingItsLine) {
 <question type="numerical"><questiontext><text>Metres?</text></questiontext>
   <answer fraction="100"><text>5</text><tolerance>0</tolerance></answer>
   <units><unit><multiplier>1</multiplier><unit_name>m</unit_name></unit></units></question>
+<question type="multichoice"><questiontext><text>Answer pictures?</text></questiontext>
+  <answer fraction="100"><text><![CDATA[a <img src="@@PLUGINFILE@@/a.png">]]></text></answer><answer fraction="0"><text>b</text></answer></question>
 <question type="matching"><questiontext><text>Match.</text></questiontext>
   <subquestion><text>a</text><answer><text>1</text></answer></subquestion>
   <subquestion><text></text><answer><text>2</text></answer></subquestion></question>
 )");
-  EXPECT_EQ(r.questions.size(), 3u);  // the last three, with warnings
+  EXPECT_EQ(r.questions.size(), 4u);  // the last four, with warnings
   EXPECT_EQ(
       r.warnings,
       (std::vector<std::string>{
@@ -187,7 +189,8 @@ TEST(MoodleXml, WhatHasNoCounterpartIsSkippedNamingItsLine) {
           "b.xml:21: true/false question skipped: neither answer is right",
           "b.xml:23: the quiz takes answers in any case: the case of the answers is not checked",
           "b.xml:25: its units left out: the number alone is taken",
-          "b.xml:28: 1 answer that matches no question left out (a quiz pairs each answer with one)",
+          "b.xml:28: the pictures in its answers left out: a quiz shows pictures with questions",
+          "b.xml:30: 1 answer that matches no question left out (a quiz pairs each answer with one)",
       }));
 }
 

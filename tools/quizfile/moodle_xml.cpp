@@ -105,15 +105,19 @@ void read_pictures(Bank& bank, const XmlElement& text_holder, ImportedQuestion& 
 // The texts of the answers, and their feedback; false when an answer has
 // no text left (an answer that was only a picture).
 bool answer_texts(Bank& bank, const std::vector<const XmlElement*>& answers, ImportedQuestion& q) {
+  bool pictures = false;
   for (const XmlElement* a : answers) {
     std::string text = plain_text(a);
     if (text.empty()) {
       bank.warn(q.line, "question skipped: an answer has no text (a picture alone cannot be an answer)");
       return false;
     }
+    pictures = pictures || !plugin_file_paths(raw_text(a)).empty();
     q.answers.push_back(std::move(text));
     q.feedback.push_back(plain_text(a->child("feedback")));
   }
+  if (pictures)
+    bank.warn(q.line, "the pictures in its answers left out: a quiz shows pictures with questions");
   return true;
 }
 
