@@ -1,6 +1,6 @@
 // Importing a Moodle XML bank of 1,000 questions (multiple choice, true/false
 // and short answers in HTML, with feedback) of which 50 show a picture of
-// 800 x 600 colour pixels: reading the bank alone, and the whole command
+// 800 x 600 colour pixels (a bank of 7 MB): reading the bank alone, and the whole command
 // that writes the source and the pictures it links.
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -16,20 +16,27 @@ namespace {
 
 using velmar::platform::testing::TempFolder;
 
-// A colour picture the size of a screenshot, with a pattern `seed` varies
-// and some noise, so that it compresses as a real one does.
+// A colour picture the size of a screenshot: flat bands and a disc, like a
+// diagram, with a photo-like noisy patch in a corner, so that it
+// compresses about as a real one does (some 100 KB). `seed` varies it.
 std::string colour_png(int seed) {
   const int width = 800;
   const int height = 600;
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
   std::uint32_t noise = 2463534242U + static_cast<std::uint32_t>(seed);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
+    for (int x = 0; x < width; ++x) {
+      const int dx = x - 400 - seed;
+      const int dy = y - 300;
+      const bool disc = dx * dx + dy * dy < 150 * 150;
+      const bool patch = x < 200 && y < 150;
       for (int c = 0; c < 3; ++c) {
         noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
-        rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
-            static_cast<std::uint8_t>((x * (c + 1) + y * seed) / 4 % 200 + noise % 16);
+        const int band = (y / 40 + c + seed) % 4 * 60;
+        const int level = patch ? static_cast<int>(noise % 256) : disc ? 230 - c * 40 : band;
+        rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] = static_cast<std::uint8_t>(level);
       }
+    }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
