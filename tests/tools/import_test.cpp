@@ -139,7 +139,8 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
 
 // What changes a question a little keeps it, with a warning naming the
 // line: a penalty on a wrong answer, an accepted answer too long for the
-// field, feedback the quiz has no room for, a letter the code page lacks.
+// field or past the nine the quiz keeps, feedback the quiz has no room
+// for, a letter the code page lacks.
 TEST(ImportGift, WhatIsKeptWithAWarning) {
   const std::string gift =
       "Penalty? {=right ~%-50%wrong ~%25%half}\n"
@@ -154,7 +155,9 @@ TEST(ImportGift, WhatIsKeptWithAWarning) {
       "\n"
       "Marie Skłodowska? {T}\n"
       "\n"
-      "Exact? {=EXACT =the word}\n";
+      "Exact? {=EXACT =the word}\n"
+      "\n"
+      "Nine? {=a =b =c =d =e =f =g =h =i =j}\n";
   ImportResult r = read_gift(gift, "q.gift");
   std::vector<std::string> warnings;
   const std::string s = source_of(r, &warnings);
@@ -170,11 +173,13 @@ TEST(ImportGift, WhatIsKeptWithAWarning) {
                 "the note shown with the answer holds 71",
                 "q.gift:9: the character '\u0142' (U+0142) is not in code page 437; it is written as 'l'",
                 "q.gift:11: accepted answer 'EXACT' left out: the quiz reads EXACT as the mark for exact "
-                "comparison"}));
+                "comparison",
+                "q.gift:13: accepted answers 'i', 'j' left out: a fill-in holds at most 8 accepted answers "
+                "besides EXACT"}));
   for (const char* kept :
        {"text = 'Penalty? A) right B) wrong C) half'", "text = 'Enzyme? A) amylase FITB EXACT'",
         "# Feedback on A: Right!\n# Feedback on B: Wrong.\n[[question]]",
-        "text = 'Exact? A) the word FITB EXACT'"})
+        "text = 'Exact? A) the word FITB EXACT'", "text = 'Nine? A) a FITB b*c*d*e*f*g*h*EXACT'"})
     EXPECT_NE(s.find(kept), std::string::npos) << kept << "\n" << s;
   EXPECT_NE(s.find("# General feedback: " + std::string(72, 'n') + "\n[[question]]"), std::string::npos) << s;
 }

@@ -154,6 +154,18 @@ bool QuestionWriter::accepted_answers() {
     parts_.push_back(a);
     feedback_.push_back(i < q_.feedback.size() ? flat(q_.feedback[i]) : "");
   }
+  // The quiz keeps at most nine accepted answers, EXACT among them.
+  const std::size_t room = q_.exact ? 8 : 9;
+  if (parts_.size() > room) {
+    std::string dropped;
+    for (std::size_t i = room; i < parts_.size(); ++i)
+      dropped += (dropped.empty() ? "'" : ", '") + parts_[i] + "'";
+    warn("accepted " + std::string(parts_.size() - room == 1 ? "answer " : "answers ") + dropped +
+         " left out: a fill-in holds at most " + std::to_string(room) + " accepted answers" +
+         (q_.exact ? " besides EXACT" : ""));
+    parts_.resize(room);
+    feedback_.resize(room);
+  }
   return !parts_.empty();
 }
 
