@@ -157,7 +157,9 @@ TEST(ImportGift, WhatIsKeptWithAWarning) {
       "\n"
       "Exact? {=EXACT =the word}\n"
       "\n"
-      "Nine? {=a =b =c =d =e =f =g =h =i =j}\n";
+      "Nine? {=a =b =c =d =e =f =g =h =i =j}\n"
+      "\n"
+      "Link? {=yes ~no ####See [page 3].}\n";
   ImportResult r = read_gift(gift, "q.gift");
   std::vector<std::string> warnings;
   const std::string s = source_of(r, &warnings);
@@ -175,11 +177,14 @@ TEST(ImportGift, WhatIsKeptWithAWarning) {
                 "q.gift:11: accepted answer 'EXACT' left out: the quiz reads EXACT as the mark for exact "
                 "comparison",
                 "q.gift:13: accepted answers 'i', 'j' left out: a fill-in holds at most 8 accepted answers "
-                "besides EXACT"}));
+                "besides EXACT",
+                "q.gift:15: general feedback kept only as a comment in the source: the note shown with the "
+                "answer cannot hold it as written"}));
   for (const char* kept :
        {"text = 'Penalty? A) right B) wrong C) half'", "text = 'Enzyme? A) amylase FITB EXACT'",
         "# Feedback on A: Right!\n# Feedback on B: Wrong.\n[[question]]",
-        "text = 'Exact? A) the word FITB EXACT'", "text = 'Nine? A) a FITB b*c*d*e*f*g*h*EXACT'"})
+        "text = 'Exact? A) the word FITB EXACT'", "text = 'Nine? A) a FITB b*c*d*e*f*g*h*EXACT'",
+        "# General feedback: See [page 3].\n[[question]]\nkey = 'A'\ntext = 'Link? A) yes B) no'\n"})
     EXPECT_NE(s.find(kept), std::string::npos) << kept << "\n" << s;
   EXPECT_NE(s.find("# General feedback: " + std::string(72, 'n') + "\n[[question]]"), std::string::npos) << s;
 }

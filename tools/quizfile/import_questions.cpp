@@ -66,6 +66,9 @@ std::string quiz_title(std::string_view name) {
   return out;
 }
 
+// The most of a note (the text after "::") the quiz shows.
+constexpr std::size_t kNoteLimit = 71;
+
 char letter(std::size_t i) { return static_cast<char>('A' + i); }
 
 std::string upper(std::string s) {
@@ -90,11 +93,9 @@ std::string stem_markup(std::string_view stem) {
 // The length of a text as the quiz holds it (a letter the code page lacks
 // may become two).
 std::size_t stored_length(std::string_view s) {
-  const auto stored = to_code_page(s, "", 0, nullptr);
-  if (stored) return stored->size();
   std::vector<std::string> replaced;
-  const auto closest = to_code_page(s, "", 0, &replaced);
-  return closest ? closest->size() : s.size();
+  const auto stored = to_code_page(s, "", 0, &replaced);
+  return stored ? stored->size() : s.size();
 }
 
 // A question as the source writes it: comments before it, its markup, and
@@ -129,6 +130,7 @@ class QuestionWriter {
   std::string_view label_;
   std::vector<std::string> parts_;     // answers, or descriptions and matches
   std::vector<std::string> feedback_;  // per part, "" for none
+  char delimiter_ = ')';               // of the answer labels
 };
 
 // A fill-in's accepted answers, without the ones no student could type:
@@ -172,15 +174,9 @@ bool QuestionWriter::accepted_answers() {
 // The question markup with `note` after "::" ("" for none). `replaced`
 // gets the letters the code page lacks.
 std::string QuestionWriter::markup(std::string_view note, std::vector<std::string>& replaced) {
-  const char close =
-      std::string(stem_markup(q_.stem)).find(')') != std::string::npos ||
-              std::any_of(parts_.begin(), parts_.end(),
-                          [](const std::string& p) { return p.find(')') != std::string::npos; })
-          ? '}'
-          : ')';
   const std::size_t shown = q_.kind == ImportedKind::fill_in ? 1 : parts_.size();
   std::string out = stem_markup(q_.stem);
-  for (std::size_t i = 0; i < shown; ++i) out += std::string(" ") + letter(i) + close + " " + parts_[i];
+  for (std::size_t i = 0; i < shown; ++i) out += std::string(" ") + letter(i) + delimiter_ + " " + parts_[i];
   if (q_.kind == ImportedKind::fill_in) {
     out += " FITB";
     std::vector<std::string> more(parts_.begin() + 1, parts_.end());
@@ -238,6 +234,7 @@ Written QuestionWriter::write() {
   // the "}" delimiter instead.
   if (texts.find(')') != std::string::npos && texts.find('}') != std::string::npos)
     return skip("its texts hold both ')' and '}', and one of them must mark the answers");
+  delimiter_ = texts.find(')') != std::string::npos ? '}' : ')';
 
   // The general feedback becomes the note shown with the answer when it
   // fits there, and the quiz, reading the text as build will store it,
@@ -245,7 +242,7 @@ Written QuestionWriter::write() {
   const std::string general = flat(q_.general_feedback);
   std::string note = general;
   const std::size_t note_length = stored_length(note);
-  if (note_length > 71 || upper(note).find("FITB") != std::string::npos) note.clear();
+  if (note_length > kNoteLimit || upper(note).find("FITB") != std::string::npos) note.clear();
   std::vector<std::string> replaced;
   std::string out = markup(note, replaced);
   if (out.empty()) return skip("its texts are not UTF-8");
@@ -272,9 +269,10 @@ Written QuestionWriter::write() {
   if (!general.empty() && note.empty()) {
     w.comments.push_back("General feedback: " + general);
     warn("general feedback kept only as a comment in the source: " +
-         (note_length > 71 ? "it has " + std::to_string(note_length) +
-                                 " characters; the note shown with the answer holds 71"
-                           : std::string("the note shown with the answer cannot hold it as written")));
+         (note_length > kNoteLimit
+              ? "it has " + std::to_string(note_length) +
+                    " characters; the note shown with the answer holds " + std::to_string(kNoteLimit)
+              : std::string("the note shown with the answer cannot hold it as written")));
   }
   keep_feedback(w);
   // A letter met twice is reported once.
