@@ -127,6 +127,10 @@ class TextWriter {
     out_ += s;
   }
 
+  // The text so far, and a mark put into it afterwards.
+  std::string_view written() const { return out_; }
+  void insert(std::size_t at, char c) { out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(at), c); }
+
   // A <br>: always a new line, so two of them leave an empty one.
   void hard_break() {
     trim_line_end();
@@ -189,6 +193,23 @@ std::size_t find_closing(std::string_view html, std::size_t from, std::string_vi
   return std::string_view::npos;
 }
 
+// A superscript number right after a letter, digit or bracket is a power
+// (x<sup>2</sup>, 10<sup>-3</sup>): written "x^2", as plain text writes
+// powers, so that it does not read as x2. Other superscripts (1<sup>st</sup>)
+// join the text as they are.
+void mark_power(TextWriter& w, std::size_t from) {
+  const std::string_view text = w.written();
+  if (from == 0 || from >= text.size()) return;
+  const char before = text[from - 1];
+  if (!is_alnum(before) && before != ')') return;
+  const std::string_view raised = text.substr(from);
+  const std::size_t digits = raised.find_first_not_of("+-");
+  if (digits == std::string_view::npos ||
+      raised.find_first_not_of("0123456789", digits) != std::string_view::npos)
+    return;
+  w.insert(from, '^');
+}
+
 struct List {
   bool numbered = false;
   int next = 1;
@@ -200,6 +221,7 @@ std::string html_to_text(std::string_view html) {
   TextWriter w;
   std::vector<List> lists;
   int pre = 0;
+  std::size_t sup = std::string_view::npos;  // where the open <sup> began
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
@@ -244,6 +266,12 @@ std::string html_to_text(std::string_view html) {
       } else if (name == "pre") {
         w.block_break();
         pre = closing ? std::max(0, pre - 1) : pre + 1;
+      } else if (name == "sup") {
+        if (!closing)
+          sup = w.written().size();
+        else if (sup != std::string_view::npos)
+          mark_power(w, sup);
+        if (closing) sup = std::string_view::npos;
       } else if (name == "td" || name == "th") {
         w.space();
       } else if (one_of(name, {"p",      "div",      "h1",      "h2",      "h3",         "h4",
