@@ -16,7 +16,11 @@ TEST(HtmlToText, AsABrowserShowsIt) {
   const Case cases[] = {
       {"plain text", "What is water?", "What is water?"},
       {"inline tags, sub", "What is <b>H<sub>2</sub>O</b>?", "What is H2O?"},
-      {"sup", "x<SUP>2</SUP> + 1", "x2 + 1"},
+      {"a superscript number is a power", "x<SUP>2</SUP> + 10<sup>-3</sup> + (a+b)<sup>2</sup>",
+       "x^2 + 10^-3 + (a+b)^2"},
+      {"other superscripts are plain", "1<sup>st</sup>, note <sup>a</sup>, <sup>2</sup>x, x <sup>2</sup>",
+       "1st, note a, 2x, x 2"},
+      {"sub", "x<sub>1</sub> and CO<sub>2</sub>", "x1 and CO2"},
       {"attributes with >", "<span title=\"a > b\" class='x'>text</span>", "text"},
       {"br, self-closing", "one<br>two<br/>three<BR />four", "one\ntwo\nthree\nfour"},
       {"two br leave an empty line", "one<br><br>two", "one\n\ntwo"},

@@ -251,10 +251,13 @@ TEST(MoodleXml, AtMostFortyPictures) {
   const ImportedSource source = imported_source(r, "b.xml", "b", warnings);
   EXPECT_EQ(source.questions, 42);
   EXPECT_EQ(source.pictures.size(), 40u);
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find(": the picture p40.png left out: a quiz holds at most 40 pictures"),
-            std::string::npos)
-      << warnings[0];
+  std::vector<std::string> about_pictures;
+  for (const auto& w : warnings)
+    if (w.find("picture") != std::string::npos) about_pictures.push_back(w);
+  EXPECT_EQ(about_pictures,
+            (std::vector<std::string>{
+                "b.xml:483: the picture p40.png left out: a quiz holds at most 40 pictures",
+                "b.xml:495: the picture p41.png left out: a quiz holds at most 40 pictures"}));
   EXPECT_NE(source.text.find("'[P39.BMP] Q39? "), std::string::npos);
   EXPECT_NE(source.text.find("'Q40? "), std::string::npos);
 }

@@ -44,33 +44,33 @@ struct NamedEntity {
 // typographic punctuation and the Greek and mathematical signs of science
 // questions.
 constexpr NamedEntity kEntities[] = {
-    {"amp", '&'},         {"lt", '<'},          {"gt", '>'},         {"quot", '"'},       {"apos", '\''},
-    {"nbsp", 0xA0},       {"iexcl", 0xA1},      {"cent", 0xA2},      {"pound", 0xA3},     {"curren", 0xA4},
-    {"yen", 0xA5},        {"brvbar", 0xA6},     {"sect", 0xA7},      {"uml", 0xA8},       {"copy", 0xA9},
-    {"ordf", 0xAA},       {"laquo", 0xAB},      {"not", 0xAC},       {"shy", 0xAD},       {"reg", 0xAE},
-    {"macr", 0xAF},       {"deg", 0xB0},        {"plusmn", 0xB1},    {"sup2", 0xB2},      {"sup3", 0xB3},
-    {"acute", 0xB4},      {"micro", 0xB5},      {"para", 0xB6},      {"middot", 0xB7},    {"cedil", 0xB8},
-    {"sup1", 0xB9},       {"ordm", 0xBA},       {"raquo", 0xBB},     {"frac14", 0xBC},    {"frac12", 0xBD},
-    {"frac34", 0xBE},     {"iquest", 0xBF},     {"Agrave", 0xC0},    {"Aacute", 0xC1},    {"Acirc", 0xC2},
-    {"Atilde", 0xC3},     {"Auml", 0xC4},       {"Aring", 0xC5},     {"AElig", 0xC6},     {"Ccedil", 0xC7},
-    {"Egrave", 0xC8},     {"Eacute", 0xC9},     {"Ecirc", 0xCA},     {"Euml", 0xCB},      {"Igrave", 0xCC},
-    {"Iacute", 0xCD},     {"Icirc", 0xCE},      {"Iuml", 0xCF},      {"Ntilde", 0xD1},    {"Ograve", 0xD2},
-    {"Oacute", 0xD3},     {"Ocirc", 0xD4},      {"Otilde", 0xD5},    {"Ouml", 0xD6},      {"times", 0xD7},
-    {"Oslash", 0xD8},     {"Ugrave", 0xD9},     {"Uacute", 0xDA},    {"Ucirc", 0xDB},     {"Uuml", 0xDC},
-    {"szlig", 0xDF},      {"agrave", 0xE0},     {"aacute", 0xE1},    {"acirc", 0xE2},     {"atilde", 0xE3},
-    {"auml", 0xE4},       {"aring", 0xE5},      {"aelig", 0xE6},     {"ccedil", 0xE7},    {"egrave", 0xE8},
-    {"eacute", 0xE9},     {"ecirc", 0xEA},      {"euml", 0xEB},      {"igrave", 0xEC},    {"iacute", 0xED},
-    {"icirc", 0xEE},      {"iuml", 0xEF},       {"ntilde", 0xF1},    {"ograve", 0xF2},    {"oacute", 0xF3},
-    {"ocirc", 0xF4},      {"otilde", 0xF5},     {"ouml", 0xF6},      {"divide", 0xF7},    {"oslash", 0xF8},
-    {"ugrave", 0xF9},     {"uacute", 0xFA},     {"ucirc", 0xFB},     {"uuml", 0xFC},      {"yuml", 0xFF},
-    {"ndash", 0x2013},    {"mdash", 0x2014},    {"lsquo", 0x2018},   {"rsquo", 0x2019},   {"sbquo", 0x201A},
-    {"ldquo", 0x201C},    {"rdquo", 0x201D},    {"bdquo", 0x201E},   {"bull", 0x2022},    {"hellip", 0x2026},
-    {"prime", 0x2032},    {"euro", 0x20AC},     {"trade", 0x2122},   {"larr", 0x2190},    {"rarr", 0x2192},
-    {"minus", 0x2212},    {"radic", 0x221A},    {"infin", 0x221E},   {"ne", 0x2260},      {"le", 0x2264},
-    {"ge", 0x2265},       {"asymp", 0x2248},    {"alpha", 0x3B1},    {"beta", 0x3B2},     {"gamma", 0x3B3},
-    {"delta", 0x3B4},     {"epsilon", 0x3B5},   {"theta", 0x3B8},    {"lambda", 0x3BB},   {"mu", 0x3BC},
-    {"pi", 0x3C0},        {"sigma", 0x3C3},     {"tau", 0x3C4},      {"phi", 0x3C6},      {"omega", 0x3C9},
-    {"Delta", 0x394},     {"Sigma", 0x3A3},
+    {"amp", '&'},      {"lt", '<'},        {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
+    {"nbsp", 0xA0},    {"iexcl", 0xA1},    {"cent", 0xA2},    {"pound", 0xA3},   {"curren", 0xA4},
+    {"yen", 0xA5},     {"brvbar", 0xA6},   {"sect", 0xA7},    {"uml", 0xA8},     {"copy", 0xA9},
+    {"ordf", 0xAA},    {"laquo", 0xAB},    {"not", 0xAC},     {"shy", 0xAD},     {"reg", 0xAE},
+    {"macr", 0xAF},    {"deg", 0xB0},      {"plusmn", 0xB1},  {"sup2", 0xB2},    {"sup3", 0xB3},
+    {"acute", 0xB4},   {"micro", 0xB5},    {"para", 0xB6},    {"middot", 0xB7},  {"cedil", 0xB8},
+    {"sup1", 0xB9},    {"ordm", 0xBA},     {"raquo", 0xBB},   {"frac14", 0xBC},  {"frac12", 0xBD},
+    {"frac34", 0xBE},  {"iquest", 0xBF},   {"Agrave", 0xC0},  {"Aacute", 0xC1},  {"Acirc", 0xC2},
+    {"Atilde", 0xC3},  {"Auml", 0xC4},     {"Aring", 0xC5},   {"AElig", 0xC6},   {"Ccedil", 0xC7},
+    {"Egrave", 0xC8},  {"Eacute", 0xC9},   {"Ecirc", 0xCA},   {"Euml", 0xCB},    {"Igrave", 0xCC},
+    {"Iacute", 0xCD},  {"Icirc", 0xCE},    {"Iuml", 0xCF},    {"Ntilde", 0xD1},  {"Ograve", 0xD2},
+    {"Oacute", 0xD3},  {"Ocirc", 0xD4},    {"Otilde", 0xD5},  {"Ouml", 0xD6},    {"times", 0xD7},
+    {"Oslash", 0xD8},  {"Ugrave", 0xD9},   {"Uacute", 0xDA},  {"Ucirc", 0xDB},   {"Uuml", 0xDC},
+    {"szlig", 0xDF},   {"agrave", 0xE0},   {"aacute", 0xE1},  {"acirc", 0xE2},   {"atilde", 0xE3},
+    {"auml", 0xE4},    {"aring", 0xE5},    {"aelig", 0xE6},   {"ccedil", 0xE7},  {"egrave", 0xE8},
+    {"eacute", 0xE9},  {"ecirc", 0xEA},    {"euml", 0xEB},    {"igrave", 0xEC},  {"iacute", 0xED},
+    {"icirc", 0xEE},   {"iuml", 0xEF},     {"ntilde", 0xF1},  {"ograve", 0xF2},  {"oacute", 0xF3},
+    {"ocirc", 0xF4},   {"otilde", 0xF5},   {"ouml", 0xF6},    {"divide", 0xF7},  {"oslash", 0xF8},
+    {"ugrave", 0xF9},  {"uacute", 0xFA},   {"ucirc", 0xFB},   {"uuml", 0xFC},    {"yuml", 0xFF},
+    {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"sbquo", 0x201A},
+    {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"bdquo", 0x201E}, {"bull", 0x2022},  {"hellip", 0x2026},
+    {"prime", 0x2032}, {"euro", 0x20AC},   {"trade", 0x2122}, {"larr", 0x2190},  {"rarr", 0x2192},
+    {"minus", 0x2212}, {"radic", 0x221A},  {"infin", 0x221E}, {"ne", 0x2260},    {"le", 0x2264},
+    {"ge", 0x2265},    {"asymp", 0x2248},  {"alpha", 0x3B1},  {"beta", 0x3B2},   {"gamma", 0x3B3},
+    {"delta", 0x3B4},  {"epsilon", 0x3B5}, {"theta", 0x3B8},  {"lambda", 0x3BB}, {"mu", 0x3BC},
+    {"pi", 0x3C0},     {"sigma", 0x3C3},   {"tau", 0x3C4},    {"phi", 0x3C6},    {"omega", 0x3C9},
+    {"Delta", 0x394},  {"Sigma", 0x3A3},
 };
 
 // Browsers read &#128; to &#159; as the Windows-1252 characters (word
@@ -94,7 +94,8 @@ std::size_t decode_entity(std::string_view html, std::size_t at, std::string& ou
     while (i < html.size() && (hex ? std::isxdigit(static_cast<unsigned char>(html[i])) != 0
                                    : std::isdigit(static_cast<unsigned char>(html[i])) != 0)) {
       const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(html[i])));
-      if (cp <= 0x10FFFF) cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+      if (cp <= 0x10FFFF)
+        cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
       ++i;
     }
     if (i == digits) return at;
@@ -125,6 +126,10 @@ class TextWriter {
     pending_space_ = false;
     out_ += s;
   }
+
+  // The text so far, and a mark put into it afterwards.
+  std::string_view written() const { return out_; }
+  void insert(std::size_t at, char c) { out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(at), c); }
 
   // A <br>: always a new line, so two of them leave an empty one.
   void hard_break() {
@@ -188,6 +193,23 @@ std::size_t find_closing(std::string_view html, std::size_t from, std::string_vi
   return std::string_view::npos;
 }
 
+// A superscript number right after a letter, digit or bracket is a power
+// (x<sup>2</sup>, 10<sup>-3</sup>): written "x^2", as plain text writes
+// powers, so that it does not read as x2. Other superscripts (1<sup>st</sup>)
+// join the text as they are.
+void mark_power(TextWriter& w, std::size_t from) {
+  const std::string_view text = w.written();
+  if (from == 0 || from >= text.size()) return;
+  const char before = text[from - 1];
+  if (!is_alnum(before) && before != ')') return;
+  const std::string_view raised = text.substr(from);
+  const std::size_t digits = raised.find_first_not_of("+-");
+  if (digits == std::string_view::npos ||
+      raised.find_first_not_of("0123456789", digits) != std::string_view::npos)
+    return;
+  w.insert(from, '^');
+}
+
 struct List {
   bool numbered = false;
   int next = 1;
@@ -199,6 +221,7 @@ std::string html_to_text(std::string_view html) {
   TextWriter w;
   std::vector<List> lists;
   int pre = 0;
+  std::size_t sup = std::string_view::npos;  // where the open <sup> began
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
@@ -207,8 +230,9 @@ std::string html_to_text(std::string_view html) {
       i = end == std::string_view::npos ? html.size() : end + 3;
       continue;
     }
-    const bool tag_start = c == '<' && i + 1 < html.size() &&
-                           (is_alpha(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!' || html[i + 1] == '?');
+    const bool tag_start =
+        c == '<' && i + 1 < html.size() &&
+        (is_alpha(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!' || html[i + 1] == '?');
     const std::size_t end = tag_start ? tag_end(html, i) : std::string_view::npos;
     if (end != std::string_view::npos) {
       std::size_t n = i + 1;
@@ -227,22 +251,34 @@ std::string html_to_text(std::string_view html) {
         i = after == std::string_view::npos ? html.size() : after + 1;
       } else if (name == "ul" || name == "ol") {
         w.block_break();
-        if (!closing) lists.push_back({name == "ol", 1});
-        else if (!lists.empty()) lists.pop_back();
+        if (!closing)
+          lists.push_back({name == "ol", 1});
+        else if (!lists.empty())
+          lists.pop_back();
       } else if (name == "li") {
         w.block_break();
         if (!closing) {
-          if (!lists.empty() && lists.back().numbered) w.text(std::to_string(lists.back().next++) + ". ");
-          else w.text("- ");
+          if (!lists.empty() && lists.back().numbered)
+            w.text(std::to_string(lists.back().next++) + ". ");
+          else
+            w.text("- ");
         }
       } else if (name == "pre") {
         w.block_break();
         pre = closing ? std::max(0, pre - 1) : pre + 1;
+      } else if (name == "sup") {
+        if (!closing)
+          sup = w.written().size();
+        else if (sup != std::string_view::npos)
+          mark_power(w, sup);
+        if (closing) sup = std::string_view::npos;
       } else if (name == "td" || name == "th") {
         w.space();
-      } else if (one_of(name, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "tr", "table", "blockquote", "hr",
-                               "dl", "dt", "dd", "section", "article", "header", "footer", "caption", "address",
-                               "figure", "figcaption", "center", "form", "fieldset", "nav", "main", "aside"})) {
+      } else if (one_of(name, {"p",      "div",      "h1",      "h2",      "h3",         "h4",
+                               "h5",     "h6",       "tr",      "table",   "blockquote", "hr",
+                               "dl",     "dt",       "dd",      "section", "article",    "header",
+                               "footer", "caption",  "address", "figure",  "figcaption", "center",
+                               "form",   "fieldset", "nav",     "main",    "aside"})) {
         w.block_break();
       }
       continue;
@@ -258,9 +294,12 @@ std::string html_to_text(std::string_view html) {
       }
     }
     if (is_space(c)) {
-      if (pre > 0 && c == '\n') w.hard_break();
-      else if (pre > 0 && c != '\r') w.text(std::string(1, c == '\t' ? ' ' : c));
-      else w.space();
+      if (pre > 0 && c == '\n')
+        w.hard_break();
+      else if (pre > 0 && c != '\r')
+        w.text(std::string(1, c == '\t' ? ' ' : c));
+      else
+        w.space();
       ++i;
       continue;
     }
@@ -320,7 +359,8 @@ std::vector<Piece> md_pieces(std::string_view s) {
       while (n < s.size() && s[n] == '`') ++n;
       const std::string_view ticks = s.substr(i, n - i);
       std::size_t close = s.find(ticks, n);
-      while (close != std::string_view::npos && close + ticks.size() < s.size() && s[close + ticks.size()] == '`')
+      while (close != std::string_view::npos && close + ticks.size() < s.size() &&
+             s[close + ticks.size()] == '`')
         close = s.find(ticks, close + ticks.size() + 1);
       if (close == std::string_view::npos) {
         text(ticks);
@@ -328,16 +368,17 @@ std::vector<Piece> md_pieces(std::string_view s) {
         continue;
       }
       std::string_view code = s.substr(n, close - n);
-      if (code.size() >= 2 && code.front() == ' ' && code.back() == ' ') code = code.substr(1, code.size() - 2);
+      if (code.size() >= 2 && code.front() == ' ' && code.back() == ' ')
+        code = code.substr(1, code.size() - 2);
       text(code);
       i = close + ticks.size();
     } else if (c == '[' || (c == '!' && i + 1 < s.size() && s[i + 1] == '[')) {
       const std::size_t open = c == '!' ? i + 1 : i;
       const std::size_t label_end = closing_bracket(s, open, '[', ']');
-      const std::size_t target_end = label_end != std::string_view::npos && label_end + 1 < s.size() &&
-                                             s[label_end + 1] == '('
-                                         ? closing_bracket(s, label_end + 1, '(', ')')
-                                         : std::string_view::npos;
+      const std::size_t target_end =
+          label_end != std::string_view::npos && label_end + 1 < s.size() && s[label_end + 1] == '('
+              ? closing_bracket(s, label_end + 1, '(', ')')
+              : std::string_view::npos;
       if (target_end == std::string_view::npos) {
         text(s.substr(i, 1));
         ++i;
@@ -396,7 +437,8 @@ std::string md_inline(std::string_view s) {
     if (closer.count > 0 && closer.can_open) openers.push_back(k);
   }
   std::string out;
-  for (const Piece& p : pieces) out += p.delim == 0 ? p.text : std::string(static_cast<std::size_t>(p.count), p.delim);
+  for (const Piece& p : pieces)
+    out += p.delim == 0 ? p.text : std::string(static_cast<std::size_t>(p.count), p.delim);
   return out;
 }
 
@@ -430,8 +472,10 @@ MdLine md_line(std::string_view l) {
       // Closing #s go when a space comes before them.
       rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
       const std::size_t hashes = rest.find_last_not_of('#');
-      if (hashes == std::string_view::npos) rest = {};
-      else if (hashes + 1 < rest.size() && (rest[hashes] == ' ' || rest[hashes] == '\t')) rest = rest.substr(0, hashes);
+      if (hashes == std::string_view::npos)
+        rest = {};
+      else if (hashes + 1 < rest.size() && (rest[hashes] == ' ' || rest[hashes] == '\t'))
+        rest = rest.substr(0, hashes);
       return {MdLine::Kind::heading, "", rest};
     }
   }
@@ -457,7 +501,7 @@ std::string markdown_to_text(std::string_view md) {
     std::string mark;
     std::string text;
     bool code = false;
-    bool open = true;    // later lines of a paragraph join it
+    bool open = true;     // later lines of a paragraph join it
     bool broken = false;  // its last line ends in a hard break
   };
   std::vector<Block> blocks;
@@ -471,8 +515,10 @@ std::string markdown_to_text(std::string_view md) {
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
     const MdLine line = md_line(l);
     if (fenced) {
-      if (line.kind == MdLine::Kind::fence) fenced = false;
-      else blocks.push_back({"", std::string(l), true, false});
+      if (line.kind == MdLine::Kind::fence)
+        fenced = false;
+      else
+        blocks.push_back({"", std::string(l), true, false});
     } else if (line.kind == MdLine::Kind::fence) {
       fenced = true;
     } else if (line.kind == MdLine::Kind::blank || line.kind == MdLine::Kind::rule) {

@@ -14,7 +14,9 @@ namespace velmar::tools {
 // </p>, <div>, <li>, headings, table rows and the like start a new line
 // (one, however many meet); <li> gets "- " in a bulleted list and "1. " in
 // a numbered one; <sub> and <sup> give their contents as plain characters
-// (H<sub>2</sub>O is "H2O"); entities decoded, the common named ones and
+// (H<sub>2</sub>O is "H2O", 1<sup>st</sup> "1st"), but a superscript number
+// right after a letter, digit or ")" is a power and gets a "^"
+// (x<sup>2</sup> is "x^2", not "x2"); entities decoded, the common named ones and
 // &#NN; &#xNN; (a number that is no character gives U+FFFD; an unknown name
 // stays as written); runs of white space collapsed to one space and none
 // at the start or end of a line, except within <pre>; &nbsp; a space that
