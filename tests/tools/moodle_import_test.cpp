@@ -113,7 +113,9 @@ TEST(MoodleXml, EachKindOfQuestion) {
   const auto& m = r.questions[5];
   EXPECT_EQ(m.kind, ImportedKind::matching);
   EXPECT_EQ(m.pairs, (std::vector<std::pair<std::string, std::string>>{{"cat", "meow"}, {"dog", "woof"}}));
-  EXPECT_EQ(r.warnings, std::vector<std::string>{});
+  EXPECT_EQ(r.warnings,
+            std::vector<std::string>{"b.xml:30: the feedback for any other answer (*) left out: a "
+                                     "fill-in only lists right answers"});
 
   // The source keeps the written order where Moodle did, and builds.
   std::vector<std::string> warnings;
@@ -170,28 +172,36 @@ TEST(MoodleXml, WhatHasNoCounterpartIsSkippedNamingItsLine) {
   <subquestion><text>a</text><answer><text>1</text></answer></subquestion>
   <subquestion><text></text><answer><text>2</text></answer></subquestion></question>
 )");
-  EXPECT_EQ(r.questions.size(), 4u);  // the last four, with warnings
-  EXPECT_EQ(
-      r.warnings,
-      (std::vector<std::string>{
-          "b.xml:3: essay question skipped (no counterpart in a quiz)",
-          "b.xml:4: cloze question skipped (no counterpart in a quiz)",
-          "b.xml:5: description skipped (no counterpart in a quiz)",
-          "b.xml:6: ddwtos question skipped (no counterpart in a quiz)",
-          "b.xml:7: multiple choice question skipped: it has 2 right answers; a quiz question has one",
-          "b.xml:9: question skipped: a partial or negative grade has no counterpart in a quiz",
-          "b.xml:11: multiple choice question skipped: none of its answers is right",
-          "b.xml:13: question skipped: an answer has no text (a picture alone cannot be an answer)",
-          "b.xml:15: question skipped: a partial or negative grade has no counterpart in a quiz",
-          "b.xml:17: short answer question skipped: the answer Par* holds *, Moodle's wildcard, which a "
-          "quiz does not match",
-          "b.xml:19: numeric question with a tolerance skipped (a quiz takes the typed number as written)",
-          "b.xml:21: true/false question skipped: neither answer is right",
-          "b.xml:23: the quiz takes answers in any case: the case of the answers is not checked",
-          "b.xml:25: its units left out: the number alone is taken",
-          "b.xml:28: the pictures in its answers left out: a quiz shows pictures with questions",
-          "b.xml:30: 1 answer that matches no question left out (a quiz pairs each answer with one)",
-      }));
+  // As the command gives them: the reader's and the source's, by line.
+  std::vector<std::string> warnings = r.warnings;
+  const ImportedSource source = imported_source(r, "b.xml", "b", warnings);
+  auto line_of = [](const std::string& w) { return std::stoi(w.substr(6)); };
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
+  EXPECT_EQ(source.questions, 6);
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "b.xml:3: essay question skipped (no counterpart in a quiz)",
+                "b.xml:4: cloze question skipped (no counterpart in a quiz)",
+                "b.xml:5: description skipped (no counterpart in a quiz)",
+                "b.xml:6: ddwtos question skipped (no counterpart in a quiz)",
+                "b.xml:7: multiple choice question skipped: it has 2 right answers; a quiz question has one",
+                "b.xml:9: the grade -33.33333 % of answer B left out: in a quiz a wrong answer scores 0",
+                "b.xml:11: multiple choice question skipped: it has 0 right answers; a quiz question has one",
+                "b.xml:13: question skipped: an answer has no text (a picture alone cannot be an answer)",
+                "b.xml:15: answer 'b' left out: its grade of 50 % has no counterpart in a quiz (an answer is "
+                "right or wrong)",
+                "b.xml:17: accepted answer 'Par*' left out: '*' separates accepted answers in a quiz (and a "
+                "wildcard has no counterpart)",
+                "b.xml:17: question skipped: none of its accepted answers can be typed in the fill-in field",
+                "b.xml:19: numeric question skipped: the tolerance 0.01 of 3.14 has no counterpart in a quiz "
+                "(a typed answer is compared as written)",
+                "b.xml:21: true/false question skipped: neither answer is right",
+                "b.xml:23: the quiz takes answers in any case: the case of the answers is not checked",
+                "b.xml:25: its units left out: the number alone is taken",
+                "b.xml:28: the pictures in its answers left out: a quiz shows pictures with questions",
+                "b.xml:30: 1 answer that matches no question left out (a quiz pairs each answer with one)",
+            }));
 }
 
 // Moodle names pasted pictures alike ("image.png" in many questions): the

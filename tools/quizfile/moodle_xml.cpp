@@ -128,10 +128,14 @@ std::vector<const XmlElement*> answers_of(const XmlElement& question) {
   return out;
 }
 
-void skip_partial(Bank& bank, const ImportedQuestion& q) {
-  bank.warn(q.line, "question skipped: a partial or negative grade has no counterpart in a quiz");
-}
+// The grade as the bank writes it, for a warning: "-33.33333 %".
+std::string grade_of(const XmlElement& answer) { return trimmed(answer.attribute("fraction")) + " %"; }
 
+// One right answer (graded 100 %) among wrong ones. A wrong answer with
+// another grade (a penalty, or part marks) is kept as a wrong answer with a
+// warning: in a quiz an answer is right or wrong. With several answers
+// allowed (<single>false) a negative grade is what a wrong choice
+// normally has: picked alone, it scores nothing, as in a quiz.
 bool multichoice(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
   const auto answers = answers_of(question);
   const bool single = flag(question, "single", true);
@@ -139,21 +143,26 @@ bool multichoice(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
   bool partial = false;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const double f = fraction(*answers[i]);
-    if (f > 0) ++right;
+    if (single ? near(f, 100) : f > 0) ++right;
     if (near(f, 100)) q.key = static_cast<int>(i);
-    // With several answers allowed, a wrong choice scores nothing however
-    // negative its fraction: alone it is a wrong answer of a quiz.
-    if (!near(f, 100) && !near(f, 0) && (single || f > 0)) partial = true;
+    partial = partial || (f > 0 && !near(f, 100));
   }
-  if (right > 1 || (right == 1 && !single && partial)) {
+  if (right == 0 && partial) {
+    bank.warn(q.line,
+              "question skipped: a partial grade other than 100 % or 0 % has no counterpart in a quiz");
+    return false;
+  }
+  if (right != 1) {
     bank.warn(q.line, "multiple choice question skipped: it has " + std::to_string(right) +
                           " right answers; a quiz question has one");
     return false;
   }
-  if (partial) return skip_partial(bank, q), false;
-  if (right == 0) {
-    bank.warn(q.line, "multiple choice question skipped: none of its answers is right");
-    return false;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const double f = fraction(*answers[i]);
+    if (single && !near(f, 100) && !near(f, 0))
+      bank.warn(q.line, "the grade " + grade_of(*answers[i]) + " of answer " +
+                            std::string(1, static_cast<char>('A' + i)) +
+                            " left out: in a quiz a wrong answer scores 0");
   }
   q.kind = ImportedKind::choice;
   q.fixed_order = !flag(question, "shuffleanswers", true);
@@ -180,38 +189,37 @@ bool truefalse(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
   return keyed;
 }
 
-// The answers a fill-in accepts: those graded 100 %. Those graded 0 only
-// carry feedback for a wrong answer ("*" for any other), which a quiz does
-// not show; any other grade skips the question.
-std::optional<std::vector<const XmlElement*>> accepted_answers(Bank& bank, const XmlElement& question,
-                                                               const ImportedQuestion& q) {
+// The answers a fill-in accepts: those graded 100 %. One graded 0 is a
+// wrong answer, there for its feedback ("*" for any other answer), which a
+// fill-in cannot show; one with another grade (part marks) is left out.
+// Both with a warning.
+std::vector<const XmlElement*> accepted_answers(Bank& bank, const XmlElement& question,
+                                                const ImportedQuestion& q) {
   std::vector<const XmlElement*> accepted;
   for (const XmlElement* a : answers_of(question)) {
     const double f = fraction(*a);
+    const std::string text = trimmed(raw_text(a));
     if (near(f, 100)) {
       accepted.push_back(a);
     } else if (!near(f, 0)) {
-      skip_partial(bank, q);
-      return std::nullopt;
+      bank.warn(q.line, "answer '" + text + "' left out: its grade of " + grade_of(*a) +
+                            " has no counterpart in a quiz (an answer is right or wrong)");
+    } else if (!plain_text(a->child("feedback")).empty()) {
+      bank.warn(q.line, (text == "*" ? std::string("the feedback for any other answer (*)")
+                                     : "a wrong answer (" + text + ") and its feedback") +
+                            " left out: a fill-in only lists right answers");
     }
   }
-  if (accepted.empty()) {
-    bank.warn(q.line, "question skipped: none of its answers is graded 100 %");
-    return std::nullopt;
-  }
+  if (accepted.empty()) bank.warn(q.line, "question skipped: none of its answers is fully right");
   return accepted;
 }
 
+// Typed in and compared exactly, case aside, as Moodle compares it (unless
+// <usecase>1). An answer holding Moodle's wildcard * is left out when the
+// source is written.
 bool shortanswer(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
-  auto accepted = accepted_answers(bank, question, q);
-  if (!accepted || !answer_texts(bank, *accepted, q)) return false;
-  for (const auto& a : q.answers) {
-    if (a.find('*') != std::string::npos) {
-      bank.warn(q.line, "short answer question skipped: the answer " + a +
-                            " holds *, Moodle's wildcard, which a quiz does not match");
-      return false;
-    }
-  }
+  const auto accepted = accepted_answers(bank, question, q);
+  if (accepted.empty() || !answer_texts(bank, accepted, q)) return false;
   q.kind = ImportedKind::fill_in;
   q.exact = true;
   if (flag(question, "usecase", false))
@@ -219,18 +227,25 @@ bool shortanswer(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
   return true;
 }
 
+// Numbers with tolerance 0, typed as written; a tolerance skips the
+// question, as a range does in GIFT.
 bool numerical(Bank& bank, const XmlElement& question, ImportedQuestion& q) {
-  auto accepted = accepted_answers(bank, question, q);
-  if (!accepted) return false;
-  for (const XmlElement* a : *accepted) {
+  const auto accepted = accepted_answers(bank, question, q);
+  if (accepted.empty()) return false;
+  for (const XmlElement* a : accepted) {
+    const std::string value = trimmed(raw_text(a));
+    if (!number(value)) {
+      bank.warn(q.line, "numeric question skipped: '" + value + "' is not a number");
+      return false;
+    }
     const XmlElement* tolerance = a->child("tolerance");
     if (tolerance != nullptr && !near(number(tolerance->text).value_or(1), 0)) {
-      bank.warn(q.line,
-                "numeric question with a tolerance skipped (a quiz takes the typed number as written)");
+      bank.warn(q.line, "numeric question skipped: the tolerance " + trimmed(tolerance->text) + " of " +
+                            value + " has no counterpart in a quiz (a typed answer is compared as written)");
       return false;
     }
   }
-  if (!answer_texts(bank, *accepted, q)) return false;
+  if (!answer_texts(bank, accepted, q)) return false;
   q.kind = ImportedKind::fill_in;
   q.exact = true;
   const XmlElement* units = question.child("units");
