@@ -13,18 +13,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/codepage/cp437.h"
 #include "platform/printing/printer.h"
+#include "platform/printing/sheet_fit.h"
 #include "platform/signals.h"
 #include "platform/temp_folder.h"
 
@@ -164,6 +169,15 @@ std::pair<int, ipp_jstate_t> last_job(const std::string& queue) {
   return last;
 }
 
+// The state of the newest job of `queue` once it has ended (30 s at most).
+ipp_jstate_t job_end(const std::string& queue) {
+  const Clock::time_point begun = Clock::now();
+  while (last_job(queue).second < IPP_JSTATE_CANCELED && seconds_since(begun) < 30) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return last_job(queue).second;
+}
+
 // The output of a poppler tool run on a PDF ("pdftotext FILE -").
 std::string pdf_tool(const std::string& command, const fs::path& pdf, const char* after = "") {
   std::string out;
@@ -173,6 +187,104 @@ std::string pdf_tool(const std::string& command, const fs::path& pdf, const char
   size_t n;
   while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
   return out;
+}
+
+// One page of a PDF as pdftotext -bbox sees it: its height and the words'
+// boxes (top and bottom, in points from the top of the sheet).
+struct PdfPage {
+  double height = 0;
+  struct Word {
+    double top, bottom;
+    std::string text;
+  };
+  std::vector<Word> words;
+  // The top of the first line and the bottom of the last.
+  double first_top() const {
+    double top = height;
+    for (const Word& w : words) top = std::min(top, w.top);
+    return top;
+  }
+  double last_bottom() const {
+    double bottom = 0;
+    for (const Word& w : words) bottom = std::max(bottom, w.bottom);
+    return bottom;
+  }
+  // The words of the first line, as one text.
+  std::string first_line() const {
+    std::string text;
+    for (const Word& w : words) {
+      if (w.top == first_top()) text += w.text + " ";
+    }
+    return text;
+  }
+};
+
+double number_in(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::vector<PdfPage> pdf_pages(const fs::path& pdf) {
+  const std::string bbox = pdf_tool("pdftotext -bbox", pdf, "-");
+  static const std::regex kPage(R"re(<page width="-?[\d.]+" height="(-?[\d.]+)">)re");
+  static const std::regex kWord(
+      R"re(<word xMin="-?[\d.]+" yMin="(-?[\d.]+)" xMax="-?[\d.]+" yMax="(-?[\d.]+)">([^<]*)</word>)re");
+  std::vector<PdfPage> pages;
+  std::smatch m;
+  for (std::string rest = bbox; std::regex_search(rest, m, kPage); rest = m.suffix().str()) {
+    pages.push_back(PdfPage{.height = number_in(m[1].str()), .words = {}});
+    const std::string body = m.suffix().str().substr(0, m.suffix().str().find("</page>"));
+    std::smatch w;
+    for (std::string words = body; std::regex_search(words, w, kWord); words = w.suffix().str()) {
+      pages.back().words.push_back({number_in(w[1].str()), number_in(w[2].str()), w[3].str()});
+    }
+  }
+  return pages;
+}
+
+// The job options against the text filter's own arithmetic (texttopdf, in
+// floats): int(printable length / 72 x lpi) lines on a sheet must be the
+// page's lines and one more for its form feed, int(printable width / 72 x
+// cpi) columns at least the widest line; for every page length of the
+// layouts, on A4, Letter and Legal with and without margins.
+TEST(SheetOptions, TheFilterFitsEachPageAndItsFormFeedOnASheet) {
+  const Sheet sheets[] = {{595, 842, 0, 0, 0, 0},
+                          {612, 792, 0, 0, 0, 0},
+                          {612, 1008, 0, 0, 0, 0},
+                          {595, 842, 12, 12, 12, 12},
+                          {612, 792, 17, 17, 18, 18}};
+  for (const Sheet& sheet : sheets) {
+    for (int lines = 51; lines <= 72; ++lines) {
+      for (int columns : {78, 80, 90}) {
+        SCOPED_TRACE(::testing::Message() << sheet.width << "x" << sheet.length << " margin " << sheet.top
+                                          << ", " << lines << " lines of " << columns);
+        std::map<std::string, float> option;
+        for (const auto& [name, value] : sheet_options({.lines = lines, .columns = columns}, sheet)) {
+          option[name] = static_cast<float>(std::atof(value.c_str()));
+        }
+        ASSERT_EQ(option.size(), 6u);
+        const float top = sheet.length - option["page-top"], bottom = option["page-bottom"];
+        const float left = option["page-left"], right = sheet.width - option["page-right"];
+        EXPECT_EQ(static_cast<int>((top - bottom) / 72.0 * option["lpi"]), lines + 1);
+        EXPECT_GE(static_cast<int>((right - left) / 72.0 * option["cpi"]), columns);
+        EXPECT_GE(option["cpi"], 10.0f);
+      }
+    }
+  }
+}
+
+// No options for a printout not cut into pages; a sheet with nothing to
+// print on is taken for the fallback (as narrow as A4, as short as Letter).
+TEST(SheetOptions, UnpagedPrintoutsAndUnusableSheets) {
+  EXPECT_TRUE(sheet_options({.lines = 0, .columns = 80}, {595, 842, 0, 0, 0, 0}).empty());
+  for (const Sheet& bad : {Sheet{}, Sheet{595, 842, 500, 400, 0, 0}, Sheet{-1, -1, -1, -1, -1, -1}}) {
+    EXPECT_FALSE(usable_sheet(bad));
+    EXPECT_EQ(sheet_options({.lines = 66, .columns = 78}, bad),
+              sheet_options({.lines = 66, .columns = 78}, fallback_sheet()));
+  }
+  EXPECT_EQ(fallback_sheet().width, 595);
+  EXPECT_EQ(fallback_sheet().length, 792);
 }
 
 class CupsPrinterTest : public ::testing::Test {
@@ -205,7 +317,7 @@ TEST_F(CupsPrinterTest, APrintoutIsOneJobOfUtf8Text) {
   auto printer = make_printer("lp", nullptr);  // the server's default: the test queue
   ASSERT_EQ(printer->status(), 223);
   const Clock::time_point start = Clock::now();
-  ASSERT_TRUE(printer->start(cp437::from_utf8("Velmar Quiz: CURIE, MARIE - BIOLOGY CELLS")).ok());
+  ASSERT_TRUE(printer->start(cp437::from_utf8("Velmar Quiz: CURIE, MARIE - BIOLOGY CELLS"), {}).ok());
   for (const char* piece : {"VELMAR QUIZ SCORE SLIP\r\n", "Name: CURIE, MARIE\r\n", "Quiz: BIOLOGY CELLS\r\n",
                             "Score: 9 of 10 (90%)  \x84\x9c\r\n", "\r\nSigned: ________________\r\n"}) {
     ASSERT_TRUE(printer->write(piece).ok());
@@ -219,11 +331,7 @@ TEST_F(CupsPrinterTest, APrintoutIsOneJobOfUtf8Text) {
   EXPECT_EQ(server_->document_of(id),
             "VELMAR QUIZ SCORE SLIP\nName: CURIE, MARIE\nQuiz: BIOLOGY CELLS\nScore: 9 of 10 (90%)  ä£\n\n"
             "Signed: ________________\n");
-  for (const Clock::time_point begun = Clock::now();
-       last_job(server_->queue()).second < IPP_JSTATE_CANCELED && seconds_since(begun) < 30;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(last_job(server_->queue()).second, IPP_JSTATE_COMPLETED) << server_->log();
+  EXPECT_EQ(job_end(server_->queue()), IPP_JSTATE_COMPLETED) << server_->log();
   const fs::path pdf = server_->pdf_of(id, 0);
   ASSERT_FALSE(pdf.empty()) << "no PDF from cups-pdf:\n" << server_->log();
   const std::string info = pdf_tool("pdfinfo", pdf);
@@ -236,9 +344,63 @@ TEST_F(CupsPrinterTest, APrintoutIsOneJobOfUtf8Text) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
 }
 
+// Printouts of three pages, each ended with end_page() and starting with the
+// same line, as a slip's pages start with its header, on the queue with A4
+// and then Letter as its default paper: one sheet per page, the first line
+// at the same height on each, and the pages fill their sheets (the last
+// line one to two lines above the bottom: the sheet holds one line more
+// than the page, see sheet_fit.h). Pages of 51, 66 and 72 lines (the
+// shortest layout, 3-60-3 and the longest), one with a line of 90
+// characters (typed answers in the third column), which must not wrap onto
+// a line of its own.
+TEST_F(CupsPrinterTest, EachPageFillsOneSheetOnA4AndLetter) {
+  const std::string& queue = server_->queue();
+  struct Case {
+    int lines, columns;
+  };
+  for (const char* media : {"A4", "Letter"}) {
+    ASSERT_EQ(run("lpadmin -p " + queue + " -o PageSize=" + media), 0);
+    for (const Case c : {Case{51, 78}, Case{66, 78}, Case{72, 90}, Case{66, 90}}) {
+      SCOPED_TRACE(::testing::Message() << media << ", " << c.lines << " lines of " << c.columns);
+      auto printer = make_printer("lp:" + queue, nullptr);
+      ASSERT_TRUE(printer->start("pages", PageFormat{.lines = c.lines, .columns = c.columns}).ok());
+      for (int page = 1; page <= 3; ++page) {
+        ASSERT_TRUE(printer->write("    CURIE, MARIE       Printing 101        PRINT QUIZ\r\n").ok());
+        for (int line = 2; line <= c.lines; ++line) {
+          std::string text = std::to_string(page) + "/" + std::to_string(line) + " ";
+          text.resize(line == c.lines ? c.columns : 60, '-');
+          ASSERT_TRUE(printer->write(text + "\r\n").ok());
+        }
+        ASSERT_TRUE(printer->end_page().ok());
+      }
+      ASSERT_TRUE(printer->finish().ok()) << server_->log();
+      const auto [id, state] = last_job(queue);
+      ASSERT_EQ(job_end(queue), IPP_JSTATE_COMPLETED) << server_->log();
+      const fs::path pdf = server_->pdf_of(id, 10);
+      ASSERT_FALSE(pdf.empty()) << server_->log();
+      EXPECT_NE(pdf_tool("pdfinfo", pdf).find(std::string(media) == "A4" ? "595 x 842" : "612 x 792"),
+                std::string::npos);
+      const std::vector<PdfPage> pages = pdf_pages(pdf);
+      ASSERT_EQ(pages.size(), 3u);
+      const double line_height = pages[0].height / (c.lines + 1.5);
+      for (const PdfPage& page : pages) {
+        EXPECT_EQ(page.first_top(), pages[0].first_top());
+        EXPECT_EQ(page.first_line(), pages[0].first_line());
+        const double below = page.height - page.last_bottom();
+        EXPECT_GT(below, line_height * 1.0);
+        EXPECT_LT(below, line_height * 2.0);
+      }
+      std::cout << media << ", pages of " << c.lines << " lines of " << c.columns
+                << ": 3 sheets, first line at " << pages[0].first_top() << " pt, last line ends "
+                << pages[0].height - pages[0].last_bottom() << " pt above the bottom\n";
+    }
+  }
+  ASSERT_EQ(run("lpadmin -p " + queue + " -o PageSize=A4"), 0);
+}
+
 TEST_F(CupsPrinterTest, AbandoningCancelsTheJob) {
   auto printer = make_printer("lp:" + server_->queue(), nullptr);
-  ASSERT_TRUE(printer->start("half a slip").ok());
+  ASSERT_TRUE(printer->start("half a slip", {}).ok());
   ASSERT_TRUE(printer->write("THE FIRST HALF\r\n").ok());
   printer->abandon();
   EXPECT_FALSE(printer->printing());
@@ -258,13 +420,13 @@ TEST_F(CupsPrinterTest, StoppedRejectingOrMissingDestinationIsNotReady) {
   EXPECT_EQ(printer->status(), 223);
   ASSERT_EQ(run("cupsreject " + queue), 0);
   EXPECT_EQ(printer->status(), 0x37);
-  EXPECT_FALSE(printer->start("refused").ok());
+  EXPECT_FALSE(printer->start("refused", {}).ok());
   ASSERT_EQ(run("cupsaccept " + queue), 0);
 
   const Clock::time_point start = Clock::now();
   auto missing = make_printer("lp:velmar_no_such_queue", nullptr);
   EXPECT_EQ(missing->status(), 0x37);
-  EXPECT_FALSE(missing->start("nowhere").ok());
+  EXPECT_FALSE(missing->start("nowhere", {}).ok());
   EXPECT_LT(seconds_since(start), 2.0);
 }
 
@@ -288,7 +450,7 @@ TEST(CupsPrinterWithoutServerTest, NotReadyAndNoHang) {
     EXPECT_EQ(printer->status(), 0x37) << server;
     EXPECT_LT(seconds_since(start), limit) << server;
     start = Clock::now();
-    EXPECT_FALSE(printer->start("slip").ok()) << server;
+    EXPECT_FALSE(printer->start("slip", {}).ok()) << server;
     EXPECT_LT(seconds_since(start), limit) << server;
     start = Clock::now();
     EXPECT_FALSE(printer->write("SLIP\r\n").ok()) << server;
