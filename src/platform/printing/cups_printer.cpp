@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/codepage/cp437.h"
 #include "platform/printing/sheet_fit.h"
@@ -238,12 +239,18 @@ class CupsPrinter final : public Printer {
     return ok_status();
   }
 
-  // Closes the job's connection and cancels the job, if any.
+  // Closes the job's connection and cancels the job, if any. A server that
+  // does not answer keeps the job (a cupsd killed while the job streamed
+  // holds its half on restart), so it is cancelled once a server answers
+  // again, before the next job.
   void drop_job() {
     job_.reset();
-    if (job_id_ <= 0) return;
-    const int id = std::exchange(job_id_, 0);
-    if (Connection http = connect_server()) cupsCancelJob2(http.get(), name_.c_str(), id, 0);
+    if (job_id_ > 0) unfinished_.push_back({name_, std::exchange(job_id_, 0)});
+    if (unfinished_.empty()) return;
+    if (Connection http = connect_server()) {
+      for (const auto& [name, id] : unfinished_) cupsCancelJob2(http.get(), name.c_str(), id, 0);
+      unfinished_.clear();
+    }
   }
 
   const std::string destination_;
@@ -253,6 +260,7 @@ class CupsPrinter final : public Printer {
   std::string sent_;  // the printout so far, as sent (UTF-8)
   Connection job_;    // the open document of the job, while it streams
   int job_id_ = 0;
+  std::vector<std::pair<std::string, int>> unfinished_;  // jobs to cancel: destination, id
   bool printing_ = false;
 };
 

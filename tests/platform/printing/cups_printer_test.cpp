@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -61,22 +62,25 @@ bool can_connect(const fs::path& socket_path) {
 int run(const std::string& command) { return std::system((command + " >>log/tools 2>&1").c_str()); }
 
 // A cupsd of the test's own, stopped when the object goes (and, through
-// PR_SET_PDEATHSIG, when the test program dies).
+// PR_SET_PDEATHSIG, when the test program dies), with the queue
+// velmar_test_PID`name`, the server's default. libcups is pointed at the
+// newest server.
 class CupsServer {
  public:
-  CupsServer() {
+  explicit CupsServer(const std::string& name = "") {
     root_ = tmp_.path();
     for (const char* dir : {"etc", "spool/tmp", "spool/pdf", "cache", "state", "log", "pdf"}) {
       fs::create_directories(root_ / dir);
     }
     socket_ = root_ / "cups.sock";
-    queue_ = "velmar_test_" + std::to_string(::getpid());
-    std::ofstream(root_ / "etc/cupsd.conf") << "Listen " << socket_.string() << "\n"
-                                            << "LogLevel info\nBrowsing No\nWebInterface No\n"
-                                            << "DefaultAuthType None\nPreserveJobFiles Yes\n"
-                                            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                            << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
-                                            << "    Allow all\n  </Limit>\n</Policy>\n";
+    queue_ = "velmar_test_" + std::to_string(::getpid()) + name;
+    std::ofstream(root_ / "etc/cupsd.conf")
+        << "Listen " << socket_.string() << "\n"
+        << "LogLevel info\nBrowsing No\nWebInterface No\n"
+        << "DefaultAuthType None\nPreserveJobFiles Yes\nDirtyCleanInterval 0\n"
+        << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        << "<Policy default>\n  <Limit All>\n    Order allow,deny\n"
+        << "    Allow all\n  </Limit>\n</Policy>\n";
     std::ofstream(root_ / "etc/cups-files.conf")
         << "ServerRoot " << (root_ / "etc").string() << "\nRequestRoot " << (root_ / "spool").string()
         << "\nTempDir " << (root_ / "spool/tmp").string() << "\nCacheDir " << (root_ / "cache").string()
@@ -90,19 +94,7 @@ class CupsServer {
                              << (root_ / "pdf").string() << "\nSpool " << (root_ / "spool/pdf").string()
                              << "\nLog " << (root_ / "log").string() << "\nGrp root\nUserUMask 0022\n";
 
-    const Clock::time_point start = Clock::now();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      std::freopen((root_ / "log/cupsd.out").c_str(), "w", stdout);
-      std::freopen((root_ / "log/cupsd.out").c_str(), "a", stderr);
-      ::execl(kCupsd, kCupsd, "-f", "-c", (root_ / "etc/cupsd.conf").c_str(), "-s",
-              (root_ / "etc/cups-files.conf").c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    while (!can_connect(socket_) && seconds_since(start) < 15) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    launch();
     ::setenv("CUPS_SERVER", socket_.c_str(), 1);
     cupsSetServer(socket_.c_str());
     fs::current_path(root_);
@@ -113,17 +105,31 @@ class CupsServer {
   }
 
   ~CupsServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
+    stop(SIGTERM);
     std::error_code ec;
     fs::remove(pdf_conf_, ec);
     fs::current_path("/", ec);
   }
 
+  // Ends the server with `signal` (SIGKILL: it vanishes, taking its
+  // connections with it).
+  void stop(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+  // Starts the server again on what it kept (its queue, its jobs).
+  bool restart() {
+    stop(SIGTERM);
+    launch();
+    return can_connect(socket_);
+  }
+
   bool ready() const { return ready_; }
+  const fs::path& socket() const { return socket_; }
   const std::string& queue() const { return queue_; }
   const fs::path& root() const { return root_; }
   std::string log() const { return TempFolder::read(root_ / "log/error_log"); }
@@ -150,6 +156,24 @@ class CupsServer {
   }
 
  private:
+  void launch() {
+    std::cout.flush();  // the child's freopen would write out what is pending
+    std::fflush(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      std::freopen((root_ / "log/cupsd.out").c_str(), "a", stdout);
+      std::freopen((root_ / "log/cupsd.out").c_str(), "a", stderr);
+      ::execl(kCupsd, kCupsd, "-f", "-c", (root_ / "etc/cupsd.conf").c_str(), "-s",
+              (root_ / "etc/cups-files.conf").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    while (!can_connect(socket_) && seconds_since(start) < 15) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
   TempFolder tmp_;
   fs::path root_, socket_, pdf_conf_;
   std::string queue_;
@@ -396,6 +420,97 @@ TEST_F(CupsPrinterTest, EachPageFillsOneSheetOnA4AndLetter) {
     }
   }
   ASSERT_EQ(run("lpadmin -p " + queue + " -o PageSize=A4"), 0);
+}
+
+// The server vanishes in the middle of a printout: every step after that
+// fails within the time limits, or is taken into libcups's buffer and fails
+// at the finish, and the printout stays open. Once a server answers again
+// (another one here, the default destination of both), the failed step
+// repeated prints the whole printout as one job, each piece once.
+TEST_F(CupsPrinterTest, AServerThatVanishesMidJob) {
+  auto gone = std::make_unique<CupsServer>("_gone");
+  ASSERT_TRUE(gone->ready()) << gone->log();
+  auto printer = make_printer("lp", nullptr);
+  ASSERT_TRUE(printer->start("Velmar Quiz: CURIE, MARIE", {.lines = 3, .columns = 78}).ok());
+  ASSERT_TRUE(printer->write("THE FIRST LINE\r\n").ok());
+  gone->stop(SIGKILL);
+
+  std::unique_ptr<CupsServer> back;
+  int failures = 0;
+  // A failed step: it fails again while no server answers; the student
+  // starts one and the step repeated goes through.
+  auto fixed = [&](const std::function<Status()>& step) {
+    ++failures;
+    EXPECT_TRUE(printer->printing());
+    EXPECT_FALSE(step().ok());
+    if (!back) back = std::make_unique<CupsServer>("_back");
+    ASSERT_TRUE(back->ready()) << back->log();
+    EXPECT_TRUE(step().ok()) << back->log();
+  };
+  for (const char* piece : {"THE SECOND LINE\r\n", "", "THE THIRD LINE\r\n"}) {
+    auto step = [&] { return *piece != '\0' ? printer->write(piece) : printer->end_page(); };
+    const Clock::time_point start = Clock::now();
+    const Status sent = step();
+    EXPECT_LT(seconds_since(start), 5.0);
+    if (!sent.ok()) {
+      EXPECT_EQ(sent.error().message.rfind("lp: ", 0), 0u) << sent.error().message;
+      std::cout << "after the server vanished, \"" << piece << "\" failed: " << sent.error().message << "\n";
+      fixed(step);
+    }
+  }
+  const Clock::time_point start = Clock::now();
+  if (const Status finished = printer->finish(); !finished.ok()) {
+    std::cout << "after the server vanished, the finish failed: " << finished.error().message << "\n";
+    fixed([&] { return printer->finish(); });
+  }
+  EXPECT_LT(seconds_since(start), 30.0);
+  EXPECT_FALSE(printer->printing());
+  EXPECT_EQ(failures, 1);
+  ASSERT_TRUE(back);
+  const auto [id, state] = last_job(back->queue());
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(back->document_of(id), "THE FIRST LINE\nTHE SECOND LINE\n\fTHE THIRD LINE\n");
+  back.reset();
+  gone.reset();
+  // libcups back at the suite's server.
+  ::setenv("CUPS_SERVER", server_->socket().c_str(), 1);
+  cupsSetServer(server_->socket().c_str());
+  fs::current_path(server_->root());
+}
+
+// The server is killed mid-job and started again on its spool, where it
+// holds the half-streamed job: that job is cancelled once the server
+// answers, so no half slip can come out beside the whole one that the
+// repeated step prints.
+TEST_F(CupsPrinterTest, AServerRestartedMidJobPrintsTheSlipOnce) {
+  auto restarted = std::make_unique<CupsServer>("_restarted");
+  ASSERT_TRUE(restarted->ready()) << restarted->log();
+  auto printer = make_printer("lp", nullptr);
+  ASSERT_TRUE(printer->start("Velmar Quiz: CURIE, MARIE", {.lines = 3, .columns = 78}).ok());
+  ASSERT_TRUE(printer->write("THE FIRST LINE\r\n").ok());
+  const int first = last_job(restarted->queue()).first;
+  restarted->stop(SIGKILL);
+  ASSERT_TRUE(printer->write("THE SECOND LINE\r\n").ok());  // into libcups's buffer
+  ASSERT_FALSE(printer->finish().ok());
+  ASSERT_TRUE(restarted->restart()) << restarted->log();
+  ASSERT_TRUE(printer->finish().ok()) << restarted->log();
+  const auto [id, state] = last_job(restarted->queue());
+  EXPECT_GT(id, first);
+  EXPECT_EQ(restarted->document_of(id), "THE FIRST LINE\nTHE SECOND LINE\n");
+  ASSERT_EQ(job_end(restarted->queue()), IPP_JSTATE_COMPLETED) << restarted->log();
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, restarted->queue().c_str(), 0, CUPS_WHICHJOBS_ALL);
+  for (int i = 0; i < count; ++i) {
+    if (jobs[i].id == first) {
+      EXPECT_EQ(jobs[i].state, IPP_JSTATE_CANCELED);
+    }
+  }
+  cupsFreeJobs(count, jobs);
+  EXPECT_TRUE(restarted->pdf_of(first, 2).empty()) << restarted->log();
+  restarted.reset();
+  ::setenv("CUPS_SERVER", server_->socket().c_str(), 1);
+  cupsSetServer(server_->socket().c_str());
+  fs::current_path(server_->root());
 }
 
 TEST_F(CupsPrinterTest, AbandoningCancelsTheJob) {
