@@ -136,6 +136,18 @@ if len(data) % length or len(records) != int(sys.argv[2]) or \
     sys.exit(1)
 PY
 }
+# unprinted NAME RECORDS: an attempt whose end brings up the printer
+# dialog; 2 ends the printing: the after-quiz menu, RECORDS score records,
+# no job.
+unprinted() {
+  local before
+  before=$(cups_last_job "$queue")
+  attempt "$1" "lp:$queue"
+  full_dialog_then "$1" 2
+  after_quiz "$1"
+  recorded "$1" "$2"
+  [ "$(cups_last_job "$queue")" = "$before" ] || fail "$1: a job was printed after ending the printing"
+}
 # printed_job NAME: the id of the job the attempt printed, once it is done.
 printed_job() {
   local id
@@ -213,12 +225,7 @@ PY
 
 cups_run cupsdisable "$queue" || fail "cupsdisable"
 jobs_before=$(cups_last_job "$queue")
-s=stopped
-attempt $s "lp:$queue"
-full_dialog_then $s 2
-after_quiz $s
-recorded $s 2
-[ "$(cups_last_job "$queue")" = "$jobs_before" ] || fail "a job was printed after ending the printing"
+unprinted stopped 2
 
 s=restarted
 attempt $s "lp:$queue"
@@ -246,30 +253,18 @@ recorded $s 4
 
 # A queue that rejects jobs: the dialog; the printing ended, nothing printed.
 cups_run cupsreject "$queue" || fail "cupsreject"
-jobs_before=$(cups_last_job "$queue")
-s=rejecting
-attempt $s "lp:$queue"
-full_dialog_then $s 2
-after_quiz $s
-recorded $s 5
-[ "$(cups_last_job "$queue")" = "$jobs_before" ] || fail "$s: a job was printed"
+unprinted rejecting 5
 cups_run cupsaccept "$queue" || fail "cupsaccept"
 
 # A copy of the program outside the build, without the printing module where
 # it looks for it (bin/../lib/velmar-quiz): a ready queue, yet the printer
 # dialog, and no job.
-s=no_module
 mkdir -p "$work/bin"
 cp "$program" "$work/bin/velmar-quiz"
 built=$program
 program=$work/bin/velmar-quiz
-jobs_before=$(cups_last_job "$queue")
-attempt $s "lp:$queue"
-full_dialog_then $s 2
-after_quiz $s
-recorded $s 6
+unprinted no_module 6
 program=$built
-[ "$(cups_last_job "$queue")" = "$jobs_before" ] || fail "$s: a job was printed"
 
 # ---------------------------------------------------------------------------
 # 4. A slip of two pages on A4 and on Letter

@@ -333,6 +333,20 @@ class CupsPrinterTest : public ::testing::Test {
     }
     ASSERT_TRUE(server_->ready()) << "the test's cupsd did not start:\n" << server_->log();
   }
+  // A printout to the default destination, its first line sent.
+  static std::unique_ptr<Printer> printout_begun() {
+    auto printer = make_printer("lp", nullptr);
+    EXPECT_TRUE(printer->start("Velmar Quiz: CURIE, MARIE", {.lines = 3, .columns = 78}).ok());
+    EXPECT_TRUE(printer->write("THE FIRST LINE\r\n").ok());
+    return printer;
+  }
+  // libcups and the tools pointed at the suite's server again, after a test
+  // that started servers of its own.
+  static void back_to_the_suite_server() {
+    ::setenv("CUPS_SERVER", server_->socket().c_str(), 1);
+    cupsSetServer(server_->socket().c_str());
+    fs::current_path(server_->root());
+  }
   static CupsServer* server_;
 };
 CupsServer* CupsPrinterTest::server_ = nullptr;
@@ -430,9 +444,7 @@ TEST_F(CupsPrinterTest, EachPageFillsOneSheetOnA4AndLetter) {
 TEST_F(CupsPrinterTest, AServerThatVanishesMidJob) {
   auto gone = std::make_unique<CupsServer>("_gone");
   ASSERT_TRUE(gone->ready()) << gone->log();
-  auto printer = make_printer("lp", nullptr);
-  ASSERT_TRUE(printer->start("Velmar Quiz: CURIE, MARIE", {.lines = 3, .columns = 78}).ok());
-  ASSERT_TRUE(printer->write("THE FIRST LINE\r\n").ok());
+  auto printer = printout_begun();
   gone->stop(SIGKILL);
 
   std::unique_ptr<CupsServer> back;
@@ -472,10 +484,7 @@ TEST_F(CupsPrinterTest, AServerThatVanishesMidJob) {
   EXPECT_EQ(back->document_of(id), "THE FIRST LINE\nTHE SECOND LINE\n\fTHE THIRD LINE\n");
   back.reset();
   gone.reset();
-  // libcups back at the suite's server.
-  ::setenv("CUPS_SERVER", server_->socket().c_str(), 1);
-  cupsSetServer(server_->socket().c_str());
-  fs::current_path(server_->root());
+  back_to_the_suite_server();
 }
 
 // The server is killed mid-job and started again on its spool, where it
@@ -485,9 +494,7 @@ TEST_F(CupsPrinterTest, AServerThatVanishesMidJob) {
 TEST_F(CupsPrinterTest, AServerRestartedMidJobPrintsTheSlipOnce) {
   auto restarted = std::make_unique<CupsServer>("_restarted");
   ASSERT_TRUE(restarted->ready()) << restarted->log();
-  auto printer = make_printer("lp", nullptr);
-  ASSERT_TRUE(printer->start("Velmar Quiz: CURIE, MARIE", {.lines = 3, .columns = 78}).ok());
-  ASSERT_TRUE(printer->write("THE FIRST LINE\r\n").ok());
+  auto printer = printout_begun();
   const int first = last_job(restarted->queue()).first;
   restarted->stop(SIGKILL);
   ASSERT_TRUE(printer->write("THE SECOND LINE\r\n").ok());  // into libcups's buffer
@@ -508,9 +515,7 @@ TEST_F(CupsPrinterTest, AServerRestartedMidJobPrintsTheSlipOnce) {
   cupsFreeJobs(count, jobs);
   EXPECT_TRUE(restarted->pdf_of(first, 2).empty()) << restarted->log();
   restarted.reset();
-  ::setenv("CUPS_SERVER", server_->socket().c_str(), 1);
-  cupsSetServer(server_->socket().c_str());
-  fs::current_path(server_->root());
+  back_to_the_suite_server();
 }
 
 TEST_F(CupsPrinterTest, AbandoningCancelsTheJob) {
