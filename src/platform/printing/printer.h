@@ -30,8 +30,9 @@ struct PageFormat {
 
 // One printout at a time: start() it with a title and its page format,
 // write() it in pieces as it is made, end_page() after each page, then
-// finish() it, or abandon() it when the student gives up after a failure. The pieces are the program's text:
-// code page 437 bytes with CR LF line ends, as they went to a PC printer; each printer converts them to what
+// finish() it, or abandon() it when the student gives up after a failure.
+// The pieces are the program's text: code page 437 bytes with CR LF line
+// ends, as they went to a PC printer; each printer converts them to what
 // its destination takes.
 //
 // Any step may fail with an Error; the caller shows its printer dialog and
@@ -80,9 +81,9 @@ class Printer {
 // streamed as it is made, with a form feed after each page and the job's
 // lines per inch, characters per inch and margins fitted to the
 // destination's default paper, so that each page of the printout fills one
-// sheet whatever the paper size; the status is kPrinterReady while the destination
-// exists, is not stopped and accepts jobs, else kPrinterNotReady (also when
-// no spooler answers within a second or two).
+// sheet whatever the paper size; the status is kPrinterReady while the
+// destination exists, is not stopped and accepts jobs, else
+// kPrinterNotReady (also when no spooler answers within a second or two).
 // "file:PATH": each printout is appended to PATH as UTF-8 text with LF line
 // ends, under an exclusive lock held for the whole printout; the status is
 // kPrinterReady while PATH can be opened for appending, else
