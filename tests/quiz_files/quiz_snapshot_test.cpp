@@ -2,11 +2,13 @@
 // taken, whatever becomes of the file; it holds only what a reader reaches;
 // a copy taken while the file changes is taken again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
+#include "platform/temp_folder.h"
 #include "quiz_file_fixture.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
@@ -64,20 +66,10 @@ std::string everything_read(const QuizFile& quiz) {
   return out;
 }
 
-class QuizSnapshot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/velmar-snapshot-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  platform::FileSystem files() const { return platform::FileSystem({{'C', dir_}}, 'C'); }
-  fs::path host() const { return dir_ / "CELLS.QIZ"; }
-  fs::path dir_;
-};
-
-TEST_F(QuizSnapshot, TheCopyReadsAsTheFileDidWhateverBecomesOfTheFile) {
+TEST(QuizSnapshot, TheCopyReadsAsTheFileDidWhateverBecomesOfTheFile) {
+  const platform::testing::TempFolder folder;
+  const platform::FileSystem files({{'C', folder.path()}}, 'C');
+  const fs::path host = folder / "CELLS.QIZ";
   const std::string old_bytes = fixture::bytes_of(full_quiz("OLD"));
   QuizModel other = full_quiz("NEW");
   other.questions.push_back(fixture::question('B', "one more"));
@@ -86,15 +78,14 @@ TEST_F(QuizSnapshot, TheCopyReadsAsTheFileDidWhateverBecomesOfTheFile) {
   ASSERT_NE(expected.find("OLD line 20"), std::string::npos);
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"copied over in place",
-       [&] { std::ofstream(host(), std::ios::binary | std::ios::trunc) << new_bytes; }},
-      {"cut short in the questions", [&] { fs::resize_file(host(), 2 * kSmallRecordLength + 100); }},
-      {"emptied", [&] { fs::resize_file(host(), 0); }},
-      {"removed", [&] { fs::remove(host()); }},
+      {"copied over in place", [&] { std::ofstream(host, std::ios::binary | std::ios::trunc) << new_bytes; }},
+      {"cut short in the questions", [&] { fs::resize_file(host, 2 * kSmallRecordLength + 100); }},
+      {"emptied", [&] { fs::resize_file(host, 0); }},
+      {"removed", [&] { fs::remove(host); }},
   };
   for (const auto& [name, change] : changes) {
-    ASSERT_TRUE(files().write_text("C:\\CELLS.QIZ", old_bytes).ok());
-    auto live = open_quiz_file(files(), "C:\\CELLS.QIZ");
+    ASSERT_TRUE(files.write_text("C:\\CELLS.QIZ", old_bytes).ok());
+    auto live = open_quiz_file(files, "C:\\CELLS.QIZ");
     ASSERT_TRUE(live.ok()) << name;
     auto copy = snapshot_quiz(live->source());
     ASSERT_TRUE(copy.ok()) << name << ": " << copy.error().message;
@@ -103,7 +94,7 @@ TEST_F(QuizSnapshot, TheCopyReadsAsTheFileDidWhateverBecomesOfTheFile) {
   }
 }
 
-TEST_F(QuizSnapshot, TheCopyHoldsWhatReadersReachAndIsNeverWritten) {
+TEST(QuizSnapshot, TheCopyHoldsWhatReadersReachAndIsNeverWritten) {
   // Records past the last picture are in the file but no reader reaches them.
   std::string bytes = fixture::bytes_of(full_quiz("OLD"));
   const auto records = static_cast<std::int64_t>(bytes.size() / kSmallRecordLength);
