@@ -12,9 +12,9 @@
 // document's text records, and the graphics directory with the image slot
 // of each named graphic. That is the file without the records no reader
 // reaches; for the largest quiz (350 large questions, 999 access numbers,
-// 19 documents and 40 graphics) about 1.7 MB, of which the pictures are
-// 1.4 MB, read in a few milliseconds (bench/README.md). A copy is never
-// larger than its file.
+// 19 documents and 40 graphics) 1.7 MB, of which the pictures are 1.4 MB,
+// copied in 70 microseconds from the page cache (bench/README.md). A copy
+// is never larger than its file.
 //
 // Access numbers are not taken from the copy: they are looked up and locked
 // out in the live file under its lock (use_access_number in quiz_file.h).
