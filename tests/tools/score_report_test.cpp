@@ -62,7 +62,7 @@ TEST(ScoreReport, JsonGivesNumbersAndNullForQuestionsNotPresented) {
 TEST(ScoreReport, TableShowsOneRowPerAttemptAndThePresentedAnswers) {
   std::string table = score_report(two_attempts(), ScoreFormat::table);
   EXPECT_EQ(table,
-            "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n"
+            "NAME                  PCT  PTS  SCORE  MM-DD  TIME   ACCESS\n"
             "CAF\xC3\x89, \"AL\"             67    3      2  03-14  09:30  1001\n"
             "    1 (B)  2 +A  3 -=SUM(A1)\n"
             "=HYPERLINK(X)           0    1      0  03-15  10:00\n"

@@ -61,7 +61,7 @@ int build_command(const std::vector<std::string>& args, CommandIo& io) {
   auto bytes = quiz::write_quiz_file(*model);
   if (!bytes) return fail(io, source + ": " + bytes.error().message);
   for (const auto& p : check_quiz(*model)) warn(io, p, source);
-  if (auto s = replace_host_file(output, *bytes); !s) return fail(io, s.error().message);
+  if (auto s = replace_quiz_file(output, *bytes); !s) return fail(io, s.error().message);
   io.out << shown(output) << ": " << model->questions.size() << " questions, "
          << (model->large ? "large" : "small") << " record format, " << bytes->size() << " bytes\n";
   return kExitOk;

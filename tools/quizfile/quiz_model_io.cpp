@@ -1,5 +1,8 @@
 #include "quizfile/quiz_model_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -7,6 +10,7 @@
 #include "platform/codepage/ascii.h"
 #include "platform/files/host_error.h"
 #include "platform/files/replace_file.h"
+#include "quiz_files/edit_journal.h"
 #include "quiz_files/graphics.h"
 #include "quiz_files/record_source.h"
 
@@ -87,6 +91,20 @@ platform::Result<std::string> read_host_file(const std::filesystem::path& path) 
 
 platform::Status replace_host_file(const std::filesystem::path& path, const std::string& bytes) {
   return platform::replace_file_atomically(path, bytes);
+}
+
+platform::Status replace_quiz_file(const std::filesystem::path& path, const std::string& bytes) {
+  // No old file (or one this user may not write, whose folder then refuses
+  // the rename anyway): nothing to lock.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return replace_host_file(path, bytes);
+  platform::File old(fd, path.string());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return replace_host_file(path, bytes);
+  if (platform::Status s = old.lock_exclusive(); !s) return s;
+  if (auto recovered = quiz::recover_interrupted_edit(old, quiz::journal_path(path.string())); !recovered)
+    return recovered.error();
+  return replace_host_file(path, bytes);  // the lock goes with `old`
 }
 
 }  // namespace velmar::tools

@@ -25,4 +25,11 @@ platform::Result<std::string> read_host_file(const std::filesystem::path& path);
 // its mode. A quiz program that has the old file open keeps the old bytes.
 platform::Status replace_host_file(const std::filesystem::path& path, const std::string& bytes);
 
+// Replaces a quiz file as replace_host_file does, holding the old file's
+// exclusive lock across the rename: a quiz program locking out an access
+// number either finishes first or finds the new file under the name once it
+// gets the lock. A change of the old file that was cut short is rolled back
+// first, so that its journal is never applied to the new file.
+platform::Status replace_quiz_file(const std::filesystem::path& path, const std::string& bytes);
+
 }  // namespace velmar::tools

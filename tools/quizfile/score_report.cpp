@@ -120,7 +120,9 @@ std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format) {
     return out.str();
   }
 
-  out << pad("NAME", 20, false) << "  PCT  PTS  SCORE  DATE   TIME   ACCESS\n";
+  // The score file keeps the month and the day of an attempt, no year: the
+  // column says so.
+  out << pad("NAME", 20, false) << "  PCT  PTS  SCORE  MM-DD  TIME   ACCESS\n";
   for (const auto& a : attempts) {
     std::string row = pad(a.name, 20, false) + "  " + pad(a.percent, 3, true) + "  " +
                       pad(a.points, 3, true) + "  " + pad(a.score, 5, true) + "  " + pad(a.date, 5, false) +
