@@ -6,6 +6,8 @@
 #include <png.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/temp_folder.h"
 #include "quizfile/moodle_xml.h"
@@ -51,29 +53,35 @@ std::string colour_png(int seed) {
   return out;
 }
 
+constexpr std::string_view kTrueFalseEnd =
+    "</i> holds.</p>]]></text></questiontext>\n"
+    "    <answer fraction=\"100\"><text>true</text><feedback><text>Yes.</text></feedback></answer>\n"
+    "    <answer fraction=\"0\"><text>false</text><feedback><text>No.</text></feedback></answer>\n"
+    "  </question>\n";
+constexpr std::string_view kShortAnswerMiddle =
+    ".</p>]]></text></questiontext>\n    <usecase>0</usecase>\n"
+    "    <answer fraction=\"100\"><text>word";
+
 std::string thousand_questions() {
   std::string questions;
+  auto add = [&](std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) questions += part;
+  };
   for (int k = 0; k < 1000; ++k) {
     const std::string n = std::to_string(k);
     if (k % 20 == 0) {
-      questions += velmar::testing::moodle_choice("Q" + n, "What does picture <b>" + n + "</b> show?",
-                                                  "picture " + n + ".png", colour_png(k));
+      add({velmar::testing::moodle_choice("Q" + n, "What does picture <b>" + n + "</b> show?",
+                                          "picture " + n + ".png", colour_png(k))});
     } else if (k % 3 == 0) {
-      questions +=
-          "  <question type=\"truefalse\">\n    <name><text>Q" + n +
-          "</text></name>\n    <questiontext format=\"html\"><text><![CDATA[<p>Statement <i>" + n +
-          "</i> holds.</p>]]></text></questiontext>\n"
-          "    <answer fraction=\"100\"><text>true</text><feedback><text>Yes.</text></feedback></answer>\n"
-          "    <answer fraction=\"0\"><text>false</text><feedback><text>No.</text></feedback></answer>\n"
-          "  </question>\n";
+      add({"  <question type=\"truefalse\">\n    <name><text>Q", n,
+           "</text></name>\n    <questiontext format=\"html\"><text><![CDATA[<p>Statement <i>", n,
+           kTrueFalseEnd});
     } else if (k % 3 == 1) {
-      questions += "  <question type=\"shortanswer\">\n    <name><text>Q" + n +
-                   "</text></name>\n    <questiontext format=\"html\"><text><![CDATA[<p>Name " + n +
-                   ".</p>]]></text></questiontext>\n    <usecase>0</usecase>\n"
-                   "    <answer fraction=\"100\"><text>word" +
-                   n + "</text><feedback><text>Right.</text></feedback></answer>\n  </question>\n";
+      add({"  <question type=\"shortanswer\">\n    <name><text>Q", n,
+           "</text></name>\n    <questiontext format=\"html\"><text><![CDATA[<p>Name ", n, kShortAnswerMiddle,
+           n, "</text><feedback><text>Right.</text></feedback></answer>\n  </question>\n"});
     } else {
-      questions += velmar::testing::moodle_choice("Q" + n, "Which is right in " + n + "?");
+      add({velmar::testing::moodle_choice("Q" + n, "Which is right in " + n + "?")});
     }
   }
   return velmar::testing::moodle_bank(questions);

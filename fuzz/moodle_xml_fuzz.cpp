@@ -2,9 +2,8 @@
 // that names the file and a line, or gives questions whose pictures are in
 // the result and read as PNG; a source made with a question in it builds,
 // with its picture files beside it.
-#include <stdlib.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>

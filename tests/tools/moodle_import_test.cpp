@@ -179,6 +179,8 @@ TEST(MoodleXml, WhatHasNoCounterpartIsSkippedNamingItsLine) {
   std::stable_sort(warnings.begin(), warnings.end(),
                    [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
   EXPECT_EQ(source.questions, 6);
+  // Long warnings are split over two string literals.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   EXPECT_EQ(warnings,
             (std::vector<std::string>{
                 "b.xml:3: essay question skipped (no counterpart in a quiz)",
@@ -202,6 +204,7 @@ TEST(MoodleXml, WhatHasNoCounterpartIsSkippedNamingItsLine) {
                 "b.xml:28: the pictures in its answers left out: a quiz shows pictures with questions",
                 "b.xml:30: 1 answer that matches no question left out (a quiz pairs each answer with one)",
             }));
+  // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 // Moodle names pasted pictures alike ("image.png" in many questions): the
