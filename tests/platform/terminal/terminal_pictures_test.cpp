@@ -189,5 +189,68 @@ TEST(TerminalPictures, ASymbolPictureLeavesTheBottomRightCellAlone) {
   EXPECT_LT(bytes.size(), 25u * 1024);
 }
 
+// A symbol picture over part of the rows: drawn from its own column in its
+// two colours, one colour change; what it covered comes back when it goes.
+TEST(TerminalPictures, ASymbolPictureInABoxCoversOnlyItsCells) {
+  TerminalPictures pictures;
+  pictures.set_protocol(PictureProtocol::symbols, 10, 20);
+  PictureLayer layer;
+  PictureFrame f = frame(3, 21);
+  f.left_col = 10;
+  f.cols = 63;
+  f.colours[0] = Rgb{0, 0, 170};     // PC blue
+  f.colours[1] = Rgb{255, 255, 85};  // PC yellow
+  layer.show(f);
+  const std::string bytes = pictures.update(layer, ColourModel::sixteen);
+  EXPECT_EQ(bytes.substr(0, 7), "\033[3;10H");
+  EXPECT_NE(bytes.find("\033[23;10H"), std::string::npos);
+  EXPECT_EQ(bytes.find("\033[24;"), std::string::npos);
+  std::size_t colour_changes = 0;
+  for (std::size_t at = bytes.find("\033[0;"); at != std::string::npos; at = bytes.find("\033[0;", at + 1))
+    ++colour_changes;
+  EXPECT_EQ(colour_changes, 1u);
+  EXPECT_NE(bytes.find("\033[0;93;44m"), std::string::npos);
+  // The one set pixel, enlarged: full blocks in the top-left cells.
+  EXPECT_EQ(bytes.substr(bytes.find('m') + 1, 3), "\u2588");
+
+  // [TAB]: the colours swapped in the same place: drawn again, nothing uncovered.
+  std::swap(f.colours[0], f.colours[1]);
+  layer.show(f);
+  Page page{}, shown{};
+  pictures.uncover(layer, shown, page);
+  EXPECT_EQ(differing(shown, page), 0);
+  EXPECT_NE(pictures.update(layer, ColourModel::sixteen).find("\033[0;34;103m"), std::string::npos);
+
+  layer.hide();
+  pictures.uncover(layer, shown, page);
+  EXPECT_EQ(differing(shown, page), 21 * 63);
+  EXPECT_EQ(shown[2][9] == page[2][9], false);
+  EXPECT_EQ(shown[2][8], page[2][8]);
+  EXPECT_EQ(shown[2][72], page[2][72]);
+  EXPECT_EQ(shown[23][9], page[23][9]);
+}
+
+// Without colours the symbols draw the lighter colour's pixels.
+TEST(TerminalPictures, WithoutColoursTheSymbolsShowTheLighterColour) {
+  for (bool swapped : {false, true}) {
+    TerminalPictures pictures;
+    pictures.set_protocol(PictureProtocol::symbols, 10, 20);
+    PictureLayer layer;
+    PictureFrame f = frame(2, 4);
+    f.cols = 8;
+    if (swapped) std::swap(f.colours[0], f.colours[1]);
+    layer.show(f);
+    const std::string bytes = pictures.update(layer, ColourModel::none);
+    // The set pixel is the top-left dot of the first cell; the rest is unset.
+    if (swapped) {
+      EXPECT_NE(bytes.find("\u259F"), std::string::npos);
+      EXPECT_NE(bytes.find("\u2588"), std::string::npos);
+    } else {
+      EXPECT_NE(bytes.find("\u2598"), std::string::npos);
+      EXPECT_EQ(bytes.find("\u2588"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmar::platform
