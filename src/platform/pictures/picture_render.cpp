@@ -7,9 +7,9 @@
 #include <array>
 #include <memory>
 
+#include "platform/pictures/block_symbols.h"
 #include "platform/pictures/palette_png.h"
 #include "platform/pictures/pc_colours.h"
-#include "platform/pictures/quarter_blocks.h"
 #include "platform/pictures/two_colour_scale.h"
 
 namespace velmar::platform {
@@ -95,54 +95,114 @@ TermInfoPtr sixel_sequences() {
 std::array<Rgb, 2> frame_colours(const PictureFrame& frame) { return {frame.colours[0], frame.colours[1]}; }
 
 // libchafa's 8 x 8 pixels a cell, whatever the terminal's cell: its symbols
-// are drawn on that grid. Two by two dots a cell are blocks of 4 x 4.
+// are drawn on that grid.
 constexpr int kChafaCell = 8;
-constexpr int kDotsAcross = 2, kDotsDown = 2;
 
-}  // namespace
+// The block elements a picture is drawn with besides the quadrants: the
+// halves and the blocks of a quarter to three quarters of the cell. The
+// ones of one and seven eighths are left out: on a picture enlarged from
+// fewer pixels they mostly stand for a pixel's edge falling just inside a
+// cell, and show as slivers that are not in the picture.
+constexpr gunichar kSlivers[] = {0x2581, 0x2587, 0x2589, 0x258F, 0x2594, 0x2595};
 
-std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int rows, SymbolSet symbols) {
-  if (cols <= 0 || rows <= 0) return {};
-  const std::vector<std::uint8_t> dots = two_colour_scale(frame, cols * kDotsAcross, rows * kDotsDown);
-  // Drawn in black and white: libchafa picks the shape and whether each
-  // cell's foreground or background stands for the dots that are set.
-  const RgbaImage image =
-      rgba_of(dots, cols * kDotsAcross, rows * kDotsDown, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
-              kChafaCell / kDotsAcross, kChafaCell / kDotsDown);
+SymbolMapPtr symbol_map(SymbolSet symbols) {
   SymbolMapPtr map(chafa_symbol_map_new());
-  auto tags =
-      static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF |
-                                   (symbols == SymbolSet::quadrants ? CHAFA_SYMBOL_TAG_QUAD : 0));
-  chafa_symbol_map_add_by_tags(map.get(), tags);
+  auto tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF;
+  if (symbols == SymbolSet::blocks) tags = tags | CHAFA_SYMBOL_TAG_QUAD | CHAFA_SYMBOL_TAG_BLOCK;
+  chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(tags));
+  if (symbols == SymbolSet::blocks) {
+    for (gunichar c : kSlivers) chafa_symbol_map_remove_by_range(map.get(), c, c);
+  }
+  return map;
+}
+
+// One cell as libchafa drew it: the symbol and whether its foreground and
+// its background stand for set pixels.
+struct DrawnCell {
+  char32_t glyph;
+  int fg_bit, bg_bit;
+};
+
+// A canvas of cols x rows cells drawn from `bits` (width x height, each
+// bit over block_w x block_h pixels of libchafa's 8 x 8 a cell) in black
+// and white: libchafa picks the shape and which of the two each colour is.
+std::vector<DrawnCell> draw_cells(const std::vector<std::uint8_t>& bits, int width, int height, int cols,
+                                  int rows, const ChafaSymbolMap* map) {
+  const RgbaImage image = rgba_of(bits, width, height, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
+                                  cols * kChafaCell / width, rows * kChafaCell / height);
   CanvasPtr canvas = draw_canvas({.pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS,
                                   .canvas_mode = CHAFA_CANVAS_MODE_INDEXED_8,
-                                  .symbols = map.get(),
+                                  .symbols = map,
                                   .cols = cols,
                                   .rows = rows,
                                   .cell_width = kChafaCell,
                                   .cell_height = kChafaCell},
                                  image);
-  const std::uint8_t off = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0]));
-  const std::uint8_t on = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]));
-  // libchafa's colour index: 0 black (dots not set), other: white (set);
-  // -1 (a colour the cell does not use): the other one's opposite.
+  // libchafa's colour index: 0 black (not set), other: white (set); -1 (a
+  // colour the cell does not use): the other one's opposite.
   auto bit_of = [](gint index, int otherwise) { return index < 0 ? otherwise : (index == 0 ? 0 : 1); };
-  std::vector<SymbolCell> cells;
+  std::vector<DrawnCell> cells;
   cells.reserve(static_cast<std::size_t>(cols) * rows);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
       gint fg = -1, bg = -1;
       chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &fg, &bg);
       const int bg_bit = bit_of(bg, 1 - bit_of(fg, 1));
-      const int fg_bit = bit_of(fg, 1 - bg_bit);
-      const int covered =
-          quarters_of(static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y))).value_or(0);
-      // The quarters that show set dots, whichever colour libchafa put them
-      // in: the cell draws them in its foreground, so every cell has the
-      // same two colours.
-      int set = 0;
-      for (int q = 0; q < 4; ++q) set |= ((covered >> q & 1) ? fg_bit : bg_bit) << q;
-      cells.push_back(SymbolCell{quarter_block(set), on, off});
+      cells.push_back(DrawnCell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)),
+                                bit_of(fg, 1 - bg_bit), bg_bit});
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int rows, SymbolSet symbols) {
+  if (cols <= 0 || rows <= 0) return {};
+  const std::uint8_t off = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0]));
+  const std::uint8_t on = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]));
+  const SymbolMapPtr map = symbol_map(symbols);
+  // Which quarters of each cell hold a set pixel: what no cell may lose,
+  // so that one-pixel lines stay when the picture is shrunk.
+  const std::vector<std::uint8_t> dots = two_colour_scale(frame, cols * 2, rows * 2);
+  auto quarters_set = [&](int x, int y) {
+    int mask = 0;
+    for (int q = 0; q < 4; ++q)
+      mask |= dots[static_cast<std::size_t>(2 * y + q / 2) * cols * 2 + 2 * x + q % 2] << q;
+    return mask;
+  };
+  // With the halves only, libchafa picks from the quarters; with all the
+  // blocks, from the picture at libchafa's 8 x 8 pixels a cell.
+  const std::vector<DrawnCell> drawn =
+      symbols == SymbolSet::halves ? draw_cells(dots, cols * 2, rows * 2, cols, rows, map.get())
+                                   : draw_cells(two_colour_scale(frame, cols * kChafaCell, rows * kChafaCell),
+                                                cols * kChafaCell, rows * kChafaCell, cols, rows, map.get());
+  std::vector<SymbolCell> cells;
+  cells.reserve(drawn.size());
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const DrawnCell& d = drawn[static_cast<std::size_t>(y) * cols + x];
+      const int wanted = quarters_set(x, y);
+      const std::optional<CellInk> shape = ink(d.glyph);
+      // The quarters in which the cell shows some set pixels.
+      const int shown = !shape ? 0
+                               : (d.fg_bit ? quarters_touched(*shape) : 0) |
+                                     (d.bg_bit ? quarters_touched(inverse(*shape)) : 0);
+      const std::optional<int> covered = quarters_of(d.glyph);
+      if (symbols == SymbolSet::blocks && (!shape || (wanted & ~shown) != 0)) {
+        // A quarter with a line in it would be blank: its quadrant symbol.
+        cells.push_back(SymbolCell{quarter_block(wanted), on, off});
+      } else if (covered) {
+        // The quarters that show set pixels, whichever colour libchafa put
+        // them in: drawn in the foreground, so that these cells all have
+        // the same two colours.
+        int set = 0;
+        for (int q = 0; q < 4; ++q) set |= ((*covered >> q & 1) ? d.fg_bit : d.bg_bit) << q;
+        cells.push_back(SymbolCell{quarter_block(set), on, off});
+      } else {
+        cells.push_back(SymbolCell{d.glyph, static_cast<std::uint8_t>(d.fg_bit ? on : off),
+                                   static_cast<std::uint8_t>(d.bg_bit ? on : off)});
+      }
     }
   }
   return cells;

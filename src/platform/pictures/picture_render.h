@@ -14,8 +14,9 @@ namespace velmar::platform {
 
 // The symbols a terminal's font is trusted to have.
 enum class SymbolSet : std::uint8_t {
-  halves,     // code page 437's blocks: blank, full, upper, lower, left and right half
-  quadrants,  // the halves and every quadrant symbol (Unicode terminals)
+  halves,  // code page 437's blocks: blank, full, upper, lower, left and right half
+  blocks,  // Unicode's block elements: the halves, the quadrants and the blocks
+           // of a quarter to three quarters of the cell from one side
 };
 
 // One text cell of the symbol form: a character (Unicode) in PC colours.
@@ -25,11 +26,14 @@ struct SymbolCell {
   bool operator==(const SymbolCell&) const = default;
 };
 
-// The frame as cols x rows symbol cells, row by row. The frame is scaled to
-// two by two dots a cell (thin lines kept, two_colour_scale.h); libchafa
-// picks the symbol of `symbols` nearest to each cell's dots. Every cell
-// draws the frame's 1 bits in its foreground, the nearest PC colour of
-// colours[1], on colours[0]'s.
+// The frame as cols x rows symbol cells, row by row, in the nearest PC
+// colours of the frame's two. libchafa picks the symbol of `symbols` that
+// is nearest to each cell's part of the frame (scaled with its thin lines
+// kept, two_colour_scale.h), but a cell whose quarter holds a set pixel
+// never shows that quarter blank: where libchafa's symbol would, the
+// quadrant symbol of the set quarters is taken. The quarter symbols draw
+// the set pixels in the foreground (colours[1]) on colours[0]; the other
+// blocks have either colour in front.
 std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int rows, SymbolSet symbols);
 
 // A sixel image of the frame filling cols x rows cells of cell_width x

@@ -12,8 +12,9 @@
 #include "platform/codepage/cp437.h"
 #include "platform/loadable_modules.h"
 #include "platform/module_loader.h"
+#include "platform/pictures/block_symbols.h"
+#include "platform/pictures/pc_colours.h"
 #include "platform/pictures/picture_render.h"
-#include "platform/pictures/quarter_blocks.h"
 #include "platform/terminal/tty_io.h"
 
 namespace velmar::platform {
@@ -50,9 +51,17 @@ std::string move_to(int row, int col) {
   return "\033[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
-// SGR for a symbol cell in PC colours.
+// Perceived lightness, enough to tell which of two colours is the lighter.
+int lightness(Rgb c) { return 3 * c.r + 6 * c.g + c.b; }
+
+// SGR for a symbol cell in PC colours. Without colours the lighter of the
+// two is the terminal's foreground: a cell whose foreground is the darker
+// is shown in reverse.
 std::string cell_colours(const SymbolCell& cell, ColourModel model) {
-  if (model == ColourModel::none) return "\033[0m";
+  if (model == ColourModel::none) {
+    const bool darker = lightness(pc_colour_rgb(cell.fg)) < lightness(pc_colour_rgb(cell.bg));
+    return darker ? "\033[0;7m" : "\033[0m";
+  }
   // ANSI numbers 0-7; the PC's bright bit (8) picks the bright set.
   const int fg = ansi_colour(cell.fg & 7), bg = ansi_colour(cell.bg & 7);
   if (model == ColourModel::eight) {
@@ -72,16 +81,9 @@ SymbolCell as_blank(SymbolCell cell) {
   return cell;
 }
 
-// Perceived lightness, enough to tell which of two colours is the lighter.
-int lightness(Rgb c) { return 3 * c.r + 6 * c.g + c.b; }
-
 std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame, ColourModel model,
                          SymbolSet symbols, bool utf8) {
   const std::vector<SymbolCell> cells = render.render_symbols(frame, frame.cols, frame.rows, symbols);
-  // Without colours the symbols stand for the lighter of the two colours:
-  // the frame's 1 bits, or its 0 bits when those are the lighter.
-  const bool inverted =
-      model == ColourModel::none && lightness(frame.colours[1]) < lightness(frame.colours[0]);
   std::string out;
   std::optional<SymbolCell> last;
   for (int r = 0; r < frame.rows; ++r) {
@@ -90,7 +92,6 @@ std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame
       // The bottom-right cell is left alone: writing it may scroll.
       if (frame.top_row + r == kRows && frame.left_col + c == kCols) break;
       SymbolCell cell = cells[static_cast<std::size_t>(r) * frame.cols + c];
-      if (inverted) cell.glyph = quarter_block(~quarters_of(cell.glyph).value_or(0));
       if (!utf8) cell = as_blank(cell);
       if (!last || last->fg != cell.fg || last->bg != cell.bg) out += cell_colours(cell, model);
       cp437::append_utf8(out, cell.glyph);
@@ -255,7 +256,7 @@ PictureMode TerminalPictures::probe(int out_fd, int in_fd, double timeout, bool 
   if (*protocol == PictureProtocol::symbols && !colour && !utf8) protocol = PictureProtocol::none;
   const char* term = std::getenv("TERM");
   // The Linux console's fonts hold code page 437's blocks, not the quadrants.
-  symbols_ = utf8 && !(term && std::strcmp(term, "linux") == 0) ? SymbolSet::quadrants : SymbolSet::halves;
+  symbols_ = utf8 && !(term && std::strcmp(term, "linux") == 0) ? SymbolSet::blocks : SymbolSet::halves;
   utf8_ = utf8;
   set_protocol(*protocol, cell_width, cell_height);
   switch (protocol_) {

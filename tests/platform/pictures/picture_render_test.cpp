@@ -2,6 +2,8 @@
 // frame's pixels in its two colours, the symbol cells its quarters.
 #include "platform/pictures/picture_render.h"
 
+#include "platform/pictures/block_symbols.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -299,7 +301,7 @@ void expect_cells(const std::vector<int>& masks, int cols, SymbolSet symbols, co
 
 TEST(PictureRender, SymbolsGiveTheQuartersOfEachCell) {
   const std::vector<int> all = {0, 1, 2, 4, 8, 3, 12, 5, 10, 6, 9, 7, 11, 13, 14, 15};
-  expect_cells(all, 8, SymbolSet::quadrants, all);
+  expect_cells(all, 8, SymbolSet::blocks, all);
 }
 
 TEST(PictureRender, WithoutQuadrantsTheHalfBlocksOfCodePage437Do) {
@@ -324,10 +326,15 @@ TEST(PictureRender, SymbolsKeepOnePixelLinesOfABiggerPicture) {
   f.bits.assign(480 * 384, 0);
   for (int x = 0; x < 480; ++x) f.bits[x] = f.bits[383 * 480 + x] = f.bits[201 * 480 + x] = 1;
   for (int y = 0; y < 384; ++y) f.bits[y * 480] = f.bits[y * 480 + 479] = f.bits[y * 480 + 250] = 1;
-  const auto cells = render_symbols(f, 20, 8, SymbolSet::quadrants);
-  auto dot = [&](int x, int y) {  // dot x, y of the 40 x 16
-    const int q = quarters(cells[static_cast<std::size_t>(y / 2 * 20 + x / 2)].glyph);
-    return (q >> ((y % 2) * 2 + x % 2)) & 1;
+  const auto cells = render_symbols(f, 20, 8, SymbolSet::blocks);
+  // Whether quarter x, y of the 40 x 16 shows some of the lines.
+  auto dot = [&](int x, int y) {
+    const SymbolCell& cell = cells[static_cast<std::size_t>(y / 2 * 20 + x / 2)];
+    const auto shape = ink(cell.glyph);
+    EXPECT_TRUE(shape) << static_cast<unsigned>(cell.glyph);
+    const int lit = (cell.fg == 15 ? quarters_touched(*shape) : 0) |
+                    (cell.bg == 15 ? quarters_touched(inverse(*shape)) : 0);
+    return (lit >> ((y % 2) * 2 + x % 2)) & 1;
   };
   for (int x = 0; x < 40; ++x) {
     EXPECT_EQ(dot(x, 0), 1) << x;

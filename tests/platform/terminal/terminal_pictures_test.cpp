@@ -190,7 +190,7 @@ TEST(TerminalPictures, ASymbolPictureLeavesTheBottomRightCellAlone) {
 }
 
 // A symbol picture over part of the rows: drawn from its own column in its
-// two colours, one colour change; what it covered comes back when it goes.
+// two colours; what it covered comes back when it goes.
 TEST(TerminalPictures, ASymbolPictureInABoxCoversOnlyItsCells) {
   TerminalPictures pictures;
   pictures.set_protocol(PictureProtocol::symbols, 10, 20);
@@ -205,10 +205,11 @@ TEST(TerminalPictures, ASymbolPictureInABoxCoversOnlyItsCells) {
   EXPECT_EQ(bytes.substr(0, 7), "\033[3;10H");
   EXPECT_NE(bytes.find("\033[23;10H"), std::string::npos);
   EXPECT_EQ(bytes.find("\033[24;"), std::string::npos);
-  std::size_t colour_changes = 0;
-  for (std::size_t at = bytes.find("\033[0;"); at != std::string::npos; at = bytes.find("\033[0;", at + 1))
-    ++colour_changes;
-  EXPECT_EQ(colour_changes, 1u);
+  // Only the two colours, either in front.
+  for (std::size_t at = bytes.find("\033[0;"); at != std::string::npos; at = bytes.find("\033[0;", at + 1)) {
+    const std::string sgr = bytes.substr(at, bytes.find('m', at) + 1 - at);
+    EXPECT_TRUE(sgr == "\033[0;93;44m" || sgr == "\033[0;34;103m") << sgr.substr(1);
+  }
   EXPECT_NE(bytes.find("\033[0;93;44m"), std::string::npos);
   // The one set pixel, enlarged: full blocks in the top-left cells.
   EXPECT_EQ(bytes.substr(bytes.find('m') + 1, 3), "\u2588");
@@ -230,8 +231,9 @@ TEST(TerminalPictures, ASymbolPictureInABoxCoversOnlyItsCells) {
   EXPECT_EQ(shown[23][9], page[23][9]);
 }
 
-// Without colours the symbols draw the lighter colour's pixels.
-TEST(TerminalPictures, WithoutColoursTheSymbolsShowTheLighterColour) {
+// Without colours the lighter colour is the terminal's foreground: the
+// picture's set pixels, or in reverse, its other ones.
+TEST(TerminalPictures, WithoutColoursTheLighterColourIsTheForeground) {
   for (bool swapped : {false, true}) {
     TerminalPictures pictures;
     pictures.set_protocol(PictureProtocol::symbols, 10, 20);
@@ -241,14 +243,10 @@ TEST(TerminalPictures, WithoutColoursTheSymbolsShowTheLighterColour) {
     if (swapped) std::swap(f.colours[0], f.colours[1]);
     layer.show(f);
     const std::string bytes = pictures.update(layer, ColourModel::none);
-    // The set pixel is the top-left dot of the first cell; the rest is unset.
-    if (swapped) {
-      EXPECT_NE(bytes.find("\u259F"), std::string::npos);
-      EXPECT_NE(bytes.find("\u2588"), std::string::npos);
-    } else {
-      EXPECT_NE(bytes.find("\u2598"), std::string::npos);
-      EXPECT_EQ(bytes.find("\u2588"), std::string::npos);
-    }
+    // The set pixel is the top-left quarter of the first cell.
+    EXPECT_NE(bytes.find("\u2598"), std::string::npos);
+    EXPECT_EQ(bytes.find("\033[0;7m") != std::string::npos, swapped);
+    EXPECT_EQ(bytes.find("\033[0;3"), std::string::npos);
   }
 }
 
