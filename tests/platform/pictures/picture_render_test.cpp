@@ -349,5 +349,35 @@ TEST(PictureRender, SymbolsKeepOnePixelLinesOfABiggerPicture) {
   EXPECT_EQ(dot(5, 5), 0);
 }
 
+// The smallest and the largest frames the picture screen makes, in every
+// form: a one-pixel picture enlarged over 42 x 21 cells, a whole 480 x 384
+// one, a frame of one cell.
+TEST(PictureRender, OnePixelAndWholePicturesInEveryForm) {
+  PictureFrame one;
+  one.width = one.height = 1;
+  one.bits = {1};
+  one.colours[1] = kLight;
+  const PictureFrame whole = nested_border();
+  const struct {
+    const PictureFrame* frame;
+    int cols, rows;
+  } cases[] = {{&one, 42, 21}, {&one, 1, 1}, {&whole, 80, 22}, {&whole, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame->width) + " on " + std::to_string(c.cols) + "x" +
+                 std::to_string(c.rows));
+    const auto cells = render_symbols(*c.frame, c.cols, c.rows, SymbolSet::blocks);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.cols) * c.rows);
+    if (c.frame == &one) {
+      for (const SymbolCell& cell : cells) EXPECT_EQ(cell.glyph == U'\u2588' ? cell.fg : cell.bg, 14);
+    }
+    const Image sixel = decode_sixel(render_sixel(*c.frame, c.cols, c.rows, 6, 13));
+    EXPECT_EQ(sixel.width, c.cols * 6);
+    std::map<std::string, std::string> keys;
+    const Image kitty = decode_kitty(render_kitty(*c.frame, c.cols, c.rows, 6, 13, 9), keys);
+    EXPECT_EQ(kitty.width, c.cols * 6);
+    EXPECT_EQ(kitty.height, c.rows * 13);
+  }
+}
+
 }  // namespace
 }  // namespace velmar::platform
