@@ -92,6 +92,16 @@ std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame
       // The bottom-right cell is left alone: writing it may scroll.
       if (frame.top_row + r == kRows && frame.left_col + c == kCols) break;
       SymbolCell cell = cells[static_cast<std::size_t>(r) * frame.cols + c];
+      // Eight colours have no bright backgrounds: a quarter symbol with a
+      // bright background and a dark foreground is drawn the other way
+      // round, so that the bright colour stays bright (and a scheme of a
+      // bright and a dark grey does not become black on black).
+      if (model == ColourModel::eight && (cell.bg & 8) && !(cell.fg & 8)) {
+        if (const auto q = quarters_of(cell.glyph)) {
+          cell.glyph = quarter_block(~*q);
+          std::swap(cell.fg, cell.bg);
+        }
+      }
       if (!utf8) cell = as_blank(cell);
       if (!last || last->fg != cell.fg || last->bg != cell.bg) out += cell_colours(cell, model);
       cp437::append_utf8(out, cell.glyph);

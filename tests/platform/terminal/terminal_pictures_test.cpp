@@ -250,5 +250,22 @@ TEST(TerminalPictures, WithoutColoursTheLighterColourIsTheForeground) {
   }
 }
 
+// Eight colours: the bright one of the two goes in front, where it can be
+// bright (a background cannot): dark grey and black stay two colours.
+TEST(TerminalPictures, WithEightColoursTheBrightColourIsInFront) {
+  TerminalPictures pictures;
+  pictures.set_protocol(PictureProtocol::symbols, 10, 20);
+  PictureLayer layer;
+  PictureFrame f = frame(2, 4);
+  f.cols = 8;
+  f.colours[0] = Rgb{85, 85, 85};  // PC 8, dark grey: the unset pixels
+  f.colours[1] = Rgb{0, 0, 0};     // PC 0, black: the one set pixel
+  layer.show(f);
+  const std::string bytes = pictures.update(layer, ColourModel::eight);
+  EXPECT_NE(bytes.find("\033[0;1;30;40m\u259F"), std::string::npos);
+  EXPECT_NE(bytes.find("\u2588"), std::string::npos);
+  EXPECT_EQ(bytes.find("\033[0;30;40m"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmar::platform
