@@ -231,18 +231,23 @@ TEST(TerminalPictures, ASymbolPictureInABoxCoversOnlyItsCells) {
   EXPECT_EQ(shown[23][9], page[23][9]);
 }
 
+// The bytes that put frame f up as symbols, on a terminal of `model`.
+std::string symbols_of(const PictureFrame& f, ColourModel model) {
+  TerminalPictures pictures;
+  pictures.set_protocol(PictureProtocol::symbols, 10, 20);
+  PictureLayer layer;
+  layer.show(f);
+  return pictures.update(layer, model);
+}
+
 // Without colours the lighter colour is the terminal's foreground: the
 // picture's set pixels, or in reverse, its other ones.
 TEST(TerminalPictures, WithoutColoursTheLighterColourIsTheForeground) {
   for (bool swapped : {false, true}) {
-    TerminalPictures pictures;
-    pictures.set_protocol(PictureProtocol::symbols, 10, 20);
-    PictureLayer layer;
     PictureFrame f = frame(2, 4);
     f.cols = 8;
     if (swapped) std::swap(f.colours[0], f.colours[1]);
-    layer.show(f);
-    const std::string bytes = pictures.update(layer, ColourModel::none);
+    const std::string bytes = symbols_of(f, ColourModel::none);
     // The set pixel is the top-left quarter of the first cell.
     EXPECT_NE(bytes.find("\u2598"), std::string::npos);
     EXPECT_EQ(bytes.find("\033[0;7m") != std::string::npos, swapped);
@@ -253,15 +258,11 @@ TEST(TerminalPictures, WithoutColoursTheLighterColourIsTheForeground) {
 // Eight colours: the bright one of the two goes in front, where it can be
 // bright (a background cannot): dark grey and black stay two colours.
 TEST(TerminalPictures, WithEightColoursTheBrightColourIsInFront) {
-  TerminalPictures pictures;
-  pictures.set_protocol(PictureProtocol::symbols, 10, 20);
-  PictureLayer layer;
   PictureFrame f = frame(2, 4);
   f.cols = 8;
   f.colours[0] = Rgb{85, 85, 85};  // PC 8, dark grey: the unset pixels
   f.colours[1] = Rgb{0, 0, 0};     // PC 0, black: the one set pixel
-  layer.show(f);
-  const std::string bytes = pictures.update(layer, ColourModel::eight);
+  const std::string bytes = symbols_of(f, ColourModel::eight);
   EXPECT_NE(bytes.find("\033[0;1;30;40m\u259F"), std::string::npos);
   EXPECT_NE(bytes.find("\u2588"), std::string::npos);
   EXPECT_EQ(bytes.find("\033[0;30;40m"), std::string::npos);
