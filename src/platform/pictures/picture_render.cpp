@@ -108,7 +108,8 @@ constexpr gunichar kSlivers[] = {0x2581, 0x2587, 0x2589, 0x258F, 0x2594, 0x2595}
 SymbolMapPtr symbol_map(SymbolSet symbols) {
   SymbolMapPtr map(chafa_symbol_map_new());
   auto tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF;
-  if (symbols == SymbolSet::blocks) tags = tags | CHAFA_SYMBOL_TAG_QUAD | CHAFA_SYMBOL_TAG_BLOCK;
+  if (symbols != SymbolSet::halves) tags = tags | CHAFA_SYMBOL_TAG_QUAD;
+  if (symbols == SymbolSet::blocks) tags = tags | CHAFA_SYMBOL_TAG_BLOCK;
   chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(tags));
   if (symbols == SymbolSet::blocks) {
     for (gunichar c : kSlivers) chafa_symbol_map_remove_by_range(map.get(), c, c);
@@ -171,10 +172,10 @@ std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int 
       mask |= dots[static_cast<std::size_t>(2 * y + q / 2) * cols * 2 + 2 * x + q % 2] << q;
     return mask;
   };
-  // With the halves only, libchafa picks from the quarters; with all the
-  // blocks, from the picture at libchafa's 8 x 8 pixels a cell.
+  // With the halves or the quadrants, libchafa picks from the quarters; with
+  // all the blocks, from the picture at libchafa's 8 x 8 pixels a cell.
   const std::vector<DrawnCell> drawn =
-      symbols == SymbolSet::halves ? draw_cells(dots, cols * 2, rows * 2, cols, rows, map.get())
+      symbols != SymbolSet::blocks ? draw_cells(dots, cols * 2, rows * 2, cols, rows, map.get())
                                    : draw_cells(two_colour_scale(frame, cols * kChafaCell, rows * kChafaCell),
                                                 cols * kChafaCell, rows * kChafaCell, cols, rows, map.get());
   std::vector<SymbolCell> cells;

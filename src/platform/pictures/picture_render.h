@@ -14,9 +14,10 @@ namespace velmar::platform {
 
 // The symbols a terminal's font is trusted to have.
 enum class SymbolSet : std::uint8_t {
-  halves,  // code page 437's blocks: blank, full, upper, lower, left and right half
-  blocks,  // Unicode's block elements: the halves, the quadrants and the blocks
-           // of a quarter to three quarters of the cell from one side
+  halves,     // code page 437's blocks: blank, full, upper, lower, left and right half
+  quadrants,  // the halves and the quadrants: every cell can swap its two colours
+  blocks,     // Unicode's block elements: the quadrants and the blocks of a
+              // quarter to three quarters of the cell from one side
 };
 
 // One text cell of the symbol form: a character (Unicode) in PC colours.

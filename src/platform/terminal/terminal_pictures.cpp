@@ -83,6 +83,10 @@ SymbolCell as_blank(SymbolCell cell) {
 
 std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame, ColourModel model,
                          SymbolSet symbols, bool utf8) {
+  // Eight colours have no bright backgrounds: a cell whose background
+  // would be the bright one of the two is drawn the other way round, which
+  // only the quarter symbols can be.
+  if (model == ColourModel::eight && symbols == SymbolSet::blocks) symbols = SymbolSet::quadrants;
   const std::vector<SymbolCell> cells = render.render_symbols(frame, frame.cols, frame.rows, symbols);
   std::string out;
   std::optional<SymbolCell> last;
@@ -92,9 +96,7 @@ std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame
       // The bottom-right cell is left alone: writing it may scroll.
       if (frame.top_row + r == kRows && frame.left_col + c == kCols) break;
       SymbolCell cell = cells[static_cast<std::size_t>(r) * frame.cols + c];
-      // Eight colours have no bright backgrounds: a quarter symbol with a
-      // bright background and a dark foreground is drawn the other way
-      // round, so that the bright colour stays bright (and a scheme of a
+      // The bright colour in front, where it stays bright (a scheme of a
       // bright and a dark grey does not become black on black).
       if (model == ColourModel::eight && (cell.bg & 8) && !(cell.fg & 8)) {
         if (const auto q = quarters_of(cell.glyph)) {

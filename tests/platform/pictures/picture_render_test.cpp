@@ -301,7 +301,7 @@ void expect_cells(const std::vector<int>& masks, int cols, SymbolSet symbols, co
 
 TEST(PictureRender, SymbolsGiveTheQuartersOfEachCell) {
   const std::vector<int> all = {0, 1, 2, 4, 8, 3, 12, 5, 10, 6, 9, 7, 11, 13, 14, 15};
-  expect_cells(all, 8, SymbolSet::blocks, all);
+  for (SymbolSet symbols : {SymbolSet::blocks, SymbolSet::quadrants}) expect_cells(all, 8, symbols, all);
 }
 
 TEST(PictureRender, WithoutQuadrantsTheHalfBlocksOfCodePage437Do) {
