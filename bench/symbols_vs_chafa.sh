@@ -28,10 +28,12 @@ text() { tmux_type "$1" "$2"; }
 expect() { tmux_wait_for "$1" "$2"; }
 
 # An xterm of 80 x 25 cells of DejaVu Sans Mono (which has the block
-# elements) attached to a new tmux session NAME running CMD.
+# elements) attached to a new tmux session NAME running CMD, with the TERM
+# TMUX_TERM inside (default tmux-256color: 16 colours and more).
 xterm_tmux() {  # NAME CMD
   local conf="$work/tmux.conf"
-  printf 'set -g status off\nset -g escape-time 0\nset -g remain-on-exit on\n' >"$conf"
+  printf 'set -g status off\nset -g escape-time 0\nset -g remain-on-exit on\nset -g default-terminal %s\n' \
+    "${TMUX_TERM:-tmux-256color}" >"$conf"
   LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm_start \
     "env -u TMUX TERM=xterm-256color tmux -u -L $VELMAR_TMUX_SOCKET -f $conf new-session -s $1 -x 80 -y 25 \"$2\"" \
     -fa 'DejaVu Sans Mono' -fs 11 -bg black -fg grey -b 0 +sb -u8
@@ -108,24 +110,28 @@ x11_start 1280x800x24
 
 report=()
 for picture in cell drawing; do
-  # velmar-quiz: the picture on [F3], the bytes from [F3] on.
-  xterm_tmux velmar "cd $work && exec $build/velmar-quiz --drive C=$work/$picture"
-  cells_to_picture_question velmar
-  sleep 0.5
-  tmux_record velmar "$work/velmar-$picture.bytes"
-  tmux_send velmar F3
-  tmux_wait_for velmar "Press [TAB] to change colors."
-  sleep 1
-  shot "velmar-$picture"
-  size=$(tmux_screen velmar | python3 -c '
+  # velmar-quiz: the picture on [F3], the bytes from [F3] on; in tmux's
+  # TERM=screen of Debian 12 (8 colours) and in tmux-256color.
+  for term in tmux-256color screen; do
+    suffix=$([ $term = screen ] && echo -8 || true)
+    TMUX_TERM=$term xterm_tmux velmar "cd $work && exec $build/velmar-quiz --drive C=$work/$picture"
+    cells_to_picture_question velmar
+    sleep 0.5
+    tmux_record velmar "$work/velmar-$picture$suffix.bytes"
+    tmux_send velmar F3
+    tmux_wait_for velmar "Press [TAB] to change colors."
+    sleep 1
+    shot "velmar-$picture$suffix"
+    size=$(tmux_screen velmar | python3 -c '
 import sys
 rows = sys.stdin.read().split("\n")
 top = next(i for i, r in enumerate(rows) if "\u2554" in r)
 bottom = next(i for i, r in enumerate(rows) if "\u255a" in r)
 print(f"{rows[top].count(chr(0x2550))}x{bottom - top - 1}")')
-  xterm_done velmar
-  report+=("$picture: picture of $size cells")
-  report+=("  velmar-quiz, [F3] to the picture screen: $(wc -c <"$work/velmar-$picture.bytes") bytes")
+    xterm_done velmar
+    [ $term = screen ] || report+=("$picture: picture of $size cells")
+    report+=("  velmar-quiz, TERM=$term, [F3] to the picture screen: $(wc -c <"$work/velmar-$picture$suffix.bytes") bytes")
+  done
   # chafa at the same size: its defaults (256 colours in tmux), and with
   # the 16 colours the symbol form uses.
   for colours in 256 16; do
