@@ -113,7 +113,8 @@ for picture in cell drawing; do
   # velmar-quiz: the picture on [F3], the bytes from [F3] on; in tmux's
   # TERM=screen of Debian 12 (8 colours) and in tmux-256color.
   for term in tmux-256color screen; do
-    suffix=$([ $term = screen ] && echo -8 || true)
+    suffix=
+    [ $term != screen ] || suffix=-8
     TMUX_TERM=$term xterm_tmux velmar "cd $work && exec $build/velmar-quiz --drive C=$work/$picture"
     cells_to_picture_question velmar
     sleep 0.5
