@@ -79,7 +79,7 @@ std::string cell_picture(int height) {
 }
 
 // The worst the symbol form meets: noise over the largest box, 78 x 21
-// cells (a drawn part 480 x 258 wide at 10 x 20 pixels a cell).
+// cells (480 x 258 drawn pixels on cells of 10 x 20).
 std::string full_area_noise() {
   std::string image(static_cast<std::size_t>(384) * 60, '\0');
   std::minstd_rand noise(11);
