@@ -11,7 +11,7 @@ packages=(
   libtomlplusplus-dev libpng-dev
   libsodium-dev
   libcups2-dev
-  libchafa-dev libglib2.0-dev zlib1g-dev
+  libchafa-dev libglib2.0-dev zlib1g-dev chafa
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-dev
   clang-format clang-tidy
