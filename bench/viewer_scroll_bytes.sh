@@ -11,6 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VELMAR_BUILD:-$root/build}"
 source "$root/tests/e2e/tmux_lib.sh"
+source "$root/tests/e2e/reading_lib.sh"
 source "$root/bench/terminal_lib.sh"
 tmux_require
 
@@ -28,7 +29,6 @@ done
 
 work=$(mktemp -d)
 on_exit 'rm -rf "$work"'
-mkdir -p "$work/data/TESTER/READ"
 # Prose in paragraphs of 6 to 11 lines of up to 59 characters, blank lines
 # between them, always the same.
 python3 - "$lines" >"$work/reading.txt" <<'PY'
@@ -44,31 +44,11 @@ while len(out) < want:
     out += textwrap.wrap(text, 59) + [""]
 print("\n".join(out[:want]))
 PY
-cat >"$work/READ.toml" <<'TOML'
-title = "READING"
-course = "Reading 101"
-
-[[question]]
-key = "A"
-text = "[READ.TXT] Did you read it? A) Yes B) No"
-
-[[document]]
-name = "READ.TXT"
-file = "reading.txt"
-TOML
-"$build/tools/velmar-quizfile" build "$work/READ.toml" -o "$work/data/TESTER/READ/READ.QIZ" >/dev/null
+reading_quiz "$build/tools/velmar-quizfile" "$work"
 
 log=$(mktemp)
 on_exit 'rm -f "$log"'
 size() { stat -c %s "$log"; }
-# Waits until the log has stopped growing for 0.2 s.
-settle() {
-  local last=-1 now
-  while now=$(size); [ "$now" != "$last" ]; do
-    last=$now
-    sleep 0.2
-  done
-}
 # measure SESSION KEY: the bytes of each of $moves presses of KEY, as
 # "min median max mean".
 measure() {
@@ -76,13 +56,13 @@ measure() {
   sleep 0.3
   tmux_record "$1" "$log"
   sleep 0.3
-  settle
+  log_settle "$log"
   local counts=() i start
   for i in $(seq 1 "$moves"); do
     start=$(size)
     tmux_send "$1" "$2"
     sleep 0.05
-    settle
+    log_settle "$log"
     counts+=($(($(size) - start)))
   done
   _vt pipe-pane -t "$1"
@@ -90,12 +70,7 @@ measure() {
     END { printf "%d %d %d %.0f\n", v[1], v[int(NR / 2) + 1], v[NR], s / NR }'
 }
 
-tmux_start viewer "$term" "cd '$work' && exec '$build/velmar-quiz' --drive C='$work/data'"
-tmux_wait_for viewer "Windows 95? Press [F1]" 20
-tmux_send viewer Space
-tmux_wait_for viewer "Welcome to 'Velmar Quiz'" 20
-tmux_send viewer Enter
-tmux_wait_for viewer "Document viewer" 20
+reading_open viewer "$term" "$build/velmar-quiz" "$work"
 read -r vmin vmedian vmax vmean <<<"$(measure viewer Down)"
 tmux_kill viewer
 

@@ -14,10 +14,10 @@ set -euo pipefail
 program=$(realpath "$1")
 quizfile=$(realpath "$2")
 source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/reading_lib.sh"
 tmux_test_begin
 
 # 300 lines of 20 to 58 characters (none to wrap), every ninth blank.
-mkdir -p "$work/data/TESTER/READ"
 awk 'BEGIN {
   words = "cell membrane nucleus protein energy light sugar water root leaf stem"
   for (i = 1; i <= 300; i++) {
@@ -28,19 +28,7 @@ awk 'BEGIN {
     print line
   }
 }' >"$work/reading.txt"
-cat >"$work/READ.toml" <<'TOML'
-title = "READING"
-course = "Reading 101"
-
-[[question]]
-key = "A"
-text = "[READ.TXT] Did you read it? A) Yes B) No"
-
-[[document]]
-name = "READ.TXT"
-file = "reading.txt"
-TOML
-"$quizfile" build "$work/READ.toml" -o "$work/data/TESTER/READ/READ.QIZ" >/dev/null || fail "building the quiz"
+reading_quiz "$quizfile" "$work" || fail "building the quiz"
 
 # The screen once it has stopped changing: with its colours, or as text.
 settled() {
@@ -88,12 +76,7 @@ for term in screen-256color xterm-256color; do
   s=${term%%-*}
   mode=text
   [ "$term" = screen-256color ] && mode=colours
-  tmux_start $s "$term" "cd '$work' && exec '$program' --drive C='$work/data'"
-  expect $s "Windows 95? Press [F1]"
-  tmux_send $s Space
-  expect $s "Welcome to 'Velmar Quiz'"
-  tmux_send $s Enter
-  expect $s "Document viewer"
+  reading_open $s "$term" "$program" "$work" || fail "$s: the reading was not shown"
   expect_row $s 5 '^║Read this text  ║║ Line 001 '
   for n in $(seq 1 12); do press Down "$n"; done
   for n in 11 10 9; do press Up "$n"; done

@@ -63,55 +63,6 @@ struct Terminal {
   bool pending_wrap;
 };
 
-TEST(ScreenWriter, EveryUpdateShowsThePageOnEveryTerminal) {
-  const Terminal terminals[] = {
-      {"xterm-256color", xterm_256color(), ColourModel::sixteen, true},
-      {"xterm without pending wrap", xterm_256color(), ColourModel::sixteen, false},
-      {"screen", screen_256color(), ColourModel::sixteen, false},
-      {"ich1 only", ich1_only(), ColourModel::sixteen, false},
-      {"linux", linux_console(), ColourModel::eight, true},
-      {"vt100", vt100(), ColourModel::none, false},
-  };
-  for (const Terminal& t : terminals) {
-    for (int width : {80, 100}) {
-      SCOPED_TRACE(std::string(t.name) + " width " + std::to_string(width));
-      Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
-      ScreenWriter writer(t.controls, t.model);
-      writer.set_size(width, kRows);
-      Page page{};
-      unsigned seed = 7;
-      change(page, seed);
-      emulator.play(writer.update(nullptr, page));
-      for (int step = 0; step < 60; ++step) {
-        const Page before = page;
-        change(page, seed);
-        if (step % 10 == 9) writer.forget();  // someone else wrote to the terminal
-        emulator.play(writer.update(&before, page));
-        // The cursor goes back to a row just written, often after its last column.
-        int row = 1 + step % kRows;
-        for (int r = 0; r < kRows; ++r) {
-          if (!(before[r] == page[r])) row = r + 1;
-        }
-        const int col = 1 + (step * 7) % kCols;
-        if (step % 2) emulator.play(writer.move_cursor(row, col, page));
-        ASSERT_EQ(emulator.problems(), std::vector<std::string>{});
-        int wrong = 0;
-        for (int r = 0; r < kRows; ++r) {
-          for (int c = 0; c < kCols; ++c) {
-            if (shows(emulator.at(r, c), expected(page[r][c], t.model))) continue;
-            if (++wrong <= 3) ADD_FAILURE() << "step " << step << " row " << r + 1 << " col " << c + 1;
-          }
-        }
-        ASSERT_EQ(wrong, 0);
-        if (step % 2) {
-          EXPECT_EQ(emulator.row(), row - 1);
-          EXPECT_EQ(emulator.col(), col - 1);
-        }
-      }
-    }
-  }
-}
-
 // The count of cells the emulator shows wrong, with the first few reported.
 int wrong_cells(const Emulator& emulator, const Page& page, ColourModel model, const std::string& when) {
   int wrong = 0;
@@ -149,52 +100,69 @@ void scroll_change(Page& page, unsigned& seed) {
   if (random(2)) change(page, seed);
 }
 
-// With scrolling allowed, every update shows the page on every terminal,
-// whether it moved rows with the scroll region or wrote them again, and the
-// region is the whole screen again afterwards.
-TEST(ScreenWriter, ScrolledRowsShowThePageOnEveryTerminal) {
+// Every update shows the page on every terminal; with scrolling allowed
+// too, where half the changes move rows, whether the writer moved them with
+// the scroll region or wrote them again: the region is the whole screen
+// again afterwards, and beside the page the terminal stays as it was cleared.
+TEST(ScreenWriter, EveryUpdateShowsThePageOnEveryTerminal) {
   const Terminal terminals[] = {
       {"xterm-256color", xterm_256color(), ColourModel::sixteen, true},
       {"xterm without pending wrap", xterm_256color(), ColourModel::sixteen, false},
       {"screen", screen_256color(), ColourModel::sixteen, false},
+      {"ich1 only", ich1_only(), ColourModel::sixteen, false},
       {"linux (no indn)", linux_console(), ColourModel::eight, true},
       {"vt100", vt100(), ColourModel::none, false},
       {"no scroll region", no_scroll_region(), ColourModel::sixteen, false},
   };
   for (const Terminal& t : terminals) {
     for (int width : {80, 100}) {
-      SCOPED_TRACE(std::string(t.name) + " width " + std::to_string(width));
-      Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
-      ScreenWriter writer(t.controls, t.model);
-      writer.set_size(width, kRows);
-      Page page{};
-      unsigned seed = 11;
-      for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-          page[r][c] = Cell{static_cast<std::uint8_t>('A' + (r + c) % 26), 0x1B};
-      emulator.play(writer.update(nullptr, page));
-      int scrolled = 0;
-      for (int step = 0; step < 80; ++step) {
-        const Page before = page;
-        scroll_change(page, seed);
-        const std::string bytes = writer.update(&before, page, Scrolling::allowed);
-        if (bytes.find("\x1b[1;25r") != std::string::npos) ++scrolled;  // the region put back
-        emulator.play(bytes);
-        if (step % 3 == 0) emulator.play(writer.move_cursor(1 + step % kRows, 1 + step % kCols, page));
-        ASSERT_EQ(emulator.problems(), std::vector<std::string>{}) << "step " << step;
-        ASSERT_TRUE(emulator.whole_region()) << "step " << step;
-        ASSERT_EQ(wrong_cells(emulator, page, t.model, "step " + std::to_string(step)), 0);
-        // Beside the page the terminal stays as it was cleared.
-        for (int r = 0; r < kRows; ++r) {
-          for (int c = kCols; c < width; ++c)
-            ASSERT_EQ(emulator.at(r, c), testing::Shown{}) << "step " << step << " row " << r + 1;
+      for (const Scrolling scrolling : {Scrolling::off, Scrolling::allowed}) {
+        const bool allowed = scrolling == Scrolling::allowed;
+        SCOPED_TRACE(std::string(t.name) + " width " + std::to_string(width) + (allowed ? " scrolling" : ""));
+        Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
+        ScreenWriter writer(t.controls, t.model);
+        writer.set_size(width, kRows);
+        Page page{};
+        unsigned seed = 7;
+        change(page, seed);
+        emulator.play(writer.update(nullptr, page));
+        int scrolled = 0;
+        for (int step = 0; step < 80; ++step) {
+          const Page before = page;
+          if (allowed && step % 2 == 0) {
+            scroll_change(page, seed);
+          } else {
+            change(page, seed);
+          }
+          if (step % 10 == 9) writer.forget();  // someone else wrote to the terminal
+          const std::string bytes = writer.update(&before, page, scrolling);
+          if (bytes.find("\x1b[1;25r") != std::string::npos) ++scrolled;  // the region put back
+          emulator.play(bytes);
+          // The cursor goes back to a row just written, often after its last column.
+          int row = 1 + step % kRows;
+          for (int r = 0; r < kRows; ++r) {
+            if (!(before[r] == page[r])) row = r + 1;
+          }
+          const int col = 1 + (step * 7) % kCols;
+          if (step % 2) emulator.play(writer.move_cursor(row, col, page));
+          const std::string when = "step " + std::to_string(step);
+          ASSERT_EQ(emulator.problems(), std::vector<std::string>{}) << when;
+          ASSERT_TRUE(emulator.whole_region()) << when;
+          ASSERT_EQ(wrong_cells(emulator, page, t.model, when), 0);
+          for (int r = 0; r < kRows; ++r) {
+            for (int c = kCols; c < width; ++c) ASSERT_EQ(emulator.at(r, c), testing::Shown{}) << when;
+          }
+          if (step % 2) {
+            EXPECT_EQ(emulator.row(), row - 1);
+            EXPECT_EQ(emulator.col(), col - 1);
+          }
         }
-      }
-      // The region was used where there is one.
-      if (t.controls.scroll_region.empty()) {
-        EXPECT_EQ(scrolled, 0);
-      } else {
-        EXPECT_GT(scrolled, 20);
+        // The region was used where there is one and scrolling is allowed.
+        if (!allowed || t.controls.scroll_region.empty()) {
+          EXPECT_EQ(scrolled, 0);
+        } else {
+          EXPECT_GT(scrolled, 10);
+        }
       }
     }
   }
