@@ -170,13 +170,18 @@ slip_then_quit $s "$fifo.out"
 s=locked_file
 paper="$work/locked.out"
 : >"$paper"
-flock "$paper" sleep 5 &
-holder=$!
-readers+=($holder)
+# The lock is held until $paper.go exists.
+flock "$paper" sh -c 'while [ ! -e "$1.go" ]; do sleep 0.05; done' sh "$paper" &
+readers+=($!)
+end=$((SECONDS + 10))
+while flock -n "$paper" true; do
+  [ $SECONDS -lt $end ] || fail "$s: the printer file was never locked"
+  sleep 0.05
+done
 attempt $s "file:$paper"
 results_while_blocked $s "the printout waits for the printer file's lock"
 [ ! -s "$paper" ] || fail "$s: the printout did not wait for the lock"
-wait "$holder" || true
+touch "$paper.go"
 slip_then_quit $s "$paper"
 
 # ---------------------------------------------------------------------------
