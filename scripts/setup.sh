@@ -15,7 +15,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-dev
   clang-format clang-tidy
-  tmux
+  tmux less
   xvfb xterm x11-apps xdotool xfonts-base
   python3
   scdoc man-db groff-base
