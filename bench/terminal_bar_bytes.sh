@@ -43,22 +43,14 @@ tmux_record bar "$log"
 sleep 0.3
 
 size() { stat -c %s "$log"; }
-# Waits until the log has stopped growing for 0.2 s.
-settle() {
-  local last=-1 now
-  while now=$(size); [ "$now" != "$last" ]; do
-    last=$now
-    sleep 0.2
-  done
-}
-settle
+log_settle "$log"
 counts=()
 read -r -a key_list <<<"$key"
 for i in $(seq 0 $((moves - 1))); do
   start=$(size)
   tmux_send bar "${key_list[$((i % ${#key_list[@]}))]}"
   sleep 0.1
-  settle
+  log_settle "$log"
   counts+=($(( $(size) - start )))
 done
 sorted=($(printf '%s\n' "${counts[@]}" | sort -n))

@@ -15,3 +15,13 @@ terminal_reach_screen() {
     shift 2
   done
 }
+
+# log_settle FILE: waits until FILE (a pane's output recorded with
+# tmux_record) has stopped growing for 0.2 s.
+log_settle() {
+  local last=-1 now
+  while now=$(stat -c %s "$1"); [ "$now" != "$last" ]; do
+    last=$now
+    sleep 0.2
+  done
+}

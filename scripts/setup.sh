@@ -11,11 +11,11 @@ packages=(
   libtomlplusplus-dev libpng-dev libexpat1-dev
   libsodium-dev
   libcups2-dev
-  libchafa-dev libglib2.0-dev zlib1g-dev
+  libchafa-dev libglib2.0-dev zlib1g-dev chafa
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-dev
   clang-format clang-tidy
-  tmux
+  tmux less
   xvfb xterm x11-apps xdotool xfonts-base
   python3
   scdoc man-db groff-base

@@ -3,8 +3,9 @@
 // blink), a cursor, a print region and the active and visible page.
 //
 // Console is the screen model itself; it knows nothing of terminals. The
-// keyboard shows the visible page when it is about to wait: a Terminal sends
-// it to the real terminal, while the test keyboards (ScriptedKeyboard,
+// keyboard shows the visible page when it is about to wait, and when asked
+// to before a step that may block (Keyboard::present): a Terminal sends it
+// to the real terminal, while the test keyboards (ScriptedKeyboard,
 // WatchingKeyboard) show nothing or only note it. So every screen routine
 // draws into this model only.
 #pragma once

@@ -108,6 +108,12 @@ void WatchingKeyboard::note(double seconds, bool pause) {
                   console_.cursor_visible(), console_.cursor_start(), console_.cursor_row(),
                   console_.cursor_col(), console_.generation(), seconds, pause, script_.clock().now(),
                   console_.pictures().shown()});
+  shown = console_.visible();
+}
+
+void WatchingKeyboard::present() {
+  shown = console_.visible();
+  ++presents;
 }
 
 std::string WatchingKeyboard::wait_key(double seconds) {

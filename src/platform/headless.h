@@ -57,6 +57,7 @@ class ScriptedKeyboard : public Keyboard {
   std::string read_key() override;
   std::string wait_key(double seconds) override;
   void pause(double seconds) override;
+  void present() override {}
 
   // How many times the program waited for a key (for checks that a screen
   // does not wait, or waits once).
@@ -81,7 +82,9 @@ class ScriptedKeyboard : public Keyboard {
 
 // A keyboard that plays a script and notes the screen every time the program
 // waits (for a key or in a pause), so that a test can look at each screen the
-// program showed and at the cursor and beeps of that moment.
+// program showed and at the cursor and beeps of that moment. It also keeps
+// the page a terminal would show now: the visible page as it was at the last
+// wait, pause or present().
 class WatchingKeyboard : public Keyboard {
  public:
   struct Wait {
@@ -104,9 +107,12 @@ class WatchingKeyboard : public Keyboard {
   std::string read_key() override { return script_.read_key(); }
   std::string wait_key(double seconds) override;
   void pause(double seconds) override;
+  void present() override;
 
   std::vector<Wait> seen;
   double paused = 0;  // the pauses' seconds together
+  Page shown{};       // the page last shown, at a wait, a pause or present()
+  unsigned long presents = 0;
 
  private:
   void note(double seconds, bool pause);

@@ -33,6 +33,12 @@ class Keyboard {
   // Shows the screen and waits `seconds` without reading keys.
   virtual void pause(double seconds) = 0;
 
+  // Shows the screen now, without waiting. Called before a step that may
+  // block for a while (a printout, a file lock, a slow disk, the step after
+  // a dialog), so that what was drawn is on the screen while the step
+  // lasts. Sends nothing when nothing changed since the screen was shown.
+  virtual void present() = 0;
+
   // Waits for any key without limit and returns it.
   std::string wait_any_key() { return wait_key(-1.0); }
 };

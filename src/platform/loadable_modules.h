@@ -34,15 +34,14 @@ struct CupsModule {
   std::unique_ptr<Printer> (*make_printer)(std::string destination) = nullptr;
 };
 
-inline constexpr int kPicturesModuleVersion = 1;
+inline constexpr int kPicturesModuleVersion = 2;
 inline constexpr const char* kPicturesModuleFile = "velmar-pictures.so";
 inline constexpr const char* kPicturesModuleEntry = "velmar_pictures_module";
 
 struct PicturesModule {
   int version = 0;
-  int (*nearest_pc_colour)(Rgb colour) = nullptr;
   std::vector<SymbolCell> (*render_symbols)(const PictureFrame& frame, int cols, int rows,
-                                            bool quadrants) = nullptr;
+                                            SymbolSet symbols) = nullptr;
   std::string (*render_sixel)(const PictureFrame& frame, int cols, int rows, int cell_width,
                               int cell_height) = nullptr;
   std::string (*render_kitty)(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height,

@@ -16,7 +16,11 @@ const std::string kEscKey(1, '\x1b');
 }  // namespace
 
 LockWaiter::LockWaiter(Program& program, std::string message, bool escape_gives_up)
-    : program_(program), message_(std::move(message)), escape_gives_up_(escape_gives_up) {}
+    : program_(program), message_(std::move(message)), escape_gives_up_(escape_gives_up) {
+  // The file steps it waits between may block before the first wait (a
+  // lock held elsewhere, a slow network drive): the screen is shown first.
+  program_.keys().present();
+}
 
 LockWaiter::~LockWaiter() {
   if (!shown_) return;

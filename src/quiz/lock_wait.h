@@ -18,8 +18,9 @@ namespace velmar::quiz {
 
 class LockWaiter {
  public:
-  // `message` is shown after the first second of waiting; with
-  // escape_gives_up ESC ends the waiting (wait() returns false).
+  // Shows the screen as drawn so far. `message` is shown after the first
+  // second of waiting; with escape_gives_up ESC ends the waiting (wait()
+  // returns false).
   LockWaiter(Program& program, std::string message, bool escape_gives_up);
   // Puts back row 25 if the message covered it.
   ~LockWaiter();

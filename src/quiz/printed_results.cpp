@@ -35,9 +35,17 @@ class PrintoutGuard {
 
   bool ended() const { return ended_; }
 
-  // One output step; nothing once the student has ended the printing.
+  // One output step; nothing once the student has ended the printing. Each
+  // try may block (a spooler that is slow to answer, a full device queue, a
+  // printer file another program holds locked), so the screen is shown
+  // first: the results while the printout goes out, never the quit prompt
+  // or a printer dialog already answered.
   void step(const std::function<platform::Status()>& op) {
-    if (!ended_) guarded(program_, op);
+    if (ended_) return;
+    guarded(program_, [&] {
+      program_.keys().present();
+      return op();
+    });
   }
 
  private:
@@ -63,6 +71,8 @@ class PrintoutGuard {
 bool printer_ready_for_printing(Program& program, ColourDisplay colour_display) {
   for (;;) {
     int choice = 0;
+    // Asking a spooler for its status may take a second or two.
+    program.keys().present();
     program.modules.printer_precheck = true;
     ui::printer_error_dialog(program, choice, colour_display, program.shell.win95_mode);
     program.modules.printer_precheck = false;

@@ -57,6 +57,7 @@ class FieldKeys : public platform::Keyboard {
     return key;
   }
   void pause(double seconds) override { program_.keys().pause(seconds); }
+  void present() override { program_.keys().present(); }
 
  private:
   Program& program_;

@@ -2,7 +2,9 @@
 // page (2 for disk errors, 3 for printer errors) while page 0 stays in view,
 // then shown; leaving them shows page 0 again exactly as it was. In
 // single-page mode a short box is drawn over page 0 instead, and it puts
-// back the cells it covered.
+// back the cells it covered. Leaving a dialog shows the screen under it at
+// once: the step the student answered for (the disk access or printout
+// line tried again) comes next and may block.
 #include "ui/error_dialogs.h"
 
 #include <array>
@@ -137,6 +139,7 @@ int disk_error_dialog(Program& program, ColourDisplay colour_display, bool win95
   beep_three_times(con);
   const int choice = read_choice(program.keys(), 4);
   con.set_pages(0, 0);
+  program.keys().present();
   return choice;
 }
 
@@ -177,6 +180,7 @@ void printer_error_dialog(Program& program, int& choice, ColourDisplay colour_di
     choice = 1;
   }
   con.set_pages(0, 0);
+  program.keys().present();
 }
 
 int short_error_box(Program& program, ColourDisplay colour_display, int kind) {
@@ -217,6 +221,7 @@ int short_error_box(Program& program, ColourDisplay colour_display, int kind) {
   con.set_colour((cursor_attr & 15) + (cursor_attr & 0x80 ? 16 : 0), (cursor_attr >> 4) & 7);
   con.locate(cursor_row, cursor_col);
   con.show_cursor(cursor_visible);
+  program.keys().present();
   return choice;
 }
 

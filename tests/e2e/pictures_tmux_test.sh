@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pictures in tmux (no sixel, no kitty graphics): the demo quiz CELLS shows
-# its picture on [F3] as block and quadrant symbols in the scheme's colours,
-# [TAB] changes them, any other key brings the question back exactly; with
+# its picture on [F3] as block symbols in the scheme's colours, enlarged in
+# a box with the scheme line under it; every [TAB] changes the colours; the
+# picture comes back after the window was too small for a while; any other
+# key brings the question back exactly; with
 # --no-pictures, or without the picture module beside the program, the quiz
 # says the pictures cannot be displayed.
 #
@@ -16,8 +18,11 @@ tmux_test_begin
 cp -r "$demo" "$work/data"
 keys() { tmux_send "$@"; }
 text() { tmux_type "$1" "$2"; }
-# The picture's symbols on the screen: rows 2-25.
-symbols() { tmux_screen "$1" | sed -n '2,25p' | grep -o '[▀▄█▌▐▖▗▘▙▚▛▜▝▞▟]' | wc -l; }
+# The picture's symbols on the screen (the block elements): rows 2-25.
+symbols() {
+  tmux_screen "$1" | sed -n '2,25p' |
+    python3 -c 'import sys; print(sum("\u2580" <= ch <= "\u259f" for ch in sys.stdin.read()))'
+}
 # NAME: the colours of the first picture cell drawn as a symbol.
 first_symbol_colours() {
   local row line col
@@ -26,7 +31,7 @@ first_symbol_colours() {
     col=$(python3 -c 'import sys
 line = sys.argv[1]
 for i, ch in enumerate(line):
-    if ch in "▀▄█▌▐▖▗▘▙▚▛▜▝▞▟":
+    if "\u2580" <= ch <= "\u259f":
         print(i + 1); break' "$line")
     if [ -n "$col" ]; then
       tmux_cell "$1" "$row" "$col"
@@ -49,22 +54,33 @@ tmux_send $s F3
 expect $s "Press any key."
 [ "$(tmux_row $s 1 | cut -c35-48)" = "Press any key." ] || fail "row 1: $(tmux_row $s 1)"
 n=$(symbols $s)
-[ "$n" -ge 20 ] || { tmux_screen $s | sed 's/^/  | /' >&2; fail "only $n picture symbols"; }
-# Scheme 1: white on black; [TAB] swaps them, the next [TAB] goes on to
-# scheme 2 (white and a near black), then swapped again.
+# The 120 x 80 picture enlarged: rows 3-23 in a box, the scheme line.
+[ "$n" -ge 300 ] || { tmux_screen $s | sed 's/^/  | /' >&2; fail "only $n picture symbols"; }
+tmux_row $s 2 | grep -q '╔═' || fail "no box: $(tmux_row $s 2)"
+tmux_row $s 24 | grep -q '╚═' || fail "no box: $(tmux_row $s 24)"
+[ "$(tmux_row $s 25 | cut -c27-55)" = "Press [TAB] to change colors." ] || fail "row 25: $(tmux_row $s 25)"
+# Scheme 1: white on black; every [TAB] changes what is seen (scheme 1
+# swapped, scheme 2, scheme 2 swapped...).
 first=$(first_symbol_colours $s)
 case "$first" in
   "fg=15 bg=0" | "fg=0 bg=15") ;;
   *) fail "scheme 1 colours: $first" ;;
 esac
-tmux_send $s Tab
+tmux_screen_sgr $s >"$work/scheme.0"
+for tab in 1 2 3 4 5; do
+  tmux_send $s Tab
+  sleep 0.4
+  tmux_screen_sgr $s >"$work/scheme.$tab"
+  ! cmp -s "$work/scheme.$((tab - 1))" "$work/scheme.$tab" || fail "[TAB] $tab did not change the colours"
+  [ "$(symbols $s)" -ge 300 ] || fail "the picture went with [TAB] $tab"
+done
+# Too small a window, then large enough again: the picture is drawn again.
+tmux_resize $s 60 20
+expect $s "Please make this window at least 80 x 25"
+tmux_resize $s 80 25
+expect $s "Press [TAB] to change colors."
 sleep 0.4
-swapped=$(first_symbol_colours $s)
-[ "$swapped" != "$first" ] || fail "[TAB] did not change the colours ($first)"
-[ "$(symbols $s)" -ge 20 ] || fail "the picture went with [TAB]"
-for _ in 1 2 3; do tmux_send $s Tab; done
-sleep 0.4
-[ "$(symbols $s)" -ge 20 ] || fail "the picture went with [TAB]"
+[ "$(symbols $s)" -ge 300 ] || fail "the picture did not come back after the resize"
 tmux_send $s q
 tmux_wait_gone $s "Press any key." || fail "the picture did not close"
 sleep 0.4

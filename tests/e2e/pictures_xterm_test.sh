@@ -69,5 +69,41 @@ sleep 1
 xterm_screenshot "$work/back.xwd"
 same_image "$work/question.xwd" "$work/back.xwd" || fail "the question is not as it was"
 xterm_exited && fail "the program ended"
+kill "$XTERM_PID" 2>/dev/null || true
+
+# xterm's own 6 x 13 font: the 640 x 422 canvas shrinks to 480 x 282
+# pixels. Each of the border's three one-pixel rectangles is still there on
+# all four sides: six lines across a row above the picture, six down a
+# column left of it.
+cp -r "$demo" "$work/small"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm_start "cd '$work' && exec '$program' --drive C='$work/small'" -ti vt340 \
+  "${X11_GRID_OPTIONS[@]}"
+xterm_focus || fail "xterm did not start"
+sleep 1
+cells_to_picture_question x
+sleep 1
+xterm_keys F3
+sleep 1.5
+xterm_screenshot "$work/small.xwd"
+python3 - "$here" "$work/small.xwd" <<'PY' || fail "a border line went when the picture was shrunk"
+import sys
+sys.path.insert(0, sys.argv[1])
+from xwd_image import read_xwd
+width, height, pixel = read_xwd(sys.argv[2])
+light = lambda x, y: sum(pixel(x, y)) > 384
+# The canvas: columns 1-80 and rows 3-24 of 6 x 13 cells, from (2, 2).
+top, bottom = 2 + 2 * 13, 2 + 24 * 13
+def runs(points):
+    count, before = 0, False
+    for p in points:
+        lit = light(*p)
+        count += lit and not before
+        before = lit
+    return count
+across = runs((x, top + (bottom - top) // 8) for x in range(2, 2 + 480))
+down = runs((2 + 480 // 8, y) for y in range(top, bottom))
+print("lines across %d, down %d" % (across, down))
+sys.exit(0 if across == 6 and down == 6 else 1)
+PY
 
 echo "pictures in xterm: all passed"

@@ -51,13 +51,15 @@ TEST(LoadModule, RefusesWhatIsNoModuleOfThisVersion) {
     std::string path;
     const char* entry;
     int version;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"/nonexistent/velmar-cups.so", kCupsModuleEntry, kCupsModuleVersion, "No such file"},
       {"", kCupsModuleEntry, kCupsModuleVersion, "the program's own folder is not known"},
       {"velmar-cups.so", kCupsModuleEntry, kCupsModuleVersion, "the program's own folder is not known"},
-      {pictures, kPicturesModuleEntry, kPicturesModuleVersion + 1, "version 1 where 2 is needed"},
+      {pictures, kPicturesModuleEntry, kPicturesModuleVersion + 1,
+       "version " + std::to_string(kPicturesModuleVersion) + " where " +
+           std::to_string(kPicturesModuleVersion + 1) + " is needed"},
       {pictures, kCupsModuleEntry, kCupsModuleVersion, "no entry velmar_cups_module"},
   };
   for (const Case& c : cases) {

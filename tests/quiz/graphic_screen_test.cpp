@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/box.h"
 #include "platform/keyboard.h"
 #include "platform/screen_golden.h"
 #include "quiz/viewer_hooks.h"
@@ -128,25 +131,121 @@ TEST(GraphicScreen, PixelFormShowsTheFullPictureInItsBorderWithTheSchemeLine) {
   EXPECT_EQ(platform::screen_text(w.con), std::string(24, '\n'));
 }
 
-TEST(GraphicScreen, CellFormShowsTheHalfHeightPictureUnderRowOne) {
-  GraphicWorld w(PictureMode::cells);
+// A full picture with the given pixels set (x, y).
+std::string picture_with(const std::vector<std::pair<int, int>>& pixels) {
+  std::string image(kFullImageBytes, '\0');
+  for (auto [x, y] : pixels)
+    image[static_cast<std::size_t>(y * 60 + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+  return image;
+}
+
+// A 120 x 80 outline in the middle of the picture, as a small PBM becomes.
+std::string small_outline() {
+  std::vector<std::pair<int, int>> pixels;
+  for (int x = 180; x < 300; ++x) pixels.insert(pixels.end(), {{x, 152}, {x, 231}});
+  for (int y = 152; y < 232; ++y) pixels.insert(pixels.end(), {{180, y}, {299, y}});
+  return picture_with(pixels);
+}
+
+TEST(GraphicScreen, CellFormEnlargesThePictureInABoxWithTheSchemeLine) {
+  QuizModel m = graphic_quiz();
+  m.graphics[1].full_image = small_outline();
+  GraphicWorld w(PictureMode::cells, fixture::bytes_of(m));
   w.script().key("\r");
   EXPECT_EQ(w.show("MAP"), "\r");
   const auto& shown = w.wait(0);
   ASSERT_TRUE(shown.picture);
   const platform::PictureFrame& frame = *shown.picture;
   EXPECT_EQ(frame.mode, PictureMode::cells);
-  EXPECT_EQ(frame.top_row, 2);
-  EXPECT_EQ(frame.rows, 24);
-  ASSERT_EQ(frame.height, 192);
-  EXPECT_EQ(frame.at(79, 0), 1);
-  EXPECT_EQ(frame.at(79 + 479, 95), 1);
-  EXPECT_EQ(frame.at(79, 96), 0);
-  EXPECT_EQ(frame.at(78, 0), 0);
-  // Only the key line, in row 1.
-  EXPECT_SCREEN(shown.page, R"(
-                                  Press any key.)");
+  // 120 x 80 on cells of 10 x 20 pixels: 63 x 21 cells keep its aspect.
+  ASSERT_EQ(frame.width, 120);
+  ASSERT_EQ(frame.height, 80);
+  EXPECT_EQ(frame.at(0, 0), 1);
+  EXPECT_EQ(frame.at(119, 79), 1);
+  EXPECT_EQ(frame.at(1, 1), 0);
+  EXPECT_EQ(frame.top_row, 3);
+  EXPECT_EQ(frame.rows, 21);
+  EXPECT_EQ(frame.left_col, 9);
+  EXPECT_EQ(frame.cols, 63);
+  // Scheme 1 in PC colours: white on black.
+  EXPECT_EQ(frame.colours[0], (Rgb{0, 0, 0}));
+  EXPECT_EQ(frame.colours[1], (Rgb{255, 255, 255}));
+  // The key line on row 1, the box around the picture, the scheme line.
+  const std::string inside = "       ║" + std::string(63, ' ') + "║";
+  std::string expected = "\n                                  Press any key.\n       ╔";
+  for (int i = 0; i < 63; ++i) expected += "═";
+  expected += "╗\n";
+  for (int r = 0; r < 21; ++r) expected += inside + "\n";
+  expected += "       ╚";
+  for (int i = 0; i < 63; ++i) expected += "═";
+  expected += "╝\n         1                Press [TAB] to change colors.";
+  EXPECT_SCREEN(shown.page, expected);
   EXPECT_EQ(shown.cursor_row, 1);
+}
+
+TEST(GraphicScreen, CellFormFitsEachPictureWithItsAspect) {
+  std::vector<std::pair<int, int>> line;
+  for (int x = 0; x < 480; ++x) line.push_back({x, 300});
+  const struct {
+    const char* what;
+    std::string image;
+    platform::CellShape cell;
+    int width, height;  // the frame: the drawn part
+    platform::Box box;  // the cells it covers
+  } cases[] = {
+      {"small outline", small_outline(), {10, 20}, 120, 80, {.row = 3, .col = 9, .width = 63, .height = 21}},
+      {"left half",
+       left_half_set(kFullImageHeight),
+       {10, 20},
+       240,
+       384,
+       {.row = 3, .col = 28, .width = 26, .height = 21}},
+      {"one pixel",
+       picture_with({{239, 191}}),
+       {10, 20},
+       1,
+       1,
+       {.row = 3, .col = 20, .width = 42, .height = 21}},
+      {"corners, console font",
+       picture_with({{0, 0}, {479, 383}}),
+       {8, 16},
+       480,
+       384,
+       {.row = 3, .col = 14, .width = 53, .height = 21}},
+      {"nothing drawn",
+       std::string(kFullImageBytes, '\0'),
+       {8, 16},
+       480,
+       384,
+       {.row = 3, .col = 14, .width = 53, .height = 21}},
+      {"one line", picture_with(line), {10, 20}, 480, 1, {.row = 13, .col = 2, .width = 78, .height = 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const platform::PictureFrame f = graphic_frame(PictureMode::cells, c.image, {}, c.cell);
+    EXPECT_EQ(f.width, c.width);
+    EXPECT_EQ(f.height, c.height);
+    EXPECT_EQ(f.bits.size(), static_cast<std::size_t>(c.width) * c.height);
+    EXPECT_EQ((platform::Box{.row = f.top_row, .col = f.left_col, .width = f.cols, .height = f.rows}), c.box);
+  }
+}
+
+TEST(GraphicScreen, EveryTabChangesTheCellFormsColours) {
+  for (bool colour : {true, false}) {
+    SCOPED_TRACE(colour);
+    GraphicScheme scheme;
+    std::array<int, 2> before = scheme_text_colours(scheme);
+    for (int tab = 0; tab < 2 * 11 + 1; ++tab) {
+      SCOPED_TRACE(tab);
+      next_scheme(scheme, colour);
+      const std::array<int, 2> now = scheme_text_colours(scheme);
+      EXPECT_NE(now[0], now[1]);
+      EXPECT_NE(now, before);
+      before = now;
+    }
+  }
+  // Near the palette where they can be: scheme 4 is light grey and blue.
+  EXPECT_EQ(scheme_text_colours({4, false}), (std::array<int, 2>{7, 1}));
 }
 
 TEST(GraphicScreen, TabSwapsTheColoursThenStepsToTheNextScheme) {
@@ -220,7 +319,8 @@ TEST(GraphicScreen, PageLinksListTheOtherGraphicKeys) {
 
 TEST(GraphicScreen, BeepsAndShowsNothingWhenTheGraphicCannotBeShown) {
   std::string cut = fixture::bytes_of(graphic_quiz());
-  cut.resize(cut.size() - 600);  // the last records of MAP's half-height picture are missing
+  // MAP's half-height picture and the last records of its full one are missing.
+  cut.resize(cut.size() - kHalfImageBytes - 1200);
   const struct {
     const char* what;
     PictureMode mode;
@@ -231,6 +331,7 @@ TEST(GraphicScreen, BeepsAndShowsNothingWhenTheGraphicCannotBeShown) {
       {"empty name", PictureMode::pixels, fixture::bytes_of(graphic_quiz()), ".BMP"},
       {"no mode", PictureMode::none, fixture::bytes_of(graphic_quiz()), "MAP"},
       {"picture cut short", PictureMode::cells, cut, "MAP"},
+      {"picture cut short, pixels", PictureMode::pixels, cut, "MAP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

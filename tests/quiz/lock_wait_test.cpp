@@ -95,6 +95,7 @@ class TimedKeyboard : public platform::Keyboard {
     return noted(w_.keys.wait_key(seconds));
   }
   void pause(double seconds) override { w_.keys.pause(seconds); }
+  void present() override { w_.keys.present(); }
 
   std::optional<double> enter_at;    // the first ENTER taken
   std::optional<double> message_at;  // the first wait with the message showing
@@ -185,6 +186,10 @@ TEST(LockWait, TheScoreRecordIsWrittenOnceTheScoreFileIsLetGo) {
   ASSERT_TRUE(keys.message_at && keys.cleared_at);
   EXPECT_GT(*keys.cleared_at - *keys.message_at, 0.9);
   EXPECT_EQ(platform::text_at(w.console, 25, 1, 80).find("busy"), std::string::npos);
+  // The grade was shown before the first try of the lock, not the quit
+  // prompt.
+  ASSERT_FALSE(w.keys.shown.empty());
+  EXPECT_TRUE(test::page_shows(w.keys.shown.front(), "Your grade is  50%"));
   const ScoreFile scores = w.scores();
   ASSERT_EQ(scores.records.size(), 1u);
   EXPECT_EQ(scores.records[0][0], "CURIE, MARIE        ");

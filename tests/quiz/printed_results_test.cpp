@@ -88,6 +88,7 @@ class FixingKeyboard : public platform::Keyboard {
     return keys_.wait_key(seconds);
   }
   void pause(double seconds) override { keys_.pause(seconds); }
+  void present() override { keys_.present(); }
 
  private:
   platform::Keyboard& keys_;
@@ -257,6 +258,56 @@ TEST(PrintPrintout, FailingDeviceResumesOnceFixed) {
   EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::printed);
   EXPECT_EQ(w.dialogs().size(), 1u);
   EXPECT_EQ(TempFolder::read(paper), printed_bytes(numbered_pages(), ""));
+}
+
+// A printer may block on any step (a spooler slow to answer, a full device
+// queue, a locked printer file): each step, the status test included, finds
+// the screen already shown, the results under it and no dialog, also the
+// steps right after the student answered a printer dialog.
+TEST(PrintPrintout, EveryStepFindsTheScreenShown) {
+  for (bool single_page : {false, true}) {
+    SCOPED_TRACE(single_page);
+    struct Watched : JammingPrinter {
+      std::function<void(const char*)> on_step;
+      int status() override {
+        on_step("status");
+        return std::exchange(status_value, platform::kPrinterReady);
+      }
+      platform::Status start(std::string_view name) override {
+        on_step("start");
+        return JammingPrinter::start(name);
+      }
+      platform::Status write(std::string_view bytes) override {
+        on_step("write");
+        return JammingPrinter::write(bytes);
+      }
+      platform::Status finish() override {
+        on_step("finish");
+        return JammingPrinter::finish();
+      }
+    } printer;
+    printer.status_value = platform::kPrinterNotReady;  // the first test shows the dialog
+    printer.fail_from = 3;
+    printer.failures = 1;
+    PrintWorld w(printer, single_page);
+    w.program.shell.win95_mode = single_page;
+    w.con.print_at(9, 30, "Your grade is  67%");
+    int steps = 0;
+    printer.on_step = [&](const char* step) {
+      SCOPED_TRACE(step);
+      ++steps;
+      EXPECT_EQ(w.watching.shown, w.con.visible());
+      EXPECT_EQ(platform::text_at(w.watching.shown, 9, 30, 18), "Your grade is  67%");
+    };
+    w.script.type("11");
+    ASSERT_TRUE(printer_ready_for_printing(w.program, ColourDisplay::colour));
+    EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::printed);
+    EXPECT_EQ(w.dialogs().size(), 2u);
+    // Two status tests (the full dialog reads the status for its number
+    // too), start, 10 lines and the failed one again, finish.
+    EXPECT_EQ(steps, single_page ? 15 : 16 + 1);
+    EXPECT_EQ(printer.paper, printed_bytes(numbered_pages()));
+  }
 }
 
 // The quick status test before printing: the dialog only when the printer

@@ -232,6 +232,10 @@ TEST(TakeQuiz, ScoreSlipIsPrinted) {
     w.script.type("3");
     ASSERT_TRUE(w.take());
     EXPECT_FALSE(w.seen("PRINTER  ERROR!"));
+    // The grade is shown before the printer is first asked, whatever the
+    // printer then keeps the program waiting for.
+    ASSERT_FALSE(w.keys.shown.empty());
+    EXPECT_TRUE(test::page_shows(w.keys.shown.front(), "Your grade is  67%"));
 
     std::istringstream printed(platform::testing::TempFolder::read(w.folder.path() / "PRINTER.OUT"));
     std::vector<std::string> lines;

@@ -40,8 +40,10 @@ class WatchingKeyboard : public platform::Keyboard {
     paused += seconds;
     script_.pause(seconds);
   }
+  void present() override { shown.push_back(console_.visible()); }
 
-  std::vector<platform::Page> seen;  // the visible page at each wait
+  std::vector<platform::Page> seen;   // the visible page at each wait
+  std::vector<platform::Page> shown;  // the visible page at each present()
   double paused = 0;
 
  private:

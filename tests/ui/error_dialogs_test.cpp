@@ -490,6 +490,41 @@ TEST(ErrorDialogs, SinglePageModeUsesTheShortBox) {
   EXPECT_EQ(text_at(f.keys.seen.at(1).page, 10, 33, 13), "PRINTER ERROR");
 }
 
+// The step the student answered for comes right after a dialog and may
+// block (a disk access, a printout line tried again): leaving the dialog
+// shows the screen under it at once, in every form of the dialog.
+TEST(ErrorDialogs, LeavingShowsTheScreenUnderIt) {
+  struct Case {
+    const char* name;
+    bool single_page;
+    bool disk;
+  };
+  const Case cases[] = {
+      {"disk, full form", false, true},
+      {"disk, short box", true, true},
+      {"printer, full form", false, false},
+      {"printer, short box", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogFixture f;
+    f.printer.status_value = platform::kPrinterNotReady;
+    fill_screen(f.con);
+    const Page under = f.con.page(0);
+    f.script.type("1");
+    int choice = 0;
+    if (c.disk) {
+      choice = disk_error_dialog(f.program, ColourDisplay::colour, c.single_page, "A:");
+    } else {
+      printer_error_dialog(f.program, choice, ColourDisplay::colour, c.single_page);
+    }
+    EXPECT_EQ(choice, 1);
+    ASSERT_EQ(f.keys.seen.size(), 1u);
+    EXPECT_NE(f.keys.seen[0].page, under);  // the dialog was up
+    EXPECT_EQ(f.keys.shown, under);
+  }
+}
+
 TEST(ErrorDialogs, DisplayWithoutSparePagesFallsBackToTheShortBox) {
   DialogFixture f(true);
   f.con.print_at(1, 1, "kept");

@@ -1,33 +1,20 @@
 #include "platform/pictures/picture_render.h"
 
 #include <chafa.h>
-#include <zlib.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "platform/pictures/block_symbols.h"
+#include "platform/pictures/palette_png.h"
+#include "platform/pictures/pc_colours.h"
+#include "platform/pictures/two_colour_scale.h"
+
 namespace velmar::platform {
 
 namespace {
-
-// The 16 colours of the PC's text mode, by PC colour number.
-constexpr std::array<Rgb, 16> kPcColours = {{{0, 0, 0},
-                                             {0, 0, 170},
-                                             {0, 170, 0},
-                                             {0, 170, 170},
-                                             {170, 0, 0},
-                                             {170, 0, 170},
-                                             {170, 85, 0},
-                                             {170, 170, 170},
-                                             {85, 85, 85},
-                                             {85, 85, 255},
-                                             {85, 255, 85},
-                                             {85, 255, 255},
-                                             {255, 85, 85},
-                                             {255, 85, 255},
-                                             {255, 255, 85},
-                                             {255, 255, 255}}};
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
@@ -48,24 +35,23 @@ struct RgbaImage {
   int height = 0;
 };
 
-// The frame scaled to width x height pixels, nearest pixel. The scaling is
-// done here so that libchafa gets the picture at its output size and has no
-// in-between shades to blend.
-RgbaImage scaled_rgba(const PictureFrame& frame, int width, int height, const std::array<Rgb, 2>& colours) {
-  RgbaImage image{.pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4),
-                  .width = width,
-                  .height = height};
-  std::vector<std::uint8_t>& out = image.pixels;
+// Bits of width x height (0 or 1) in colours[bit], each bit spread over
+// a block of block_w x block_h pixels.
+RgbaImage rgba_of(const std::vector<std::uint8_t>& bits, int width, int height,
+                  const std::array<Rgb, 2>& colours, int block_w = 1, int block_h = 1) {
+  RgbaImage image{
+      .pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(width) * block_w * height * block_h * 4),
+      .width = width * block_w,
+      .height = height * block_h};
   std::size_t i = 0;
-  for (int y = 0; y < height; ++y) {
-    const int sy = std::min(frame.height - 1, y * frame.height / height);
-    for (int x = 0; x < width; ++x) {
-      const int sx = std::min(frame.width - 1, x * frame.width / width);
-      const Rgb& c = colours[frame.at(sx, sy) & 1];
-      out[i++] = c.r;
-      out[i++] = c.g;
-      out[i++] = c.b;
-      out[i++] = 255;
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* line = bits.data() + static_cast<std::size_t>(y / block_h) * width;
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb& c = colours[line[x / block_w] & 1];
+      image.pixels[i++] = c.r;
+      image.pixels[i++] = c.g;
+      image.pixels[i++] = c.b;
+      image.pixels[i++] = 255;
     }
   }
   return image;
@@ -98,134 +84,126 @@ CanvasPtr draw_canvas(const CanvasSetup& setup, const RgbaImage& image) {
   return canvas;
 }
 
-// The control sequences libchafa writes images with. The kitty image is
-// numbered (so it can be deleted), quiet (no replies) and under the text.
-TermInfoPtr image_sequences(unsigned kitty_id) {
+// The control sequences libchafa writes sixel images with.
+TermInfoPtr sixel_sequences() {
   TermInfoPtr info(chafa_term_info_new());
-  const std::string kitty_begin =
-      "\033_Ga=T,i=" + std::to_string(kitty_id) + ",q=2,z=-1,f=%1,s=%2,v=%3,c=%4,r=%5,m=1\033\\";
-  const std::pair<ChafaTermSeq, std::string> seqs[] = {
-      {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\033P%1;%2;%3q"},
-      {CHAFA_TERM_SEQ_END_SIXELS, "\033\\"},
-      {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, kitty_begin},
-      {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\033_Gm=0\033\\"},
-      {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\033_Gm=1;"},
-      {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\033\\"},
-  };
-  for (const auto& [seq, text] : seqs) chafa_term_info_set_seq(info.get(), seq, text.c_str(), nullptr);
+  chafa_term_info_set_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS, "\033P%1;%2;%3q", nullptr);
+  chafa_term_info_set_seq(info.get(), CHAFA_TERM_SEQ_END_SIXELS, "\033\\", nullptr);
   return info;
-}
-
-std::string print_canvas(ChafaCanvas* canvas, unsigned kitty_id) {
-  TermInfoPtr info = image_sequences(kitty_id);
-  GStringPtr printed(chafa_canvas_print(canvas, info.get()));
-  return std::string(printed->str, printed->len);
 }
 
 std::array<Rgb, 2> frame_colours(const PictureFrame& frame) { return {frame.colours[0], frame.colours[1]}; }
 
-// libchafa sends the kitty image as raw RGBA in base64; a picture of two
-// colours compresses to a small part of that, so the chunks are taken
-// apart, the pixels compressed with zlib and sent again with o=z.
-std::string compress_kitty(const std::string& printed) {
-  const std::string chunk_start = "\033_Gm=1;";
-  const std::size_t header_end = printed.find("\033\\");
-  if (header_end == std::string::npos) return printed;
-  std::string header = printed.substr(0, header_end);
-  std::string encoded;
-  for (std::size_t at = printed.find(chunk_start); at != std::string::npos;
-       at = printed.find(chunk_start, at)) {
-    at += chunk_start.size();
-    const std::size_t end = printed.find("\033\\", at);
-    if (end == std::string::npos) return printed;
-    encoded.append(printed, at, end - at);
-    at = end;
-  }
-  gsize raw_size = 0;
-  std::unique_ptr<guchar, Deleter<void, g_free>> raw(g_base64_decode(encoded.c_str(), &raw_size));
-  uLongf packed_size = compressBound(static_cast<uLong>(raw_size));
-  std::vector<Bytef> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, raw.get(), static_cast<uLong>(raw_size), 9) != Z_OK)
-    return printed;
-  std::unique_ptr<gchar, Deleter<void, g_free>> base64(g_base64_encode(packed.data(), packed_size));
-  const std::string payload(base64.get());
+// libchafa's 8 x 8 pixels a cell, whatever the terminal's cell: its symbols
+// are drawn on that grid.
+constexpr int kChafaCell = 8;
 
-  // The keys go with the first chunk; every chunk holds at most 4096 bytes.
-  constexpr std::size_t kChunk = 4096;
-  header.insert(header.find("f="), "o=z,");
-  const std::size_t m = header.rfind(",m=1");
-  header.erase(m);
-  std::string out;
-  for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
-    const bool last = at + kChunk >= payload.size();
-    out += at == 0 ? header + "," : std::string("\033_G");
-    out += last ? "m=0;" : "m=1;";
-    out.append(payload, at, std::min(kChunk, payload.size() - at));
-    out += "\033\\";
-    if (last) break;
-  }
-  return out;
-}
+// The block elements a picture is drawn with besides the quadrants: the
+// halves and the blocks of a quarter to three quarters of the cell. The
+// ones of one and seven eighths are left out: on a picture enlarged from
+// fewer pixels they mostly stand for a pixel's edge falling just inside a
+// cell, and show as slivers that are not in the picture.
+constexpr gunichar kSlivers[] = {0x2581, 0x2587, 0x2589, 0x258F, 0x2594, 0x2595};
 
-// A true-colour canvas that draws with pixels (sixels or a kitty image), as
-// render_sixel and render_kitty take its size.
-CanvasSetup pixel_canvas(ChafaPixelMode pixel_mode, int cols, int rows, int cell_width, int cell_height) {
-  return {.pixel_mode = pixel_mode,
-          .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
-          .cols = cols,
-          .rows = rows,
-          .cell_width = cell_width,
-          .cell_height = cell_height};
-}
-
-}  // namespace
-
-int nearest_pc_colour(Rgb colour) {
-  int best = 0;
-  long best_distance = -1;
-  for (int i = 0; i < 16; ++i) {
-    const Rgb& c = kPcColours[static_cast<std::size_t>(i)];
-    const long dr = c.r - colour.r, dg = c.g - colour.g, db = c.b - colour.b;
-    const long distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = i;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
-std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int rows, bool quadrants) {
-  constexpr int kCell = 8;
-  const int width = cols * kCell, height = rows * kCell;
-  // Drawn in black and white: libchafa picks the shape and whether each
-  // cell's foreground or background stands for the picture's 1 bits.
-  const RgbaImage image = scaled_rgba(frame, width, height, {Rgb{0, 0, 0}, Rgb{255, 255, 255}});
+SymbolMapPtr symbol_map(SymbolSet symbols) {
   SymbolMapPtr map(chafa_symbol_map_new());
-  auto tags = static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                           CHAFA_SYMBOL_TAG_HALF | (quadrants ? CHAFA_SYMBOL_TAG_QUAD : 0));
-  chafa_symbol_map_add_by_tags(map.get(), tags);
+  auto tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_HALF;
+  if (symbols != SymbolSet::halves) tags = tags | CHAFA_SYMBOL_TAG_QUAD;
+  if (symbols == SymbolSet::blocks) tags = tags | CHAFA_SYMBOL_TAG_BLOCK;
+  chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(tags));
+  if (symbols == SymbolSet::blocks) {
+    for (gunichar c : kSlivers) chafa_symbol_map_remove_by_range(map.get(), c, c);
+  }
+  return map;
+}
+
+// One cell as libchafa drew it: the symbol and whether its foreground and
+// its background stand for set pixels.
+struct DrawnCell {
+  char32_t glyph;
+  int fg_bit, bg_bit;
+};
+
+// A canvas of cols x rows cells drawn from `bits` (width x height, each
+// bit over block_w x block_h pixels of libchafa's 8 x 8 a cell) in black
+// and white: libchafa picks the shape and which of the two each colour is.
+std::vector<DrawnCell> draw_cells(const std::vector<std::uint8_t>& bits, int width, int height, int cols,
+                                  int rows, const ChafaSymbolMap* map) {
+  const RgbaImage image = rgba_of(bits, width, height, {Rgb{0, 0, 0}, Rgb{255, 255, 255}},
+                                  cols * kChafaCell / width, rows * kChafaCell / height);
   CanvasPtr canvas = draw_canvas({.pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS,
                                   .canvas_mode = CHAFA_CANVAS_MODE_INDEXED_8,
-                                  .symbols = map.get(),
+                                  .symbols = map,
                                   .cols = cols,
                                   .rows = rows,
-                                  .cell_width = kCell,
-                                  .cell_height = kCell},
+                                  .cell_width = kChafaCell,
+                                  .cell_height = kChafaCell},
                                  image);
-  const std::uint8_t colour[2] = {static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0])),
-                                  static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]))};
+  // libchafa's colour index: 0 black (not set), other: white (set); -1 (a
+  // colour the cell does not use): the other one's opposite.
   auto bit_of = [](gint index, int otherwise) { return index < 0 ? otherwise : (index == 0 ? 0 : 1); };
-  std::vector<SymbolCell> cells;
+  std::vector<DrawnCell> cells;
   cells.reserve(static_cast<std::size_t>(cols) * rows);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
       gint fg = -1, bg = -1;
       chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &fg, &bg);
       const int bg_bit = bit_of(bg, 1 - bit_of(fg, 1));
-      const int fg_bit = bit_of(fg, 1 - bg_bit);
-      cells.push_back(SymbolCell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)),
-                                 colour[fg_bit], colour[bg_bit]});
+      cells.push_back(DrawnCell{static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)),
+                                bit_of(fg, 1 - bg_bit), bg_bit});
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int rows, SymbolSet symbols) {
+  if (cols <= 0 || rows <= 0) return {};
+  const std::uint8_t off = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0]));
+  const std::uint8_t on = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]));
+  const SymbolMapPtr map = symbol_map(symbols);
+  // Which quarters of each cell hold a set pixel: what no cell may lose,
+  // so that one-pixel lines stay when the picture is shrunk.
+  const std::vector<std::uint8_t> dots = two_colour_scale(frame, cols * 2, rows * 2);
+  auto quarters_set = [&](int x, int y) {
+    int mask = 0;
+    for (int q = 0; q < 4; ++q)
+      mask |= dots[static_cast<std::size_t>(2 * y + q / 2) * cols * 2 + 2 * x + q % 2] << q;
+    return mask;
+  };
+  // With the halves or the quadrants, libchafa picks from the quarters; with
+  // all the blocks, from the picture at libchafa's 8 x 8 pixels a cell.
+  const std::vector<DrawnCell> drawn =
+      symbols != SymbolSet::blocks ? draw_cells(dots, cols * 2, rows * 2, cols, rows, map.get())
+                                   : draw_cells(two_colour_scale(frame, cols * kChafaCell, rows * kChafaCell),
+                                                cols * kChafaCell, rows * kChafaCell, cols, rows, map.get());
+  std::vector<SymbolCell> cells;
+  cells.reserve(drawn.size());
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const DrawnCell& d = drawn[static_cast<std::size_t>(y) * cols + x];
+      const int wanted = quarters_set(x, y);
+      const std::optional<CellInk> shape = ink(d.glyph);
+      // The quarters in which the cell shows some set pixels.
+      const int shown = !shape ? 0
+                               : (d.fg_bit ? quarters_touched(*shape) : 0) |
+                                     (d.bg_bit ? quarters_touched(inverse(*shape)) : 0);
+      const std::optional<int> covered = quarters_of(d.glyph);
+      if (symbols == SymbolSet::blocks && (!shape || (wanted & ~shown) != 0)) {
+        // A quarter with a line in it would be blank: its quadrant symbol.
+        cells.push_back(SymbolCell{quarter_block(wanted), on, off});
+      } else if (covered) {
+        // The quarters that show set pixels, whichever colour libchafa put
+        // them in: drawn in the foreground, so that these cells all have
+        // the same two colours.
+        int set = 0;
+        for (int q = 0; q < 4; ++q) set |= ((*covered >> q & 1) ? d.fg_bit : d.bg_bit) << q;
+        cells.push_back(SymbolCell{quarter_block(set), on, off});
+      } else {
+        cells.push_back(SymbolCell{d.glyph, static_cast<std::uint8_t>(d.fg_bit ? on : off),
+                                   static_cast<std::uint8_t>(d.bg_bit ? on : off)});
+      }
     }
   }
   return cells;
@@ -234,17 +212,47 @@ std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int 
 std::string render_sixel(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height) {
   const int width = cols * cell_width;
   const int height = rows * cell_height / 6 * 6;
-  CanvasPtr canvas = draw_canvas(pixel_canvas(CHAFA_PIXEL_MODE_SIXELS, cols, rows, cell_width, cell_height),
-                                 scaled_rgba(frame, width, height, frame_colours(frame)));
-  return print_canvas(canvas.get(), 0);
+  CanvasPtr canvas =
+      draw_canvas({.pixel_mode = CHAFA_PIXEL_MODE_SIXELS,
+                   .canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR,
+                   .cols = cols,
+                   .rows = rows,
+                   .cell_width = cell_width,
+                   .cell_height = cell_height},
+                  rgba_of(two_colour_scale(frame, width, height), width, height, frame_colours(frame)));
+  TermInfoPtr info = sixel_sequences();
+  GStringPtr printed(chafa_canvas_print(canvas.get(), info.get()));
+  return std::string(printed->str, printed->len);
 }
 
 std::string render_kitty(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height,
                          unsigned id) {
   const int width = cols * cell_width, height = rows * cell_height;
-  CanvasPtr canvas = draw_canvas(pixel_canvas(CHAFA_PIXEL_MODE_KITTY, cols, rows, cell_width, cell_height),
-                                 scaled_rgba(frame, width, height, frame_colours(frame)));
-  return compress_kitty(print_canvas(canvas.get(), id));
+  // zlib's level 6 packs the one-bit rows within a few per cent of level 9
+  // at a fraction of its time (bench/README.md).
+  constexpr int kZlibLevel = 6;
+  const std::string png =
+      palette_png(two_colour_scale(frame, width, height), width, height, frame.colours, kZlibLevel);
+  std::unique_ptr<gchar, Deleter<void, g_free>> base64(
+      g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size()));
+  const std::string payload(base64.get());
+
+  // The keys go with the first chunk; every chunk holds at most 4096 bytes.
+  // Numbered (so it can be deleted), quiet (no replies), under the text.
+  constexpr std::size_t kChunk = 4096;
+  const std::string keys = "a=T,i=" + std::to_string(id) + ",q=2,z=-1,f=100,c=" + std::to_string(cols) +
+                           ",r=" + std::to_string(rows) + ",";
+  std::string out;
+  for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
+    const bool last = at + kChunk >= payload.size();
+    out += "\033_G";
+    if (at == 0) out += keys;
+    out += last ? "m=0;" : "m=1;";
+    out.append(payload, at, std::min(kChunk, payload.size() - std::min(at, payload.size())));
+    out += "\033\\";
+    if (last) break;
+  }
+  return out;
 }
 
 std::string delete_kitty(unsigned id) { return "\033_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\033\\"; }

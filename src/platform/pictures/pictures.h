@@ -27,15 +27,25 @@ struct Rgb {
 
 // One picture as shown: width x height pixels, one byte each (0 or 1, rows
 // top to bottom), drawn in colours[0] and colours[1], scaled onto the text
-// rows top_row .. top_row + rows - 1 (from 1) over the whole 80 columns.
+// cells of rows top_row .. top_row + rows - 1 and columns left_col ..
+// left_col + cols - 1 (from 1; by default all 80 columns).
 struct PictureFrame {
   PictureMode mode = PictureMode::none;
   int width = 0, height = 0;
   std::vector<std::uint8_t> bits;
   Rgb colours[2] = {};
   int top_row = 1, rows = 0;
+  int left_col = 1, cols = 80;
 
   std::uint8_t at(int x, int y) const { return bits[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The size of a text cell on the display in pixels (a usual terminal
+// font's when the display does not say): what a picture drawn in cells
+// needs to keep its aspect.
+struct CellShape {
+  int width = 10, height = 20;
+  bool operator==(const CellShape&) const = default;
 };
 
 class PictureLayer {
@@ -50,6 +60,9 @@ class PictureLayer {
     return mode_;
   }
   PictureMode mode() const { return mode_; }
+  // The display's cell, as its probe found it.
+  void set_cell_shape(CellShape shape) { cell_shape_ = shape; }
+  CellShape cell_shape() const { return cell_shape_; }
 
   // Puts a picture up (replacing one that is up) or takes it off.
   void show(PictureFrame frame) {
@@ -69,6 +82,7 @@ class PictureLayer {
  private:
   std::function<PictureMode()> probe_;
   PictureMode mode_ = PictureMode::none;
+  CellShape cell_shape_;
   std::shared_ptr<const PictureFrame> shown_;
   unsigned long generation_ = 0;
 };

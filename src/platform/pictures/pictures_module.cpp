@@ -6,8 +6,8 @@ namespace {
 
 namespace p = velmar::platform;
 
-const p::PicturesModule kTable{p::kPicturesModuleVersion, p::nearest_pc_colour, p::render_symbols,
-                               p::render_sixel,           p::render_kitty,      p::delete_kitty};
+const p::PicturesModule kTable{p::kPicturesModuleVersion, p::render_symbols, p::render_sixel, p::render_kitty,
+                               p::delete_kitty};
 
 }  // namespace
 

@@ -19,6 +19,10 @@ namespace {
 // differ from every colour the writer sets.
 constexpr int kTerminalColour = -2;
 
+// Changed stretches in other colours up to this long may be written after
+// the stretches around them.
+constexpr int kDeferAtMost = 4;
+
 // Changed blank stretches at least this long are erased (ech) rather than
 // written: the erase and the step over the stretch afterwards cost about as
 // much.
@@ -77,6 +81,8 @@ TerminalControls terminal_controls() {
   t.left1 = terminal_string("cub1");
   t.up = terminal_string("cuu");
   t.down = terminal_string("cud");
+  t.carriage_return = terminal_string("cr");
+  t.down1 = terminal_string("cud1");
   t.clear_to_end_of_line = terminal_string("el");
   t.clear_to_end_of_screen = terminal_string("ed");
   t.erase_characters = terminal_string("ech");
@@ -102,6 +108,11 @@ TerminalControls terminal_controls() {
   t.acs_chars = terminal_string("acsc");
   t.acs_on = terminal_string("smacs");
   t.acs_off = terminal_string("rmacs");
+  t.scroll_region = terminal_string("csr");
+  t.scroll_forward = terminal_string("ind");
+  t.scroll_forward_lines = terminal_string("indn");
+  t.scroll_reverse = terminal_string("ri");
+  t.scroll_reverse_lines = terminal_string("rin");
   return t;
 }
 
@@ -256,7 +267,7 @@ int cost(const std::string& control, const ControlLength& length, int a) {
 
 void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
   if (r == state_.row && c == state_.col) return;
-  enum class Way : std::uint8_t { address, rewrite, right, left, left1, column, down, up, row };
+  enum class Way : std::uint8_t { address, rewrite, right, left, left1, column, down, up, row, new_line };
   const TerminalControls& t = controls_;
   int best_length = cursor_address_length_.length(r, c);
   if (best_length < 0) best_length = static_cast<int>(expand(t.cursor_address, r, c).size());
@@ -294,6 +305,24 @@ void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
     }
     consider(Way::row, cost(t.row_address, row_address_length_, r));
   }
+  // To the start of a row below, then along it. The line feeds are given
+  // above the page's last row with the scroll region the whole screen, so
+  // they never scroll; the carriage return first makes them land in the
+  // first column whether or not the terminal adds a carriage return.
+  std::string along;  // the way from the first column, for Way::new_line
+  State after_along;
+  if (state_.row >= 0 && r > state_.row && !t.carriage_return.empty() && !t.down1.empty()) {
+    const int to_row_start = static_cast<int>(t.carriage_return.size() + t.down1.size() * (r - state_.row));
+    if (to_row_start < best_length) {
+      const State before = state_;
+      state_.row = r;
+      state_.col = 0;
+      move_to(along, r, c, page);
+      after_along = state_;
+      state_ = before;
+      consider(Way::new_line, to_row_start + static_cast<int>(along.size()));
+    }
+  }
   switch (best) {
     case Way::address: out += address_string(r, c); break;
     case Way::rewrite: out += cells; break;
@@ -304,6 +333,10 @@ void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
     case Way::down: out += expand(t.down, r - state_.row); break;
     case Way::up: out += expand(t.up, state_.row - r); break;
     case Way::row: out += expand(t.row_address, r); break;
+    case Way::new_line:
+      out += t.carriage_return + repeat(t.down1, r - state_.row) + along;
+      state_ = after_along;
+      return;
   }
   state_.row = r;
   state_.col = c;
@@ -457,11 +490,63 @@ bool ScreenWriter::erase_to_end_of_screen(std::string& out, const RowRuns& runs,
   return true;
 }
 
-std::string ScreenWriter::update(const Page* shown, const Page& page) {
-  return update(shown ? changed_runs(*shown, page) : all_runs(), page);
+bool ScreenWriter::can_scroll(int lines) const {
+  const TerminalControls& t = controls_;
+  if (t.scroll_region.empty() || t.cursor_address.empty()) return false;
+  return lines > 0 ? !t.scroll_forward.empty() || !t.scroll_forward_lines.empty()
+                   : !t.scroll_reverse.empty() || !t.scroll_reverse_lines.empty();
 }
 
-std::string ScreenWriter::update(const std::vector<CellRun>& changed, const Page& page) {
+// The region set, the cursor on its bottom row (top row) and the rows
+// moved, then the whole screen the region again. Where the terminal is
+// wider than the page, the rows that come in must be blank beyond the page
+// in the terminal's own colours, as the screen was cleared: the attributes
+// go off first. The cursor's place is unknown after a region is set.
+std::string ScreenWriter::scroll(const Scroll& scroll, const Page& page) {
+  const TerminalControls& t = controls_;
+  std::string out;
+  if (width_ > kCols) out += attributes_off();
+  out += expand(t.scroll_region, scroll.top - 1, scroll.bottom - 1);
+  state_.row = state_.col = -1;
+  const bool up = scroll.lines > 0;
+  const int rows = up ? scroll.lines : -scroll.lines;
+  // Any column of the region's edge row will do.
+  const int edge = up ? scroll.bottom - 1 : scroll.top - 1;
+  if (!t.row_address.empty()) {
+    out += expand(t.row_address, edge);
+  } else {
+    move_to(out, edge, 0, page);
+  }
+  const std::string& one = up ? t.scroll_forward : t.scroll_reverse;
+  const std::string many = expand(up ? t.scroll_forward_lines : t.scroll_reverse_lines, rows);
+  if (one.empty() || (!many.empty() && many.size() < one.size() * static_cast<std::size_t>(rows))) {
+    out += many;
+  } else {
+    out += repeat(one, rows);
+  }
+  out += expand(t.scroll_region, 0, height_ - 1);
+  state_.row = state_.col = -1;
+  return out;
+}
+
+std::string ScreenWriter::update(const Page* shown, const Page& page, Scrolling scrolling) {
+  if (!shown) return update(all_runs(), page);
+  const std::optional<Scroll> found =
+      scrolling == Scrolling::allowed ? find_scroll(*shown, page) : std::nullopt;
+  if (!found || !can_scroll(found->lines)) return update(changed_runs(*shown, page), page);
+  // Both ways from the same start; the shorter is sent.
+  const State start = state_;
+  std::string plain = update(changed_runs(*shown, page), page);
+  const State after_plain = state_;
+  state_ = start;
+  std::string moved = scroll(*found, page);
+  moved += update(runs_after_scroll(*shown, page, *found), page);
+  if (moved.size() < plain.size()) return moved;
+  state_ = after_plain;
+  return plain;
+}
+
+std::string ScreenWriter::write_rows(const std::vector<CellRun>& changed, const Page& page) {
   RowRuns runs;
   for (const CellRun& run : changed) runs[run.row - 1].push_back(run);
   std::string out;
@@ -471,6 +556,43 @@ std::string ScreenWriter::update(const std::vector<CellRun>& changed, const Page
     write_row(out, runs[r], page, r);
   }
   return out;
+}
+
+// Short stretches in other colours between two stretches in the same ones
+// (a scroll bar's cell between the rows of a panel): written in order, each
+// costs two colour changes; written after the rest, only a cursor move.
+// The order that costs fewer bytes is sent.
+std::string ScreenWriter::update(const std::vector<CellRun>& changed, const Page& page) {
+  auto look = [&](int row, int col) { return shown_style(styles_[page[row - 1][col - 1].attr], controls_); };
+  auto one_look = [&](const CellRun& run) {
+    for (int c = run.col + 1; c < run.col + run.length; ++c) {
+      if (!looks_the_same(look(run.row, run.col), look(run.row, c))) return false;
+    }
+    return true;
+  };
+  std::vector<CellRun> first, later;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    const CellRun& run = changed[i];
+    bool defer = false;
+    if (i > 0 && i + 1 < changed.size() && run.length <= kDeferAtMost && one_look(run)) {
+      const CellRun& before = changed[i - 1];
+      const CellStyle around = look(before.row, before.col + before.length - 1);
+      const CellRun& after = changed[i + 1];
+      defer = looks_the_same(around, look(after.row, after.col)) &&
+              !looks_the_same(around, look(run.row, run.col));
+    }
+    (defer ? later : first).push_back(run);
+  }
+  if (later.empty()) return write_rows(changed, page);
+  const State start = state_;
+  std::string in_order = write_rows(changed, page);
+  const State after_in_order = state_;
+  state_ = start;
+  std::string reordered = write_rows(first, page);
+  reordered += write_rows(later, page);
+  if (reordered.size() < in_order.size()) return reordered;
+  state_ = after_in_order;
+  return in_order;
 }
 
 std::string ScreenWriter::move_cursor(int row, int col, const Page& page) {

@@ -2,10 +2,14 @@
 // track of where the terminal's cursor is and which colours and attributes
 // are set, from one update to the next, so that a cell that changes costs
 // little more than its character: a cursor move only where the cursor is not
-// already in place (or a short step right or left), a colour change only
-// where the colours differ from the last cell written. Blank stretches are
-// erased rather than written where the terminal erases in the colours set
-// and that is shorter.
+// already in place (or a short step right or left, or a carriage return and
+// line feed to a row below), a colour change only where the colours differ
+// from the last cell written; a short stretch in other colours between two
+// in the same ones is written after them where that is shorter. Blank
+// stretches are erased rather than written where the terminal erases in the
+// colours set and that is shorter. Rows that moved up or down (a reading
+// scrolled) are moved by the terminal's scroll region where allowed and
+// shorter.
 //
 // The control strings come from the terminal's description (TerminalControls);
 // the writer itself is pure and tested without a terminal.
@@ -20,6 +24,7 @@
 #include "platform/terminal/charset.h"
 #include "platform/terminal/control_length.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/screen_scroll.h"
 #include "platform/terminal/terminal_style.h"
 
 namespace velmar::platform {
@@ -35,6 +40,8 @@ struct TerminalControls {
   std::string left1;                   // cub1
   std::string up;                      // cuu: rows
   std::string down;                    // cud: rows
+  std::string carriage_return;         // cr
+  std::string down1;                   // cud1 (often a line feed)
   std::string clear_to_end_of_line;    // el
   std::string clear_to_end_of_screen;  // ed
   std::string erase_characters;        // ech: cells, the cursor stays
@@ -50,7 +57,16 @@ struct TerminalControls {
   std::string insert_character;         // ich1
   std::string acs_chars;                // acsc
   std::string acs_on, acs_off;          // smacs / rmacs
+  std::string scroll_region;            // csr: top row, bottom row from 0
+  std::string scroll_forward;           // ind: at the region's bottom, up a row
+  std::string scroll_forward_lines;     // indn: rows
+  std::string scroll_reverse;           // ri: at the region's top, down a row
+  std::string scroll_reverse_lines;     // rin: rows
 };
+
+// Whether an update may move rows with the terminal's scroll region: not
+// while something the writer does not draw (a picture) is over the text.
+enum class Scrolling : std::uint8_t { off, allowed };
 
 // A string of the terminal whose description is loaded (after setupterm),
 // "" when it has none. Padding marks ("$<5>") are removed: the bytes are
@@ -78,8 +94,11 @@ class ScreenWriter {
   void forget();
 
   // The bytes that turn the terminal's `shown` page into `page`; with
-  // `shown` null every cell is sent (the screen was just cleared).
-  std::string update(const Page* shown, const Page& page);
+  // `shown` null every cell is sent (the screen was just cleared). With
+  // scrolling allowed, rows that moved up or down are moved by the
+  // terminal's scroll region (screen_scroll.h) where that costs fewer bytes
+  // than writing them again.
+  std::string update(const Page* shown, const Page& page, Scrolling scrolling = Scrolling::off);
 
   // The bytes that write the cells of `changed` (stretches in row order)
   // as `page` has them; the terminal shows every other cell as `page` does.
@@ -111,6 +130,9 @@ class ScreenWriter {
 
  private:
   using RowRuns = std::array<std::vector<CellRun>, kRows>;
+  std::string write_rows(const std::vector<CellRun>& changed, const Page& page);
+  bool can_scroll(int lines) const;
+  std::string scroll(const Scroll& scroll, const Page& page);
   void write_row(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r);
   void write_cells(std::string& out, const std::vector<CellRun>& runs, const Page& page, int r, int from,
                    int to);

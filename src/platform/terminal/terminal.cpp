@@ -179,6 +179,7 @@ bool Terminal::setup(std::string* error) {
     const PictureMode mode = pictures_.probe(
         tty_fd_, input_fd_, kPictureProbeTimeout, model_ != ColourModel::none, charset() == Charset::utf8,
         [this](std::string_view keys) { decoder_.feed(keys, steady_seconds()); });
+    console_.pictures().set_cell_shape({pictures_.cell_width(), pictures_.cell_height()});
     sent_.reset();
     return mode;
   });

@@ -64,7 +64,7 @@ class Terminal : public Keyboard {
 
   // Sends what changed on the visible page, the cursor and pending beeps.
   // wait_key and pause do this before they wait.
-  void present();
+  void present() override;
 
   // Puts the terminal back as it was. Idempotent; after it the key reads
   // return "" and pause returns at once.

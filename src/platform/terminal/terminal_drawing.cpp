@@ -91,7 +91,12 @@ void Terminal::present_at(double now) {
     } else {
       pictures_.uncover(console_.pictures(), *sent_, page);
     }
-    std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page);
+    // Rows are moved by the terminal only while no picture is on it or
+    // coming: a picture would move with them.
+    const Scrolling scrolling = !console_.pictures().shown() && !pictures_.pending(console_.pictures())
+                                    ? Scrolling::allowed
+                                    : Scrolling::off;
+    std::string bytes = writer_->update(sent_ ? &*sent_ : nullptr, page, scrolling);
     // The picture goes over the text; the writer then no longer knows where
     // the cursor is or which colours are set.
     if (const std::string picture = pictures_.update(console_.pictures(), model_); !picture.empty()) {

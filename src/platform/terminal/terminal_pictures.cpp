@@ -6,11 +6,14 @@
 #include <ctime>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/codepage/cp437.h"
 #include "platform/loadable_modules.h"
 #include "platform/module_loader.h"
+#include "platform/pictures/block_symbols.h"
+#include "platform/pictures/pc_colours.h"
 #include "platform/pictures/picture_render.h"
 #include "platform/terminal/tty_io.h"
 
@@ -48,9 +51,17 @@ std::string move_to(int row, int col) {
   return "\033[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
-// SGR for a symbol cell in PC colours.
+// Perceived lightness, enough to tell which of two colours is the lighter.
+int lightness(Rgb c) { return 3 * c.r + 6 * c.g + c.b; }
+
+// SGR for a symbol cell in PC colours. Without colours the lighter of the
+// two is the terminal's foreground: a cell whose foreground is the darker
+// is shown in reverse.
 std::string cell_colours(const SymbolCell& cell, ColourModel model) {
-  if (model == ColourModel::none) return "\033[0m";
+  if (model == ColourModel::none) {
+    const bool darker = lightness(pc_colour_rgb(cell.fg)) < lightness(pc_colour_rgb(cell.bg));
+    return darker ? "\033[0;7m" : "\033[0m";
+  }
   // ANSI numbers 0-7; the PC's bright bit (8) picks the bright set.
   const int fg = ansi_colour(cell.fg & 7), bg = ansi_colour(cell.bg & 7);
   if (model == ColourModel::eight) {
@@ -61,48 +72,39 @@ std::string cell_colours(const SymbolCell& cell, ColourModel model) {
          std::to_string((cell.bg & 8) ? 100 + bg : 40 + bg) + "m";
 }
 
-// How many quarters of a cell a block symbol covers in its foreground.
-int covered_quarters(char32_t glyph) {
-  switch (glyph) {
-    case U' ': return 0;
-    case U'\u2588': return 4;
-    case U'\u2596':
-    case U'\u2597':
-    case U'\u2598':
-    case U'\u259D': return 1;
-    case U'\u2599':
-    case U'\u259B':
-    case U'\u259C':
-    case U'\u259F': return 3;
-    default: return 2;  // the halves and the two diagonals
-  }
-}
-
 // A terminal that takes no UTF-8 has no block symbols: each cell becomes a
 // blank in the colour that covers most of it.
 SymbolCell as_blank(SymbolCell cell) {
-  if (covered_quarters(cell.glyph) >= 2) cell.bg = cell.fg;
+  if (std::popcount(static_cast<unsigned>(quarters_of(cell.glyph).value_or(0))) >= 2) cell.bg = cell.fg;
   cell.fg = cell.bg;
   cell.glyph = U' ';
   return cell;
 }
 
 std::string symbol_bytes(const PicturesModule& render, const PictureFrame& frame, ColourModel model,
-                         bool quadrants, bool utf8) {
-  const std::vector<SymbolCell> cells = render.render_symbols(frame, kCols, frame.rows, quadrants);
+                         SymbolSet symbols, bool utf8) {
+  // Eight colours have no bright backgrounds: a cell whose background
+  // would be the bright one of the two is drawn the other way round, which
+  // only the quarter symbols can be.
+  if (model == ColourModel::eight && symbols == SymbolSet::blocks) symbols = SymbolSet::quadrants;
+  const std::vector<SymbolCell> cells = render.render_symbols(frame, frame.cols, frame.rows, symbols);
   std::string out;
   std::optional<SymbolCell> last;
   for (int r = 0; r < frame.rows; ++r) {
-    out += move_to(frame.top_row + r, 1);
-    for (int c = 0; c < kCols; ++c) {
+    out += move_to(frame.top_row + r, frame.left_col);
+    for (int c = 0; c < frame.cols; ++c) {
       // The bottom-right cell is left alone: writing it may scroll.
-      if (frame.top_row + r == kRows && c == kCols - 1) break;
-      SymbolCell cell = cells[static_cast<std::size_t>(r) * kCols + c];
-      if (!utf8) cell = as_blank(cell);
-      if (model == ColourModel::none) {
-        // Without colours the symbol stands for the picture's 1 bits alone.
-        if (cell.fg == render.nearest_pc_colour(frame.colours[0]) && cell.bg != cell.fg) cell.glyph = U' ';
+      if (frame.top_row + r == kRows && frame.left_col + c == kCols) break;
+      SymbolCell cell = cells[static_cast<std::size_t>(r) * frame.cols + c];
+      // The bright colour in front, where it stays bright (a scheme of a
+      // bright and a dark grey does not become black on black).
+      if (model == ColourModel::eight && (cell.bg & 8) && !(cell.fg & 8)) {
+        if (const auto q = quarters_of(cell.glyph)) {
+          cell.glyph = quarter_block(~*q);
+          std::swap(cell.fg, cell.bg);
+        }
       }
+      if (!utf8) cell = as_blank(cell);
       if (!last || last->fg != cell.fg || last->bg != cell.bg) out += cell_colours(cell, model);
       cp437::append_utf8(out, cell.glyph);
       last = cell;
@@ -265,7 +267,8 @@ PictureMode TerminalPictures::probe(int out_fd, int in_fd, double timeout, bool 
   // No colours and no block characters: nothing a picture could be made of.
   if (*protocol == PictureProtocol::symbols && !colour && !utf8) protocol = PictureProtocol::none;
   const char* term = std::getenv("TERM");
-  quadrants_ = utf8 && !(term && std::strcmp(term, "linux") == 0);
+  // The Linux console's fonts hold code page 437's blocks, not the quadrants.
+  symbols_ = utf8 && !(term && std::strcmp(term, "linux") == 0) ? SymbolSet::blocks : SymbolSet::halves;
   utf8_ = utf8;
   set_protocol(*protocol, cell_width, cell_height);
   switch (protocol_) {
@@ -310,10 +313,13 @@ void TerminalPictures::uncover(const PictureLayer& layer, Page& shown, const Pag
   // A kitty image lies under the text: deleting it uncovers the cells.
   if (protocol_ == PictureProtocol::kitty) return;
   const auto& next = layer.shown();
-  const bool same_place = next && next->top_row == sent_->top_row && next->rows == sent_->rows;
+  const bool same_place = next && next->top_row == sent_->top_row && next->rows == sent_->rows &&
+                          next->left_col == sent_->left_col && next->cols == sent_->cols;
   if (same_place) return;
-  for (int r = sent_->top_row; r < sent_->top_row + sent_->rows && r <= kRows; ++r) {
-    for (int c = 0; c < kCols; ++c) {
+  const int first_col = std::max(sent_->left_col, 1) - 1;
+  const int end_col = std::min(sent_->left_col - 1 + sent_->cols, kCols);
+  for (int r = std::max(sent_->top_row, 1); r < sent_->top_row + sent_->rows && r <= kRows; ++r) {
+    for (int c = first_col; c < end_col; ++c) {
       Cell& cell = shown[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)];
       cell.ch = static_cast<std::uint8_t>(
           page[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)].ch ^ 1);
@@ -328,15 +334,16 @@ std::string TerminalPictures::update(const PictureLayer& layer, ColourModel mode
   if (!next) {
     out = release();
   } else {
-    const std::string place = move_to(next->top_row, 1);
+    const std::string place = move_to(next->top_row, next->left_col);
     switch (protocol_) {
       case PictureProtocol::sixel:
-        out = place + render_->render_sixel(*next, kCols, next->rows, cell_width_, cell_height_);
+        out = place + render_->render_sixel(*next, next->cols, next->rows, cell_width_, cell_height_);
         break;
       case PictureProtocol::kitty:
-        out = place + render_->render_kitty(*next, kCols, next->rows, cell_width_, cell_height_, kKittyImage);
+        out = place +
+              render_->render_kitty(*next, next->cols, next->rows, cell_width_, cell_height_, kKittyImage);
         break;
-      case PictureProtocol::symbols: out = symbol_bytes(*render_, *next, model, quadrants_, utf8_); break;
+      case PictureProtocol::symbols: out = symbol_bytes(*render_, *next, model, symbols_, utf8_); break;
       case PictureProtocol::none: break;
     }
   }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/pictures/picture_render.h"
 #include "platform/pictures/pictures.h"
 #include "platform/terminal/terminal_style.h"
 
@@ -96,7 +97,7 @@ class TerminalPictures {
  private:
   PictureProtocol protocol_ = PictureProtocol::none;
   int cell_width_ = 10, cell_height_ = 20;
-  bool quadrants_ = true;
+  SymbolSet symbols_ = SymbolSet::blocks;
   bool utf8_ = true;  // the terminal takes UTF-8 (else cells are drawn as coloured blanks)
   std::shared_ptr<const PictureFrame> sent_;  // what the terminal shows
   bool answers_due_ = false;                  // a probe timed out before its answers came

@@ -2,9 +2,13 @@
 // frame's pixels in its two colours, the symbol cells its quarters.
 #include "platform/pictures/picture_render.h"
 
+#include "platform/pictures/block_symbols.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <png.h>
+
+#include <cstring>
 
 #include <map>
 #include <random>
@@ -109,8 +113,28 @@ Image decode_sixel(const std::string& bytes) {
   return image;
 }
 
+// A PNG decoded by libpng, as RGB.
+Image decode_png(const std::string& bytes) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  Image image;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    ADD_FAILURE() << png.message;
+    return image;
+  }
+  png.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  EXPECT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) << png.message;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  for (std::size_t p = 0; p + 2 < rgb.size(); p += 3)
+    image.pixels.push_back(Rgb{rgb[p], rgb[p + 1], rgb[p + 2]});
+  return image;
+}
+
 // The kitty commands put together again: the keys of the first, the
-// payloads of all, base64 and then zlib undone.
+// payloads of all, base64 undone: a PNG (f=100).
 Image decode_kitty(const std::string& bytes, std::map<std::string, std::string>& keys) {
   std::string payload;
   for (std::size_t at = bytes.find("\033_G"); at != std::string::npos; at = bytes.find("\033_G", at)) {
@@ -128,18 +152,11 @@ Image decode_kitty(const std::string& bytes, std::map<std::string, std::string>&
     if (semi != std::string::npos) payload += command.substr(semi + 1);
     at = end;
   }
-  Image image;
-  image.width = std::stoi(keys["s"]);
-  image.height = std::stoi(keys["v"]);
-  gsize packed_size = 0;
-  guchar* packed = g_base64_decode(payload.c_str(), &packed_size);
-  std::vector<Bytef> raw(static_cast<std::size_t>(image.width) * image.height * 4);
-  uLongf raw_size = raw.size();
-  EXPECT_EQ(uncompress(raw.data(), &raw_size, packed, packed_size), Z_OK);
-  g_free(packed);
-  EXPECT_EQ(raw_size, raw.size());
-  for (std::size_t p = 0; p + 3 < raw.size(); p += 4)
-    image.pixels.push_back(Rgb{raw[p], raw[p + 1], raw[p + 2]});
+  EXPECT_EQ(keys["f"], "100");
+  gsize png_size = 0;
+  guchar* png = g_base64_decode(payload.c_str(), &png_size);
+  const Image image = decode_png(std::string(reinterpret_cast<const char*>(png), png_size));
+  g_free(png);
   return image;
 }
 
@@ -164,6 +181,47 @@ TEST(PictureRender, SixelDecodesToTheFramesPixels) {
   expect_frame(image, frame);
 }
 
+// The picture screen's border: three nested one-pixel rectangles, 3 pixels
+// apart, on the 640 x 422 canvas of the pixel form.
+PictureFrame nested_border() {
+  PictureFrame f;
+  f.width = 640;
+  f.height = 422;
+  f.colours[0] = kDark;
+  f.colours[1] = kLight;
+  f.bits.assign(static_cast<std::size_t>(f.width) * f.height, 0);
+  for (int gap = 0; gap <= 6; gap += 3) {
+    const int x0 = 70 + gap, y0 = 2 + gap, x1 = 567 - gap, y1 = 419 - gap;
+    for (int x = x0; x <= x1; ++x) f.bits[y0 * 640 + x] = f.bits[y1 * 640 + x] = 1;
+    for (int y = y0; y <= y1; ++y) f.bits[y * 640 + x0] = f.bits[y * 640 + x1] = 1;
+  }
+  return f;
+}
+
+TEST(PictureRender, SixelScaledDownKeepsEveryLineOfTheBorder) {
+  // xterm -ti vt340 with its 6 x 13 font: 80 x 22 cells are 480 x 286.
+  const PictureFrame frame = nested_border();
+  const Image image = decode_sixel(render_sixel(frame, 80, 22, 6, 13));
+  ASSERT_EQ(image.width, 480);
+  ASSERT_EQ(image.height, 282);
+  // Along the middle row and the middle column: three lines on each side,
+  // each with a gap after it.
+  auto lines = [&](bool across) {
+    int count = 0;
+    bool before = false;
+    const int n = across ? image.width : image.height;
+    for (int i = 0; i < n; ++i) {
+      const bool lit = nearer(across ? image.at(i, image.height / 2) : image.at(image.width / 2, i)) == 1;
+      count += lit && !before;
+      before = lit;
+    }
+    return count;
+  };
+  EXPECT_EQ(lines(true), 6);
+  // Down: the whole canvas on the 282 rows of 47 whole bands.
+  EXPECT_EQ(lines(false), 6);
+}
+
 TEST(PictureRender, KittyDecodesToTheFramesPixelsPlacedUnderTheText) {
   const PictureFrame frame = pattern(16, 12);
   std::map<std::string, std::string> keys;
@@ -174,7 +232,6 @@ TEST(PictureRender, KittyDecodesToTheFramesPixelsPlacedUnderTheText) {
   expect_frame(image, frame);
   EXPECT_EQ(keys["a"], "T");
   EXPECT_EQ(keys["i"], "77");
-  EXPECT_EQ(keys["o"], "z");
   EXPECT_EQ(keys["c"], "8");
   EXPECT_EQ(keys["r"], "2");
   EXPECT_EQ(keys["z"], "-1");
@@ -182,7 +239,7 @@ TEST(PictureRender, KittyDecodesToTheFramesPixelsPlacedUnderTheText) {
 }
 
 TEST(PictureRender, KittyChunksStayWithinTheProtocolsLimit) {
-  PictureFrame frame = pattern(64, 48);
+  PictureFrame frame = pattern(400, 200);
   // Noise, so the compressed payload needs several chunks.
   std::minstd_rand noise(7);
   for (auto& bit : frame.bits) bit = static_cast<std::uint8_t>(noise() & 1);
@@ -227,43 +284,99 @@ PictureFrame quarter_frame(const std::vector<int>& masks, int cols) {
   return f;
 }
 
-void expect_cells(const std::vector<int>& masks, int cols, bool quadrants) {
+// Every cell draws the set quarters in the foreground (yellow) on black,
+// the very quarters of `masks` or, with halves only, a half or whole block.
+void expect_cells(const std::vector<int>& masks, int cols, SymbolSet symbols, const std::vector<int>& shown) {
   const PictureFrame frame = quarter_frame(masks, cols);
   const int rows = static_cast<int>(masks.size()) / cols;
-  const auto cells = render_symbols(frame, cols, rows, quadrants);
+  const auto cells = render_symbols(frame, cols, rows, symbols);
   ASSERT_EQ(cells.size(), masks.size());
   for (std::size_t i = 0; i < masks.size(); ++i) {
     SCOPED_TRACE(i);
-    const int covered = quarters(cells[i].glyph);
-    ASSERT_GE(covered, 0) << static_cast<unsigned>(cells[i].glyph);
-    for (int q = 0; q < 4; ++q) {
-      const int colour = (covered >> q & 1) ? cells[i].fg : cells[i].bg;
-      EXPECT_EQ(colour, (masks[i] >> q & 1) ? 14 : 0) << "quarter " << q;
-    }
-    if (!quadrants) {
-      EXPECT_TRUE(covered == 0 || covered == 15 || covered == 3 || covered == 12 || covered == 5 ||
-                  covered == 10);
-    }
+    EXPECT_EQ(quarters(cells[i].glyph), shown[i]) << static_cast<unsigned>(cells[i].glyph);
+    EXPECT_EQ(cells[i].fg, 14);
+    EXPECT_EQ(cells[i].bg, 0);
   }
 }
 
 TEST(PictureRender, SymbolsGiveTheQuartersOfEachCell) {
-  expect_cells({0, 1, 2, 4, 8, 3, 12, 5, 10, 6, 9, 7, 11, 13, 14, 15}, 8, true);
+  const std::vector<int> all = {0, 1, 2, 4, 8, 3, 12, 5, 10, 6, 9, 7, 11, 13, 14, 15};
+  for (SymbolSet symbols : {SymbolSet::blocks, SymbolSet::quadrants}) expect_cells(all, 8, symbols, all);
 }
 
 TEST(PictureRender, WithoutQuadrantsTheHalfBlocksOfCodePage437Do) {
-  expect_cells({0, 15, 3, 12, 5, 10, 12, 3}, 4, false);
+  expect_cells({0, 15, 3, 12, 5, 10, 12, 3}, 4, SymbolSet::halves, {0, 15, 3, 12, 5, 10, 12, 3});
+  // Three quarters set: the whole block or a half that has them (never a
+  // quadrant symbol).
+  const PictureFrame frame = quarter_frame({7, 14, 1, 8}, 4);
+  for (const SymbolCell& cell : render_symbols(frame, 4, 1, SymbolSet::halves)) {
+    const int q = quarters(cell.glyph);
+    EXPECT_TRUE(q == 0 || q == 15 || q == 3 || q == 12 || q == 5 || q == 10) << q;
+  }
 }
 
-TEST(PictureRender, NearestPcColours) {
+TEST(PictureRender, SymbolsKeepOnePixelLinesOfABiggerPicture) {
+  // 480 x 384 with a one-pixel frame and a one-pixel cross, shown on 20 x 8
+  // cells: 40 x 16 dots, every sixth column and 24th row of the picture.
+  PictureFrame f;
+  f.width = 480;
+  f.height = 384;
+  f.colours[0] = Rgb{0, 0, 0};
+  f.colours[1] = Rgb{255, 255, 255};
+  f.bits.assign(480 * 384, 0);
+  for (int x = 0; x < 480; ++x) f.bits[x] = f.bits[383 * 480 + x] = f.bits[201 * 480 + x] = 1;
+  for (int y = 0; y < 384; ++y) f.bits[y * 480] = f.bits[y * 480 + 479] = f.bits[y * 480 + 250] = 1;
+  const auto cells = render_symbols(f, 20, 8, SymbolSet::blocks);
+  // Whether quarter x, y of the 40 x 16 shows some of the lines.
+  auto dot = [&](int x, int y) {
+    const SymbolCell& cell = cells[static_cast<std::size_t>(y / 2 * 20 + x / 2)];
+    const auto shape = ink(cell.glyph);
+    EXPECT_TRUE(shape) << static_cast<unsigned>(cell.glyph);
+    const int lit = (cell.fg == 15 ? quarters_touched(*shape) : 0) |
+                    (cell.bg == 15 ? quarters_touched(inverse(*shape)) : 0);
+    return (lit >> ((y % 2) * 2 + x % 2)) & 1;
+  };
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(dot(x, 0), 1) << x;
+    EXPECT_EQ(dot(x, 15), 1) << x;
+    EXPECT_EQ(dot(x, 201 * 16 / 384), 1) << x;
+  }
+  for (int y = 0; y < 16; ++y) {
+    EXPECT_EQ(dot(0, y), 1) << y;
+    EXPECT_EQ(dot(39, y), 1) << y;
+    EXPECT_EQ(dot(250 * 40 / 480, y), 1) << y;
+  }
+  EXPECT_EQ(dot(5, 5), 0);
+}
+
+// The smallest and the largest frames the picture screen makes, in every
+// form: a one-pixel picture enlarged over 42 x 21 cells, a whole 480 x 384
+// one, a frame of one cell.
+TEST(PictureRender, OnePixelAndWholePicturesInEveryForm) {
+  PictureFrame one;
+  one.width = one.height = 1;
+  one.bits = {1};
+  one.colours[1] = kLight;
+  const PictureFrame whole = nested_border();
   const struct {
-    Rgb rgb;
-    int pc;
-  } cases[] = {{{0, 0, 0}, 0},     {{255, 255, 255}, 15}, {{0, 0, 255}, 1},
-               {{90, 90, 255}, 9}, {{170, 170, 170}, 7},  {{160, 170, 40}, 6},
-               {{40, 40, 40}, 0},  {{0, 40, 0}, 0},       {{200, 200, 200}, 7}};
-  for (const auto& c : cases)
-    EXPECT_EQ(nearest_pc_colour(c.rgb), c.pc) << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
+    const PictureFrame* frame;
+    int cols, rows;
+  } cases[] = {{&one, 42, 21}, {&one, 1, 1}, {&whole, 80, 22}, {&whole, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame->width) + " on " + std::to_string(c.cols) + "x" +
+                 std::to_string(c.rows));
+    const auto cells = render_symbols(*c.frame, c.cols, c.rows, SymbolSet::blocks);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.cols) * c.rows);
+    if (c.frame == &one) {
+      for (const SymbolCell& cell : cells) EXPECT_EQ(cell.glyph == U'\u2588' ? cell.fg : cell.bg, 14);
+    }
+    const Image sixel = decode_sixel(render_sixel(*c.frame, c.cols, c.rows, 6, 13));
+    EXPECT_EQ(sixel.width, c.cols * 6);
+    std::map<std::string, std::string> keys;
+    const Image kitty = decode_kitty(render_kitty(*c.frame, c.cols, c.rows, 6, 13, 9), keys);
+    EXPECT_EQ(kitty.width, c.cols * 6);
+    EXPECT_EQ(kitty.height, c.rows * 13);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ inline TerminalControls xterm_256color() {
   t.left1 = "\b";
   t.up = "\x1b[%p1%dA";
   t.down = "\x1b[%p1%dB";
+  t.carriage_return = "\r";
+  t.down1 = "\n";
   t.clear_to_end_of_line = "\x1b[K";
   t.clear_to_end_of_screen = "\x1b[J";
   t.erase_characters = "\x1b[%p1%dX";
@@ -32,6 +34,11 @@ inline TerminalControls xterm_256color() {
   t.insert_on = "\x1b[4h";
   t.insert_off = "\x1b[4l";
   t.insert_characters = "\x1b[%p1%d@";
+  t.scroll_region = "\x1b[%i%p1%d;%p2%dr";
+  t.scroll_forward = "\n";
+  t.scroll_forward_lines = "\x1b[%p1%dS";
+  t.scroll_reverse = "\x1bM";
+  t.scroll_reverse_lines = "\x1b[%p1%dT";
   return t;
 }
 
@@ -69,6 +76,7 @@ inline TerminalControls linux_console() {
   t.foreground = "\x1b[3%p1%dm";
   t.background = "\x1b[4%p1%dm";
   t.insert_character = "\x1b[@";
+  t.scroll_forward_lines = t.scroll_reverse_lines = "";
   return t;
 }
 
@@ -81,6 +89,14 @@ inline TerminalControls vt100() {
   t.attributes_off = "\x1b[m\x0f";
   t.foreground = t.background = "";
   t.insert_on = t.insert_off = t.insert_characters = "";
+  t.scroll_forward_lines = t.scroll_reverse_lines = "";
+  return t;
+}
+
+// No scroll region: rows that move are written again.
+inline TerminalControls no_scroll_region() {
+  TerminalControls t = screen_256color();
+  t.scroll_region = "";
   return t;
 }
 

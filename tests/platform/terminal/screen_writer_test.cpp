@@ -12,6 +12,7 @@
 #include "platform/codepage/cp437.h"
 #include "platform/terminal/blink.h"
 #include "platform/terminal/known_terminals.h"
+#include "platform/terminal/reading_page.h"
 #include "platform/terminal/terminal_emulator.h"
 
 namespace velmar::platform {
@@ -21,6 +22,7 @@ using testing::Emulator;
 using testing::expected;
 using testing::ich1_only;
 using testing::linux_console;
+using testing::no_scroll_region;
 using testing::screen_256color;
 using testing::shows;
 using testing::vt100;
@@ -61,51 +63,134 @@ struct Terminal {
   bool pending_wrap;
 };
 
+// The count of cells the emulator shows wrong, with the first few reported.
+int wrong_cells(const Emulator& emulator, const Page& page, ColourModel model, const std::string& when) {
+  int wrong = 0;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      if (shows(emulator.at(r, c), expected(page[r][c], model))) continue;
+      if (++wrong <= 3) ADD_FAILURE() << when << ": row " << r + 1 << " col " << c + 1;
+    }
+  }
+  return wrong;
+}
+
+// Rows of a region moved up or down as a reading or a list scrolls, the rows
+// that come in new, and often the first columns left in place (a panel
+// beside the text that does not move), then the usual changes on top.
+void scroll_change(Page& page, unsigned& seed) {
+  auto random = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(below));
+  };
+  const int top = random(kRows - 2), bottom = top + 2 + random(kRows - top - 2);
+  const int height = bottom - top + 1;
+  const int lines = (1 + random(std::min(4, height - 1))) * (random(2) ? 1 : -1);
+  const int kept = random(2) ? 20 : 0;  // columns that stay
+  const Page before = page;
+  for (int r = top; r <= bottom; ++r) {
+    const int from = r + lines;
+    for (int c = kept; c < kCols; ++c) {
+      page[r][c] = from >= top && from <= bottom
+                       ? before[from][c]
+                       : Cell{static_cast<std::uint8_t>(random(3) ? 'a' + random(26) : ' '),
+                              static_cast<std::uint8_t>(random(2) ? 0x1B : random(256))};
+    }
+  }
+  if (random(2)) change(page, seed);
+}
+
+// Every update shows the page on every terminal; with scrolling allowed
+// too, where half the changes move rows, whether the writer moved them with
+// the scroll region or wrote them again: the region is the whole screen
+// again afterwards, and beside the page the terminal stays as it was cleared.
 TEST(ScreenWriter, EveryUpdateShowsThePageOnEveryTerminal) {
   const Terminal terminals[] = {
       {"xterm-256color", xterm_256color(), ColourModel::sixteen, true},
       {"xterm without pending wrap", xterm_256color(), ColourModel::sixteen, false},
       {"screen", screen_256color(), ColourModel::sixteen, false},
       {"ich1 only", ich1_only(), ColourModel::sixteen, false},
-      {"linux", linux_console(), ColourModel::eight, true},
+      {"linux (no indn)", linux_console(), ColourModel::eight, true},
       {"vt100", vt100(), ColourModel::none, false},
+      {"no scroll region", no_scroll_region(), ColourModel::sixteen, false},
   };
   for (const Terminal& t : terminals) {
     for (int width : {80, 100}) {
-      SCOPED_TRACE(std::string(t.name) + " width " + std::to_string(width));
-      Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
-      ScreenWriter writer(t.controls, t.model);
-      writer.set_size(width, kRows);
-      Page page{};
-      unsigned seed = 7;
-      change(page, seed);
-      emulator.play(writer.update(nullptr, page));
-      for (int step = 0; step < 60; ++step) {
-        const Page before = page;
+      for (const Scrolling scrolling : {Scrolling::off, Scrolling::allowed}) {
+        const bool allowed = scrolling == Scrolling::allowed;
+        SCOPED_TRACE(std::string(t.name) + " width " + std::to_string(width) + (allowed ? " scrolling" : ""));
+        Emulator emulator(width, kRows, t.pending_wrap, t.controls.erases_in_colour);
+        ScreenWriter writer(t.controls, t.model);
+        writer.set_size(width, kRows);
+        Page page{};
+        unsigned seed = 7;
         change(page, seed);
-        if (step % 10 == 9) writer.forget();  // someone else wrote to the terminal
-        emulator.play(writer.update(&before, page));
-        // The cursor goes back to a row just written, often after its last column.
-        int row = 1 + step % kRows;
-        for (int r = 0; r < kRows; ++r) {
-          if (!(before[r] == page[r])) row = r + 1;
-        }
-        const int col = 1 + (step * 7) % kCols;
-        if (step % 2) emulator.play(writer.move_cursor(row, col, page));
-        ASSERT_EQ(emulator.problems(), std::vector<std::string>{});
-        int wrong = 0;
-        for (int r = 0; r < kRows; ++r) {
-          for (int c = 0; c < kCols; ++c) {
-            if (shows(emulator.at(r, c), expected(page[r][c], t.model))) continue;
-            if (++wrong <= 3) ADD_FAILURE() << "step " << step << " row " << r + 1 << " col " << c + 1;
+        emulator.play(writer.update(nullptr, page));
+        int scrolled = 0;
+        for (int step = 0; step < 80; ++step) {
+          const Page before = page;
+          if (allowed && step % 2 == 0) {
+            scroll_change(page, seed);
+          } else {
+            change(page, seed);
+          }
+          if (step % 10 == 9) writer.forget();  // someone else wrote to the terminal
+          const std::string bytes = writer.update(&before, page, scrolling);
+          if (bytes.find("\x1b[1;25r") != std::string::npos) ++scrolled;  // the region put back
+          emulator.play(bytes);
+          // The cursor goes back to a row just written, often after its last column.
+          int row = 1 + step % kRows;
+          for (int r = 0; r < kRows; ++r) {
+            if (!(before[r] == page[r])) row = r + 1;
+          }
+          const int col = 1 + (step * 7) % kCols;
+          if (step % 2) emulator.play(writer.move_cursor(row, col, page));
+          const std::string when = "step " + std::to_string(step);
+          ASSERT_EQ(emulator.problems(), std::vector<std::string>{}) << when;
+          ASSERT_TRUE(emulator.whole_region()) << when;
+          ASSERT_EQ(wrong_cells(emulator, page, t.model, when), 0);
+          for (int r = 0; r < kRows; ++r) {
+            for (int c = kCols; c < width; ++c) ASSERT_EQ(emulator.at(r, c), testing::Shown{}) << when;
+          }
+          if (step % 2) {
+            EXPECT_EQ(emulator.row(), row - 1);
+            EXPECT_EQ(emulator.col(), col - 1);
           }
         }
-        ASSERT_EQ(wrong, 0);
-        if (step % 2) {
-          EXPECT_EQ(emulator.row(), row - 1);
-          EXPECT_EQ(emulator.col(), col - 1);
+        // The region was used where there is one and scrolling is allowed.
+        if (!allowed || t.controls.scroll_region.empty()) {
+          EXPECT_EQ(scrolled, 0);
+        } else {
+          EXPECT_GT(scrolled, 10);
         }
       }
+    }
+  }
+}
+
+// A reader's page a line on or back, as the document viewer draws it: a
+// panel of different texts at the left that stays, text that moves a row
+// in rows 5-23 and a scroll bar whose gap moves. The scroll region moves
+// the text, the panel is put back: far fewer bytes than writing every row
+// again, and the same page.
+TEST(ScreenWriter, AReadingMovedALineCostsLittle) {
+  for (const int step : {1, -1}) {
+    SCOPED_TRACE(step);
+    Emulator emulator(kCols, kRows, true, true);
+    ScreenWriter writer(xterm_256color(), ColourModel::sixteen);
+    Page shown = testing::reading_page(40);
+    emulator.play(writer.update(nullptr, shown));
+    for (int k = 1; k <= 12; ++k) {
+      const Page page = testing::reading_page(40 + k * step);
+      ScreenWriter plain_writer = writer;
+      const std::string plain = plain_writer.update(&shown, page);
+      const std::string bytes = writer.update(&shown, page, Scrolling::allowed);
+      EXPECT_LT(bytes.size(), 400u) << k;
+      EXPECT_GT(plain.size(), 1000u) << k;
+      emulator.play(bytes);
+      ASSERT_EQ(emulator.problems(), std::vector<std::string>{});
+      ASSERT_EQ(wrong_cells(emulator, page, ColourModel::sixteen, "line " + std::to_string(k)), 0);
+      shown = page;
     }
   }
 }

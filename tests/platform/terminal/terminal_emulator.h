@@ -27,8 +27,10 @@ struct Shown {
 
 // An ANSI terminal. With `pending_wrap` (xenl) a character in the last
 // column leaves the cursor there until the next character; without it the
-// cursor wraps at once and the bottom row scrolls the screen up. Erased
-// cells take the background set only with `erases_in_colour` (bce).
+// cursor wraps at once and the bottom row of the scroll region scrolls the
+// region up. Erased cells, and the rows a scroll brings in, take the
+// background set only with `erases_in_colour` (bce). Line feeds add no
+// carriage return (the program turns ONLCR off).
 class Emulator {
  public:
   Emulator(int width, int height, bool pending_wrap, bool erases_in_colour)
@@ -49,6 +51,14 @@ class Emulator {
         ++i;
       } else if (b == 0x0f || b == 0x0e) {
         ++i;  // character set shifts
+      } else if (b == '\r') {
+        col_ = 0;
+        wrap_next_ = false;
+        ++i;
+      } else if (b == '\n') {  // a line feed only: no carriage return is added
+        wrap_next_ = false;
+        line_feed();
+        ++i;
       } else if (b < 0x20) {
         fail("control byte " + std::to_string(b));
         ++i;
@@ -70,12 +80,22 @@ class Emulator {
   const std::vector<std::string>& problems() const { return problems_; }
   int row() const { return row_; }
   int col() const { return col_; }
+  // The scroll region is the whole screen.
+  bool whole_region() const { return top_ == 0 && bottom_ == height_ - 1; }
 
  private:
   std::size_t escape(const std::string& s, std::size_t i) {
     if (i < s.size() && s[i] == '(') {  // designate G0: 0 line drawing, B ASCII
       line_drawing_ = i + 1 < s.size() && s[i + 1] == '0';
       return i + 2;
+    }
+    if (i < s.size() && s[i] == 'M') {  // reverse index
+      wrap_next_ = false;
+      if (row_ == top_)
+        scroll_down(1);
+      else if (row_ > 0)
+        --row_;
+      return i + 1;
     }
     if (i >= s.size() || s[i] != '[') {
       fail("an escape that is not a control sequence");
@@ -127,6 +147,20 @@ class Emulator {
           fail("mode " + std::to_string(params[0]));
         break;
       case 'm': sgr(params); break;
+      case 'r': {  // the scroll region; the cursor goes home
+        const int top = std::max(1, params[0]) - 1;
+        const int bottom = params.size() > 1 && params[1] > 0 ? params[1] - 1 : height_ - 1;
+        if (top < bottom && bottom < height_) {
+          top_ = top;
+          bottom_ = bottom;
+        } else {
+          fail("a scroll region that is none");
+        }
+        row_ = col_ = 0;
+        break;
+      }
+      case 'S': scroll_up(n); break;
+      case 'T': scroll_down(n); break;
       case 'K': erase(row_, col_, width_); break;
       case 'X': erase(row_, col_, std::min(width_, col_ + n)); break;
       case 'J':
@@ -197,13 +231,32 @@ class Emulator {
     }
   }
 
+  // Down a row; at the scroll region's bottom the region scrolls up. Below
+  // the region the cursor stops at the screen's last row.
   void line_feed() {
-    if (row_ < height_ - 1) {
+    if (row_ == bottom_) {
+      scroll_up(1);
+    } else if (row_ < height_ - 1) {
       ++row_;
-      return;
     }
-    grid_.erase(grid_.begin());
-    grid_.emplace_back(static_cast<std::size_t>(width_));
+  }
+
+  // The rows of the scroll region moved up (down) n rows; the rows that come
+  // in are erased.
+  void scroll_up(int n) {
+    for (int k = 0; k < n; ++k) {
+      grid_.erase(grid_.begin() + top_);
+      grid_.insert(grid_.begin() + bottom_, blank_row());
+    }
+  }
+  void scroll_down(int n) {
+    for (int k = 0; k < n; ++k) {
+      grid_.erase(grid_.begin() + bottom_);
+      grid_.insert(grid_.begin() + top_, blank_row());
+    }
+  }
+  std::vector<Shown> blank_row() const {
+    return std::vector<Shown>(static_cast<std::size_t>(width_), Shown{U' ', -1, bce_ ? pen_.bg : -1});
   }
 
   void erase(int r, int from, int to) {
@@ -216,6 +269,7 @@ class Emulator {
   bool pending_wrap_, bce_;
   std::vector<std::vector<Shown>> grid_;
   int row_ = 0, col_ = 0;
+  int top_ = 0, bottom_ = height_ - 1;  // the scroll region
   bool wrap_next_ = false, autowrap_ = true, insert_ = false, line_drawing_ = false;
   Shown pen_;
   std::vector<std::string> problems_;

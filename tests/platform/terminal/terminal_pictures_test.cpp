@@ -189,5 +189,84 @@ TEST(TerminalPictures, ASymbolPictureLeavesTheBottomRightCellAlone) {
   EXPECT_LT(bytes.size(), 25u * 1024);
 }
 
+// A symbol picture over part of the rows: drawn from its own column in its
+// two colours; what it covered comes back when it goes.
+TEST(TerminalPictures, ASymbolPictureInABoxCoversOnlyItsCells) {
+  TerminalPictures pictures;
+  pictures.set_protocol(PictureProtocol::symbols, 10, 20);
+  PictureLayer layer;
+  PictureFrame f = frame(3, 21);
+  f.left_col = 10;
+  f.cols = 63;
+  f.colours[0] = Rgb{0, 0, 170};     // PC blue
+  f.colours[1] = Rgb{255, 255, 85};  // PC yellow
+  layer.show(f);
+  const std::string bytes = pictures.update(layer, ColourModel::sixteen);
+  EXPECT_EQ(bytes.substr(0, 7), "\033[3;10H");
+  EXPECT_NE(bytes.find("\033[23;10H"), std::string::npos);
+  EXPECT_EQ(bytes.find("\033[24;"), std::string::npos);
+  // Only the two colours, either in front.
+  for (std::size_t at = bytes.find("\033[0;"); at != std::string::npos; at = bytes.find("\033[0;", at + 1)) {
+    const std::string sgr = bytes.substr(at, bytes.find('m', at) + 1 - at);
+    EXPECT_TRUE(sgr == "\033[0;93;44m" || sgr == "\033[0;34;103m") << sgr.substr(1);
+  }
+  EXPECT_NE(bytes.find("\033[0;93;44m"), std::string::npos);
+  // The one set pixel, enlarged: full blocks in the top-left cells.
+  EXPECT_EQ(bytes.substr(bytes.find('m') + 1, 3), "\u2588");
+
+  // [TAB]: the colours swapped in the same place: drawn again, nothing uncovered.
+  std::swap(f.colours[0], f.colours[1]);
+  layer.show(f);
+  Page page{}, shown{};
+  pictures.uncover(layer, shown, page);
+  EXPECT_EQ(differing(shown, page), 0);
+  EXPECT_NE(pictures.update(layer, ColourModel::sixteen).find("\033[0;34;103m"), std::string::npos);
+
+  layer.hide();
+  pictures.uncover(layer, shown, page);
+  EXPECT_EQ(differing(shown, page), 21 * 63);
+  EXPECT_EQ(shown[2][9] == page[2][9], false);
+  EXPECT_EQ(shown[2][8], page[2][8]);
+  EXPECT_EQ(shown[2][72], page[2][72]);
+  EXPECT_EQ(shown[23][9], page[23][9]);
+}
+
+// The bytes that put frame f up as symbols, on a terminal of `model`.
+std::string symbols_of(const PictureFrame& f, ColourModel model) {
+  TerminalPictures pictures;
+  pictures.set_protocol(PictureProtocol::symbols, 10, 20);
+  PictureLayer layer;
+  layer.show(f);
+  return pictures.update(layer, model);
+}
+
+// Without colours the lighter colour is the terminal's foreground: the
+// picture's set pixels, or in reverse, its other ones.
+TEST(TerminalPictures, WithoutColoursTheLighterColourIsTheForeground) {
+  for (bool swapped : {false, true}) {
+    PictureFrame f = frame(2, 4);
+    f.cols = 8;
+    if (swapped) std::swap(f.colours[0], f.colours[1]);
+    const std::string bytes = symbols_of(f, ColourModel::none);
+    // The set pixel is the top-left quarter of the first cell.
+    EXPECT_NE(bytes.find("\u2598"), std::string::npos);
+    EXPECT_EQ(bytes.find("\033[0;7m") != std::string::npos, swapped);
+    EXPECT_EQ(bytes.find("\033[0;3"), std::string::npos);
+  }
+}
+
+// Eight colours: the bright one of the two goes in front, where it can be
+// bright (a background cannot): dark grey and black stay two colours.
+TEST(TerminalPictures, WithEightColoursTheBrightColourIsInFront) {
+  PictureFrame f = frame(2, 4);
+  f.cols = 8;
+  f.colours[0] = Rgb{85, 85, 85};  // PC 8, dark grey: the unset pixels
+  f.colours[1] = Rgb{0, 0, 0};     // PC 0, black: the one set pixel
+  const std::string bytes = symbols_of(f, ColourModel::eight);
+  EXPECT_NE(bytes.find("\033[0;1;30;40m\u259F"), std::string::npos);
+  EXPECT_NE(bytes.find("\u2588"), std::string::npos);
+  EXPECT_EQ(bytes.find("\033[0;30;40m"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmar::platform
