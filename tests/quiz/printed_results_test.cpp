@@ -273,9 +273,13 @@ TEST(PrintPrintout, EveryStepFindsTheScreenShown) {
         on_step("status");
         return std::exchange(status_value, platform::kPrinterReady);
       }
-      platform::Status start(std::string_view name) override {
+      platform::Status start(std::string_view name, const platform::PageFormat& page_format) override {
         on_step("start");
-        return JammingPrinter::start(name);
+        return JammingPrinter::start(name, page_format);
+      }
+      platform::Status end_page() override {
+        on_step("end_page");
+        return JammingPrinter::end_page();
       }
       platform::Status write(std::string_view bytes) override {
         on_step("write");
