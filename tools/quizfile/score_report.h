@@ -12,7 +12,8 @@ enum class ScoreFormat { table, csv, json };
 // One row per recorded attempt: name, percent, points, score, date, time,
 // access number, then each question's mark ("+", "-", or "" for a survey
 // question) and answer; a question that was not presented has neither (an
-// empty CSV pair, null in JSON). Texts are converted to UTF-8.
-std::string score_report(const quiz::ScoreFile& scores, ScoreFormat format);
+// empty CSV pair, null in JSON). Texts are converted to UTF-8. The records
+// are read in place and the output made in one string.
+std::string score_report(const quiz::ScoreFileView& scores, ScoreFormat format);
 
 }  // namespace velmar::tools
