@@ -29,7 +29,7 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   std::string bytes;
   auto scores = load_score_view(path, bytes);
   if (!scores) return fail(io, scores.error().message);
-  io.out << score_report(*scores, score_format(a));
+  write_score_report(*scores, score_format(a), io.out);
   return kExitOk;
 }
 

@@ -33,7 +33,7 @@ struct Tally {
   int pair_count = 0;
   int presented = 0;
   int right = 0;
-  std::array<int, kLetters + 2> letters{};
+  std::array<int, kLetters + 2> letters{};  // by slot: A..T, other, none
   std::array<int, kLetters> pairs_right{};
   int group_seen[3]{};
   int group_right[3]{};
@@ -94,25 +94,65 @@ std::vector<Group> groups_of(const std::vector<int>& percents) {
   return groups;
 }
 
-void count_field(Tally& t, std::string_view field, Group group) {
+// A typed field: the mark and up to 20 characters.
+void count_typed_field(Tally& t, std::string_view field, Group group) {
   const char mark = field[0];
-  if (!t.typed_field) {
-    if (mark == ' ' && field[1] == ' ') return;
-    ++t.letters[static_cast<std::size_t>(letter_slot(field[1]))];
-  } else {
-    const std::string_view answer = trim_blanks_view(field.substr(1));
-    if (mark == ' ' && answer.empty()) return;
-    if (t.kind == ItemKind::matching) {
-      for (int k = 0; k < t.pair_count && static_cast<std::size_t>(k) < answer.size(); ++k)
-        t.pairs_right[static_cast<std::size_t>(k)] += answer[static_cast<std::size_t>(k)] == 'A' + k;
-    }
-    if (mark == '-' || t.kind == ItemKind::survey) ++t.texts[answer];
+  const std::string_view answer = trim_blanks_view(field.substr(1));
+  if (mark == ' ' && answer.empty()) return;
+  if (t.kind == ItemKind::matching) {
+    for (int k = 0; k < t.pair_count && static_cast<std::size_t>(k) < answer.size(); ++k)
+      t.pairs_right[static_cast<std::size_t>(k)] += answer[static_cast<std::size_t>(k)] == 'A' + k;
   }
+  if (mark == '-' || t.kind == ItemKind::survey) ++t.texts[answer];
   ++t.presented;
   const int right = mark == '+';
   t.right += right;
   ++t.group_seen[static_cast<int>(group)];
   t.group_right[static_cast<int>(group)] += right;
+}
+
+// Choice fields are two bytes, a mark and a letter, and most questions of a
+// quiz are choice questions: each of their fields costs one increment in a
+// table of cells by group, question, mark and letter, and the figures are
+// summed from the cells afterwards.
+constexpr int kSlots = kLetters + 2;
+enum MarkCell { blank_mark, plus_mark, other_mark, mark_cells };
+constexpr int kCells = mark_cells * kSlots;
+
+struct ChoiceCells {
+  std::array<std::uint8_t, 256> mark{};    // the first cell of a mark's row
+  std::array<std::uint8_t, 256> letter{};  // the slot of a letter
+  ChoiceCells() {
+    for (int b = 0; b < 256; ++b) {
+      mark[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>((b == ' '   ? blank_mark
+                                                                     : b == '+' ? plus_mark
+                                                                                : other_mark) *
+                                                                    kSlots);
+      letter[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(letter_slot(static_cast<char>(b)));
+    }
+  }
+};
+
+// Adds one question's cells (kCells per group, groups kCells * questions
+// apart) to its tally. A blank mark with a blank letter is a question that
+// was not presented.
+void add_cells(Tally& t, const std::uint32_t* cells, std::size_t group_stride) {
+  for (int g = 0; g < 3; ++g) {
+    const std::uint32_t* c = cells + static_cast<std::size_t>(g) * group_stride;
+    for (int m = 0; m < mark_cells; ++m) {
+      for (int slot = 0; slot < kSlots; ++slot) {
+        const int n = static_cast<int>(c[m * kSlots + slot]);
+        if (n == 0 || (m == blank_mark && slot == kNoneSlot)) continue;
+        t.presented += n;
+        t.letters[static_cast<std::size_t>(slot)] += n;
+        t.group_seen[g] += n;
+        if (m == plus_mark) {
+          t.right += n;
+          t.group_right[g] += n;
+        }
+      }
+    }
+  }
 }
 
 std::vector<TextCount> most_common(const std::unordered_map<std::string_view, int>& texts) {
@@ -215,11 +255,37 @@ ItemAnalysis analyse_items(const quiz::QuizModel& quiz, const quiz::ScoreFileVie
   }
 
   // One pass over the records, question by question within each.
-  for (std::size_t r = 0; r < records; ++r) {
-    const std::string_view record = scores.record(r);
-    const Group group = groups[r];
-    for (Tally& t : tallies) count_field(t, record.substr(t.start, t.width), group);
+  std::vector<std::size_t> choice_starts;
+  std::vector<Tally*> choice_tallies;
+  std::vector<Tally*> typed_tallies;
+  for (Tally& t : tallies) {
+    if (t.typed_field) {
+      typed_tallies.push_back(&t);
+    } else {
+      choice_starts.push_back(t.start);
+      choice_tallies.push_back(&t);
+    }
   }
+  const std::size_t choices = choice_starts.size();
+  const std::size_t group_stride = choices * kCells;
+  std::vector<std::uint32_t> cells(3 * group_stride);
+  static const ChoiceCells kTables;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(scores.records.data());
+  const auto length = static_cast<std::size_t>(scores.header.record_length);
+  for (std::size_t r = 0; r < records; ++r) {
+    const unsigned char* record = bytes + r * length;
+    const Group group = groups[r];
+    std::uint32_t* c = cells.data() + static_cast<std::size_t>(group) * group_stride;
+    for (std::size_t i = 0; i < choices; ++i, c += kCells) {
+      const unsigned char* field = record + choice_starts[i];
+      ++c[kTables.mark[field[0]] + kTables.letter[field[1]]];
+    }
+    for (Tally* t : typed_tallies)
+      count_typed_field(*t, std::string_view(reinterpret_cast<const char*>(record) + t->start, t->width),
+                        group);
+  }
+  for (std::size_t i = 0; i < choices; ++i)
+    add_cells(*choice_tallies[i], cells.data() + i * kCells, group_stride);
 
   for (std::size_t q = 0; q < count; ++q) {
     Tally& t = tallies[q];

@@ -2,27 +2,41 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/codepage/cp437.h"
 
 namespace velmar::tools {
 
-void append_csv_field(std::string& out, std::string_view s, bool typed) {
+namespace {
+
+// Appends through a raw form given its bound.
+template <typename Put>
+void append_with(std::string& out, std::size_t most, Put put) {
+  const std::size_t old = out.size();
+  out.resize(old + most);
+  char* end = put(out.data() + old);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+}  // namespace
+
+char* put_csv_field(char* p, std::string_view s, bool typed) {
   const bool formula = typed && !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@');
   const bool quote = s.find_first_of(",\"\r\n") != std::string_view::npos ||
                      (!s.empty() && (s.front() == ' ' || s.back() == ' '));
-  if (!quote) {
-    if (formula) out += '\'';
-    out.append(s);
-    return;
-  }
-  out += '"';
-  if (formula) out += '\'';
+  if (quote) *p++ = '"';
+  if (formula) *p++ = '\'';
   for (char c : s) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *p++ = '"';
+    *p++ = c;
   }
-  out += '"';
+  if (quote) *p++ = '"';
+  return p;
+}
+
+void append_csv_field(std::string& out, std::string_view s, bool typed) {
+  append_with(out, 2 * s.size() + 3, [&](char* p) { return put_csv_field(p, s, typed); });
 }
 
 std::string csv_field(std::string_view s, bool typed) {
@@ -31,26 +45,37 @@ std::string csv_field(std::string_view s, bool typed) {
   return out;
 }
 
-void append_json_string(std::string& out, std::string_view s) {
-  out += '"';
+char* put_json_string(char* p, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *p++ = '"';
   for (unsigned char c : s) {
+    const char* escape = nullptr;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+      case '"': escape = "\\\""; break;
+      case '\\': escape = "\\\\"; break;
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\t': escape = "\\t"; break;
+      default: break;
+    }
+    if (escape != nullptr) {
+      *p++ = escape[0];
+      *p++ = escape[1];
+    } else if (c < 0x20 || c == 0x7F) {
+      std::memcpy(p, "\\u00", 4);
+      p[4] = kHex[c >> 4];
+      p[5] = kHex[c & 15];
+      p += 6;
+    } else {
+      *p++ = static_cast<char>(c);
     }
   }
-  out += '"';
+  *p++ = '"';
+  return p;
+}
+
+void append_json_string(std::string& out, std::string_view s) {
+  append_with(out, 6 * s.size() + 2, [&](char* p) { return put_json_string(p, s); });
 }
 
 std::string json_string(std::string_view s) {
@@ -78,11 +103,30 @@ bool is_printable_ascii(std::string_view s) {
   return true;
 }
 
+char* put_cp437(char* p, std::string_view cp437) {
+  for (char c : cp437) {
+    if (c >= 0x20 && c < 0x7F) {
+      *p++ = c;
+      continue;
+    }
+    // Code page 437 has no character above U+FFFF: three bytes at most.
+    const char32_t u = platform::cp437::to_unicode(static_cast<std::uint8_t>(c));
+    if (u < 0x80) {
+      *p++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (u >> 6));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xE0 | (u >> 12));
+      *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return p;
+}
+
 void append_cp437(std::string& out, std::string_view cp437) {
-  if (is_printable_ascii(cp437))
-    out.append(cp437);
-  else
-    platform::cp437::append_text_utf8(out, cp437);
+  append_with(out, 3 * cp437.size(), [&](char* p) { return put_cp437(p, cp437); });
 }
 
 std::string cp437_text(std::string_view cp437) {

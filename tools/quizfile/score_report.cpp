@@ -1,6 +1,10 @@
 #include "quizfile/score_report.h"
 
+#include <array>
+#include <sstream>
+
 #include "platform/codepage/ascii.h"
+#include "quizfile/out_buffer.h"
 #include "quizfile/report_text.h"
 
 namespace velmar::tools {
@@ -9,8 +13,8 @@ namespace {
 
 using platform::trim_blanks_view;
 
-// The fields of one record, each trimmed (code page 437, views into the
-// file).
+// The fixed fields of one record, each trimmed (code page 437, views into
+// the file).
 struct Fixed {
   std::string_view name, percent, points, score, date, time, access;
 };
@@ -30,14 +34,98 @@ struct AnswerField {
   std::string_view answer;
 };
 
-AnswerField answer_field(std::string_view field) {
+AnswerField answer_field(const char* field, std::size_t width) {
   AnswerField a;
-  if (field.empty()) return a;
-  a.answer = trim_blanks_view(field.substr(1));
   a.mark = field[0];
+  if (width == quiz::kChoiceAnswerWidth) {
+    // The common case: one letter or a blank.
+    if (field[1] != ' ') a.answer = std::string_view(field + 1, 1);
+  } else {
+    a.answer = trim_blanks_view(std::string_view(field + 1, width - 1));
+  }
   a.presented = a.mark != ' ' || !a.answer.empty();
   return a;
 }
+
+// The layout of the answer fields, read once, with each question's number
+// as the table puts it before an answer, two blanks before and one after
+// ("  12 "; a quiz has at most 350 questions, so eight bytes hold it).
+struct Column {
+  std::uint32_t start = 0;
+  std::uint32_t width = 0;
+  char number[8] = {};
+  std::uint8_t number_length = 0;
+};
+
+struct Columns {
+  std::vector<Column> answers;
+  std::size_t record_length = 0;  // the sum of all widths
+};
+
+Columns answer_columns(const quiz::ScoreFileView& scores) {
+  Columns c;
+  for (std::size_t f = quiz::kScoreFixedFields; f < scores.field_count(); ++f) {
+    Column column;
+    column.start = scores.field_starts[f];
+    column.width = scores.field_starts[f + 1] - scores.field_starts[f];
+    const std::string number = "  " + std::to_string(f - quiz::kScoreFixedFields + 1) + " ";
+    column.number_length = static_cast<std::uint8_t>(std::min(sizeof column.number, number.size()));
+    std::memcpy(column.number, number.data(), column.number_length);
+    c.answers.push_back(column);
+  }
+  c.record_length = scores.field_starts.empty() ? 0 : scores.field_starts.back();
+  return c;
+}
+
+// Choice fields (a mark and a letter) make up most of a score file. Those
+// whose mark is "+", "-" or a blank and whose letter is a capital or a
+// blank need no escaping or conversion: each is one of 3 x 27 pieces of
+// output made once, and a record's fields are copied piece by piece.
+struct Piece {
+  char bytes[4] = {};  // copied whole; `length` of them count
+  std::uint8_t length = 0;
+};
+constexpr std::uint8_t kNotPlain = 0xFF;  // a byte that needs the slow way
+
+class ChoicePieces {
+ public:
+  // make(mark, letter) gives a field's output; blanks stand for none.
+  template <typename Make>
+  explicit ChoicePieces(Make make) {
+    mark_.fill(kOtherClass);
+    letter_.fill(kOtherLetter);
+    mark_[' '] = 0;
+    mark_['+'] = kLetterClasses;
+    mark_['-'] = 2 * kLetterClasses;
+    letter_[' '] = 0;
+    for (int c = 'A'; c <= 'Z'; ++c)
+      letter_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 1);
+    for (Piece& piece : pieces_) piece.length = kNotPlain;
+    for (char m : {' ', '+', '-'}) {
+      for (int l = ' '; l <= 'Z'; l = l == ' ' ? 'A' : l + 1) {
+        const std::string out = make(m, static_cast<char>(l));
+        Piece& piece = pieces_[index(m, static_cast<char>(l))];
+        if (out.size() > sizeof piece.bytes) continue;  // stays kNotPlain
+        piece.length = static_cast<std::uint8_t>(out.size());
+        std::memcpy(piece.bytes, out.data(), out.size());
+      }
+    }
+  }
+  const Piece& of(const char* field) const { return pieces_[index(field[0], field[1])]; }
+
+ private:
+  // Marks: blank, "+", "-", other; letters: blank, A-Z, other. A mark's
+  // class is stored as its first index.
+  static constexpr std::uint8_t kLetterClasses = 32;
+  static constexpr std::uint8_t kOtherClass = 3 * kLetterClasses;
+  static constexpr std::uint8_t kOtherLetter = 27;
+  std::size_t index(char mark, char letter) const {
+    return std::size_t{mark_[static_cast<unsigned char>(mark)]} + letter_[static_cast<unsigned char>(letter)];
+  }
+  std::array<std::uint8_t, 256> mark_;
+  std::array<std::uint8_t, 256> letter_;
+  std::array<Piece, 4 * kLetterClasses> pieces_;
+};
 
 bool is_json_number(std::string_view s) {
   std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
@@ -47,182 +135,266 @@ bool is_json_number(std::string_view s) {
   return true;
 }
 
-void append_json_number(std::string& out, std::string_view s) {
-  if (is_json_number(s))
-    out.append(s);
-  else
-    out += "null";
+char* put(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
 }
 
-// Most fields are printable ASCII, the same in UTF-8: no conversion.
-void append_csv_text(std::string& out, std::string_view cp437, bool typed = false) {
-  if (is_printable_ascii(cp437)) return append_csv_field(out, cp437, typed);
-  std::string utf8;
-  append_cp437(utf8, cp437);
-  append_csv_field(out, utf8, typed);
+char* put_json_number(char* p, std::string_view s) { return put(p, is_json_number(s) ? s : "null"); }
+
+// A score-file text (code page 437) as a CSV field or a JSON string: most
+// are printable ASCII, the same in UTF-8, and need no conversion. Room: 6
+// bytes for each byte of the text, and 3 more.
+char* put_csv_text(char* p, std::string_view cp437, bool typed = false) {
+  if (is_printable_ascii(cp437)) return put_csv_field(p, cp437, typed);
+  char utf8[3 * 256];
+  const char* end = put_cp437(utf8, cp437.substr(0, 256));
+  return put_csv_field(p, std::string_view(utf8, static_cast<std::size_t>(end - utf8)), typed);
 }
 
-void append_json_text(std::string& out, std::string_view cp437) {
-  if (is_printable_ascii(cp437)) return append_json_string(out, cp437);
-  std::string utf8;
-  append_cp437(utf8, cp437);
-  append_json_string(out, utf8);
+// Room: 18 bytes for each byte of the text, and 2 more.
+char* put_json_text(char* p, std::string_view cp437) {
+  if (is_printable_ascii(cp437)) return put_json_string(p, cp437);
+  char utf8[3 * 256];
+  const char* end = put_cp437(utf8, cp437.substr(0, 256));
+  return put_json_string(p, std::string_view(utf8, static_cast<std::size_t>(end - utf8)));
 }
 
-// Appends the text left- or right-justified in `width` characters (code
-// page 437: one byte, one character).
-void append_padded(std::string& out, std::string_view cp437, std::size_t width, bool right) {
+// The text left- or right-justified in `width` characters (code page 437:
+// one byte, one character). Room: width + 3 bytes for each byte of the text.
+char* put_padded(char* p, std::string_view cp437, std::size_t width, bool right) {
   const std::size_t fill = cp437.size() < width ? width - cp437.size() : 0;
-  if (right) out.append(fill, ' ');
-  append_cp437(out, cp437);
-  if (!right) out.append(fill, ' ');
+  if (right) p = std::fill_n(p, fill, ' ');
+  p = put_cp437(p, cp437);
+  if (!right) p = std::fill_n(p, fill, ' ');
+  return p;
 }
 
-std::size_t question_count(const quiz::ScoreFileView& scores) {
-  return scores.field_count() > quiz::kScoreFixedFields ? scores.field_count() - quiz::kScoreFixedFields : 0;
-}
-
-std::string csv_report(const quiz::ScoreFileView& scores) {
-  const std::size_t questions = question_count(scores);
-  std::string out = "name,percent,points,score,date,time,access_number";
+void write_csv(const quiz::ScoreFileView& scores, OutBuffer& out) {
+  const Columns columns = answer_columns(scores);
+  const std::size_t questions = columns.answers.size();
+  std::string head = "name,percent,points,score,date,time,access_number";
   for (std::size_t q = 1; q <= questions; ++q)
-    out += ",q" + std::to_string(q) + "_mark,q" + std::to_string(q) + "_answer";
-  out += "\r\n";
-  out.reserve(out.size() + scores.records.size() * 2);
+    head += ",q" + std::to_string(q) + "_mark,q" + std::to_string(q) + "_answer";
+  out.put(head + "\r\n");
+  // ",mark,letter", either left out when blank.
+  static const ChoicePieces pieces([](char m, char l) {
+    return std::string(",") + (m == ' ' ? "" : std::string(1, m)) + "," + (l == ' ' ? "" : std::string(1, l));
+  });
+  // Each field at most 6 bytes a byte, 3 more for quotes and apostrophe,
+  // and the separators.
+  const std::size_t most = 6 * columns.record_length + 8 * (questions + 7) + 2;
   for (std::size_t r = 0; r < scores.record_count(); ++r) {
     const std::string_view record = scores.record(r);
     const Fixed f = fixed_fields(scores, record);
-    append_csv_text(out, f.name, true);
+    char* p = out.room(most);
+    p = put_csv_text(p, f.name, true);
     for (std::string_view v : {f.percent, f.points, f.score, f.date, f.time}) {
-      out += ',';
-      append_csv_text(out, v);
+      *p++ = ',';
+      p = put_csv_text(p, v);
     }
-    out += ',';
-    append_csv_text(out, f.access, true);
-    for (std::size_t q = 0; q < questions; ++q) {
-      const AnswerField a = answer_field(scores.field(record, quiz::kScoreFixedFields + q));
-      out += ',';
-      if (a.presented && a.mark != ' ') append_csv_text(out, std::string_view(&a.mark, 1));
-      out += ',';
-      if (a.presented) append_csv_text(out, a.answer, true);
+    *p++ = ',';
+    p = put_csv_text(p, f.access, true);
+    for (const Column& column : columns.answers) {
+      const char* field = record.data() + column.start;
+      if (column.width == quiz::kChoiceAnswerWidth) {
+        if (const Piece& piece = pieces.of(field); piece.length != kNotPlain) {
+          std::memcpy(p, piece.bytes, sizeof piece.bytes);
+          p += piece.length;
+          continue;
+        }
+      }
+      const AnswerField a = answer_field(field, column.width);
+      *p++ = ',';
+      if (a.presented && a.mark != ' ') p = put_csv_text(p, std::string_view(&a.mark, 1));
+      *p++ = ',';
+      if (a.presented && !a.answer.empty()) p = put_csv_text(p, a.answer, true);
     }
-    out += "\r\n";
+    *p++ = '\r';
+    *p++ = '\n';
+    out.done(p);
   }
-  return out;
 }
 
-std::string json_report(const quiz::ScoreFileView& scores) {
-  const std::size_t questions = question_count(scores);
+void write_json(const quiz::ScoreFileView& scores, OutBuffer& out) {
+  const Columns columns = answer_columns(scores);
+  const std::size_t questions = columns.answers.size();
   // The opening of each question's object, made once.
   std::vector<std::string> openings;
   for (std::size_t q = 1; q <= questions; ++q)
     openings.push_back("{\"question\": " + std::to_string(q) + ", \"mark\": ");
-  std::string out = "[";
+  const std::size_t most = 18 * columns.record_length + 64 * (questions + 7) + 256;
+  out.put("[");
   for (std::size_t r = 0; r < scores.record_count(); ++r) {
     const std::string_view record = scores.record(r);
     const Fixed f = fixed_fields(scores, record);
-    out += r ? ",\n " : "\n ";
-    out += "{\"name\": ";
-    append_json_text(out, f.name);
-    out += ", \"percent\": ";
-    append_json_number(out, f.percent);
-    out += ", \"points\": ";
-    append_json_number(out, f.points);
-    out += ", \"score\": ";
-    append_json_number(out, f.score);
-    out += ", \"date\": ";
-    append_json_text(out, f.date);
-    out += ", \"time\": ";
-    append_json_text(out, f.time);
-    out += ", \"access_number\": ";
-    if (f.access.empty())
-      out += "null";
-    else
-      append_json_text(out, f.access);
-    out += ", \"answers\": [";
+    char* p = out.room(most);
+    p = put(p, r ? ",\n {\"name\": " : "\n {\"name\": ");
+    p = put_json_text(p, f.name);
+    p = put(p, ", \"percent\": ");
+    p = put_json_number(p, f.percent);
+    p = put(p, ", \"points\": ");
+    p = put_json_number(p, f.points);
+    p = put(p, ", \"score\": ");
+    p = put_json_number(p, f.score);
+    p = put(p, ", \"date\": ");
+    p = put_json_text(p, f.date);
+    p = put(p, ", \"time\": ");
+    p = put_json_text(p, f.time);
+    p = put(p, ", \"access_number\": ");
+    p = f.access.empty() ? put(p, "null") : put_json_text(p, f.access);
+    p = put(p, ", \"answers\": [");
     for (std::size_t q = 0; q < questions; ++q) {
-      const AnswerField a = answer_field(scores.field(record, quiz::kScoreFixedFields + q));
-      if (q) out += ", ";
-      if (!a.presented) {
-        out += "null";
+      const char* field = record.data() + columns.answers[q].start;
+      const AnswerField a = answer_field(field, columns.answers[q].width);
+      if (q) p = put(p, ", ");
+      if (a.presented && columns.answers[q].width == quiz::kChoiceAnswerWidth &&
+          is_printable_ascii(a.answer) && (a.mark == '+' || a.mark == '-' || a.mark == ' ') &&
+          a.answer.find_first_of("\"\\") == std::string_view::npos) {
+        p = put(p, openings[q]);
+        *p++ = '"';
+        *p = a.mark;
+        p += a.mark != ' ';
+        p = put(p, "\", \"answer\": \"");
+        *p = field[1];
+        p += field[1] != ' ';
+        p = put(p, "\"}");
         continue;
       }
-      out += openings[q];
-      append_json_text(out, a.mark == ' ' ? std::string_view() : std::string_view(&a.mark, 1));
-      out += ", \"answer\": ";
-      append_json_text(out, a.answer);
-      out += '}';
+      if (!a.presented) {
+        p = put(p, "null");
+        continue;
+      }
+      p = put(p, openings[q]);
+      p = put_json_text(p, a.mark == ' ' ? std::string_view() : std::string_view(&a.mark, 1));
+      p = put(p, ", \"answer\": ");
+      p = put_json_text(p, a.answer);
+      *p++ = '}';
     }
-    out += "]}";
+    p = put(p, "]}");
+    out.done(p);
   }
-  out += scores.record_count() == 0 ? "]\n" : "\n]\n";
-  return out;
+  out.put(scores.record_count() == 0 ? "]\n" : "\n]\n");
 }
 
-std::string table_report(const quiz::ScoreFileView& scores) {
-  constexpr std::size_t kLine = 78;
-  constexpr std::size_t kIndent = 4;
-  const std::size_t questions = question_count(scores);
-  std::vector<std::string> numbers;
-  for (std::size_t q = 1; q <= questions; ++q) numbers.push_back(std::to_string(q) + " ");
-  std::string out = "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n";
+// The answer lines of the table: lines of at most 78 characters, each begun
+// with four blanks. `room` holds the columns left on the current line, below
+// 0 before the first; a line starts with two blanks, and each answer brings
+// two more with its number.
+constexpr int kAnswerLine = 78;
+
+char* make_room(char* p, int item, int& room) {
+  if (item > room) {
+    if (room >= 0) *p++ = '\n';
+    std::memcpy(p, "  ", 2);
+    p += 2;
+    room = kAnswerLine - 2;
+  }
+  room -= item;
+  return p;
+}
+
+// An answer that is not a plain choice field: a typed answer, or bytes that
+// need converting.
+char* put_other_answer(char* p, const char* field, const Column& column, int& room) {
+  const AnswerField a = answer_field(field, column.width);
+  if (!a.presented) return p;
+  const bool survey = a.mark == ' ';
+  p = make_room(p, column.number_length + (survey ? 2 : 1) + static_cast<int>(a.answer.size()), room);
+  std::memcpy(p, column.number, sizeof column.number);
+  p += column.number_length;
+  if (survey) {
+    *p++ = '(';
+    p = put_cp437(p, a.answer);
+    *p++ = ')';
+  } else {
+    p = put_cp437(p, std::string_view(&a.mark, 1));
+    p = put_cp437(p, a.answer);
+  }
+  return p;
+}
+
+// The answers of the questions presented: number, mark and answer, a survey
+// answer in parentheses. Most of the table's work, kept to locals.
+char* put_answer_lines(char* p, const char* record, const std::vector<Column>& columns,
+                       const ChoicePieces& pieces) {
+  int room = -1;
+  for (const Column& column : columns) {
+    const char* field = record + column.start;
+    if (column.width == quiz::kChoiceAnswerWidth) {
+      const Piece& piece = pieces.of(field);
+      if (piece.length == 0) continue;  // not presented
+      if (piece.length != kNotPlain) {
+        p = make_room(p, column.number_length + piece.length, room);
+        std::memcpy(p, column.number, sizeof column.number);
+        p += column.number_length;
+        std::memcpy(p, piece.bytes, sizeof piece.bytes);
+        p += piece.length;
+        continue;
+      }
+    }
+    p = put_other_answer(p, field, column, room);
+  }
+  if (room >= 0) *p++ = '\n';
+  return p;
+}
+
+void write_table(const quiz::ScoreFileView& scores, OutBuffer& out) {
+  const Columns columns = answer_columns(scores);
+  const std::size_t questions = columns.answers.size();
+  // The fixed fields padded, and for each answer its number, mark,
+  // parentheses, separator and a line break with its indent.
+  const std::size_t most = 3 * columns.record_length + 64 + 16 * questions;
+  out.put("NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n");
+  // "(A)" for a survey answer, else the mark and the letter; nothing for a
+  // question not presented.
+  static const ChoicePieces pieces([](char m, char l) {
+    if (m == ' ') return l == ' ' ? std::string() : "(" + std::string(1, l) + ")";
+    return std::string(1, m) + (l == ' ' ? "" : std::string(1, l));
+  });
   for (std::size_t r = 0; r < scores.record_count(); ++r) {
     const std::string_view record = scores.record(r);
     const Fixed f = fixed_fields(scores, record);
-    append_padded(out, f.name, 20, false);
-    out += "  ";
-    append_padded(out, f.percent, 3, true);
-    out += "  ";
-    append_padded(out, f.points, 3, true);
-    out += "  ";
-    append_padded(out, f.score, 5, true);
-    out += "  ";
-    append_padded(out, f.date, 5, false);
-    out += "  ";
-    append_padded(out, f.time, 5, false);
-    out += "  ";
-    append_cp437(out, f.access);
-    while (out.back() == ' ') out.pop_back();
-    out += '\n';
+    char* const row = out.room(most);
+    char* p = put_padded(row, f.name, 20, false);
+    p = put(p, "  ");
+    p = put_padded(p, f.percent, 3, true);
+    p = put(p, "  ");
+    p = put_padded(p, f.points, 3, true);
+    p = put(p, "  ");
+    p = put_padded(p, f.score, 5, true);
+    p = put(p, "  ");
+    p = put_padded(p, f.date, 5, false);
+    p = put(p, "  ");
+    p = put_padded(p, f.time, 5, false);
+    p = put(p, "  ");
+    p = put_cp437(p, f.access);
+    while (p != row && p[-1] == ' ') --p;
+    *p++ = '\n';
     // The answers of the questions presented: number, mark and answer, a
-    // survey answer in parentheses; lines up to 78 characters.
-    std::size_t line = 0;  // characters of the current answer line after its indent; 0 = none yet
-    for (std::size_t q = 0; q < questions; ++q) {
-      const AnswerField a = answer_field(scores.field(record, quiz::kScoreFixedFields + q));
-      if (!a.presented) continue;
-      const bool survey = a.mark == ' ';
-      const std::size_t item = numbers[q].size() + (survey ? 2 : 1) + a.answer.size();
-      if (line != 0 && kIndent + line + 2 + item > kLine) {
-        out += '\n';
-        line = 0;
-      }
-      out.append(line == 0 ? kIndent : 2, ' ');
-      line += (line == 0 ? 0 : 2) + item;
-      out += numbers[q];
-      if (survey) {
-        out += '(';
-        append_cp437(out, a.answer);
-        out += ')';
-      } else {
-        append_cp437(out, std::string_view(&a.mark, 1));
-        append_cp437(out, a.answer);
-      }
-    }
-    if (line != 0) out += '\n';
+    // survey answer in parentheses; lines of at most 78 characters.
+    p = put_answer_lines(p, record.data(), columns.answers, pieces);
+    out.done(p);
   }
-  out += std::to_string(scores.record_count()) + (scores.record_count() == 1 ? " attempt\n" : " attempts\n");
-  return out;
+  out.put(std::to_string(scores.record_count()) +
+          (scores.record_count() == 1 ? " attempt\n" : " attempts\n"));
 }
 
 }  // namespace
 
-std::string score_report(const quiz::ScoreFileView& scores, ScoreFormat format) {
+void write_score_report(const quiz::ScoreFileView& scores, ScoreFormat format, std::ostream& stream) {
+  OutBuffer out(stream);
   switch (format) {
-    case ScoreFormat::csv: return csv_report(scores);
-    case ScoreFormat::json: return json_report(scores);
-    case ScoreFormat::table: break;
+    case ScoreFormat::csv: return write_csv(scores, out);
+    case ScoreFormat::json: return write_json(scores, out);
+    case ScoreFormat::table: return write_table(scores, out);
   }
-  return table_report(scores);
+}
+
+std::string score_report(const quiz::ScoreFileView& scores, ScoreFormat format) {
+  std::ostringstream out;
+  write_score_report(scores, format, out);
+  return out.str();
 }
 
 }  // namespace velmar::tools
