@@ -229,7 +229,8 @@ TEST(ItemReport, Table) {
                 "    Match the sounds.\n" +
                 pair_row("cat -> meow", "2 of 4") + pair_row("dog -> woof", "1 of 4") +
                 pair_row("cow -> moo", "2 of 4") +
-                "    most common wrong answers: \"ACB\" 1 \"BAC\" 1 \"CAB\" 1\n");
+                "    most common wrong matchings (letters of the answers as written): \"ACB\" 1 \"BAC\" 1 "
+                "\"CAB\" 1\n");
 }
 
 TEST(ItemReport, TextsAreCutToTheirColumns) {

@@ -182,6 +182,12 @@ const char* kind_name(ItemKind k) {
 
 bool is_graded(const QuestionAnalysis& q) { return q.kind != ItemKind::survey; }
 
+const char* common_texts_heading(const QuestionAnalysis& q) {
+  return !is_graded(q)                  ? "most common answers"
+         : q.kind == ItemKind::matching ? "most common wrong matchings (letters of the answers as written)"
+                                        : "most common wrong answers";
+}
+
 int right_count(const QuestionAnalysis& q) { return q.kind == ItemKind::matching ? q.pairs_right : q.right; }
 
 int right_whole(const QuestionAnalysis& q) {

@@ -82,6 +82,11 @@ ItemAnalysis analyse_items(const quiz::QuizModel& quiz, const quiz::ScoreFileVie
 const char* kind_name(ItemKind kind);
 bool is_graded(const QuestionAnalysis& q);  // not a survey question
 
+// What the common texts of a question are, as a heading: "most common wrong
+// answers", "most common wrong matchings" (the letters typed, in the
+// question's own order) or "most common answers" (a survey question).
+const char* common_texts_heading(const QuestionAnalysis& q);
+
 // Right answers and what they are counted of: pairs for a matching
 // question, attempts for the others.
 int right_count(const QuestionAnalysis& q);

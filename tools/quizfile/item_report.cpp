@@ -82,7 +82,7 @@ std::string text_report(const ItemAnalysis& a) {
              right_aligned(std::to_string(pair.right) + " of " + std::to_string(q.presented), 10) + "\n";
     }
     if (!q.common_texts.empty()) {
-      out += is_graded(q) ? "    most common wrong answers:" : "    most common answers:";
+      out += std::string("    ") + common_texts_heading(q) + ":";
       for (const auto& [text, count] : q.common_texts)
         out +=
             " " + (text.empty() ? std::string("(none)") : "\"" + text + "\"") + " " + std::to_string(count);

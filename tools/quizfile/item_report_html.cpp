@@ -3,6 +3,7 @@
 // stay. Every text from the quiz or from a student goes through
 // append_html_text.
 #include <algorithm>
+#include <initializer_list>
 
 #include "quizfile/item_report.h"
 #include "quizfile/report_text.h"
@@ -17,6 +18,8 @@ body{font:15px/1.4 system-ui,sans-serif;color:#1a1a1a;margin:24px auto;max-width
 h1{font-size:24px;margin:0 0 4px}h2{font-size:18px;margin:28px 0 8px}h3{font-size:15px;margin:0 0 4px}
 p.sum{margin:0 0 12px;color:#333}
 table{border-collapse:collapse;width:100%}
+table.d{table-layout:fixed}col.l{width:5em}col.c{width:8em}col.b{width:120px}
+table.d{table-layout:fixed}table.d col.l{width:5em}table.d col.c{width:7em}table.d col.b{width:120px}
 th,td{text-align:left;padding:3px 8px;border-bottom:1px solid #ddd;vertical-align:middle}
 th{font-weight:600;border-bottom:2px solid #999}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
@@ -121,9 +124,24 @@ void overview(std::string& out, const ItemAnalysis& a) {
       "below, the question does not tell strong from weak students.</p>\n";
 }
 
+// A table of the answers of one question, its columns of fixed widths so
+// that the questions' tables line up: each column's class ("l" a letter,
+// "c" a count, "b" a bar, "" the rest) and heading.
+void open_table(std::string& out, std::initializer_list<std::pair<const char*, const char*>> columns) {
+  out += "<table class=\"d\">";
+  for (const auto& [cls, heading] : columns)
+    out += *cls ? "<col class=\"" + std::string(cls) + "\">" : "<col>";
+  out += "<thead><tr>";
+  for (const auto& [cls, heading] : columns) {
+    out += std::string(cls) == "c" ? "<th class=\"n\">" : "<th>";
+    out += heading;
+    out += "</th>";
+  }
+  out += "</tr></thead><tbody>\n";
+}
+
 void choice_table(std::string& out, const QuestionAnalysis& q) {
-  out +=
-      "<table><thead><tr><th>Answer</th><th></th><th class=\"n\">Picked</th><th></th></tr></thead><tbody>\n";
+  open_table(out, {{"l", "Answer"}, {"", ""}, {"c", "Picked"}, {"b", ""}});
   for (const auto& p : q.picks) {
     if (p.answer.empty() && p.count == 0) continue;
     out += "<tr><td";
@@ -151,9 +169,9 @@ void texts_table(std::string& out, const QuestionAnalysis& q) {
     out += "</p>\n";
   }
   if (q.common_texts.empty()) return;
-  out += std::string("<table><thead><tr><th>") +
-         (is_graded(q) ? "Most common wrong answers" : "Most common answers") +
-         "</th><th class=\"n\">Typed</th><th></th></tr></thead><tbody>\n";
+  std::string heading = common_texts_heading(q);
+  heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
+  open_table(out, {{"", heading.c_str()}, {"c", "Typed"}, {"b", ""}});
   for (const auto& [answer, count] : q.common_texts) {
     out += "<tr><td>";
     text(out, answer.empty() ? "(none)" : answer);
@@ -165,9 +183,7 @@ void texts_table(std::string& out, const QuestionAnalysis& q) {
 }
 
 void pairs_table(std::string& out, const QuestionAnalysis& q) {
-  out +=
-      "<table><thead><tr><th>Description</th><th>Its answer</th><th class=\"n\">Matched right</th><th></th>"
-      "</tr></thead><tbody>\n";
+  open_table(out, {{"", "Description"}, {"", "Its answer"}, {"c", "Matched right"}, {"b", ""}});
   for (const auto& p : q.pairs) {
     out += "<tr><td>";
     text(out, p.description);
