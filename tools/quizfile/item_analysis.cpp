@@ -170,6 +170,15 @@ std::vector<TextCount> most_common(const std::unordered_map<std::string_view, in
 
 }  // namespace
 
+std::string spread_summary(const AttemptSpread& s, const char* minus) {
+  std::string out = std::to_string(s.attempts) + (s.attempts == 1 ? " attempt" : " attempts");
+  if (s.attempts > 0) {
+    out += ": mean " + fixed(s.mean, 1) + " %, median " + fixed(s.median, 1) + " %";
+    if (s.deviation) out += ", standard deviation " + fixed(*s.deviation, 1) + " (sample, n " + minus + " 1)";
+  }
+  return out;
+}
+
 const char* kind_name(ItemKind k) {
   switch (k) {
     case ItemKind::survey: return "survey";

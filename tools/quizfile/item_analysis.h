@@ -79,6 +79,10 @@ struct ItemAnalysis {
 // The score file must have one answer field per question of the quiz.
 ItemAnalysis analyse_items(const quiz::QuizModel& quiz, const quiz::ScoreFileView& scores);
 
+// "5 attempts: mean 40.0 %, median 50.0 %, standard deviation 41.8 (sample,
+// n - 1)", with `minus` between n and 1.
+std::string spread_summary(const AttemptSpread& s, const char* minus);
+
 const char* kind_name(ItemKind kind);
 bool is_graded(const QuestionAnalysis& q);  // not a survey question
 

@@ -51,12 +51,7 @@ void text_heading(std::string& out, const QuestionAnalysis& q) {
 std::string text_report(const ItemAnalysis& a) {
   std::string out;
   const AttemptSpread& s = a.spread;
-  out += std::to_string(s.attempts) + (s.attempts == 1 ? " attempt" : " attempts");
-  if (s.attempts > 0) {
-    out += ": mean " + fixed(s.mean, 1) + " %, median " + fixed(s.median, 1) + " %";
-    if (s.deviation) out += ", standard deviation " + fixed(*s.deviation, 1) + " (sample, n - 1)";
-  }
-  out += "\n\n";
+  out += spread_summary(s, "-") + "\n\n";
   const int most = *std::max_element(s.bins.begin(), s.bins.end());
   for (std::size_t b = 0; b < s.bins.size(); ++b) {
     const int bar = most == 0 ? 0 : (s.bins[b] * 40 + most - 1) / most;

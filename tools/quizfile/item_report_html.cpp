@@ -236,14 +236,8 @@ std::string item_report_html(const ItemAnalysis& a, const std::string& title) {
   out += "</style>\n</head>\n<body>\n<h1>Item analysis: ";
   text(out, title);
   out += "</h1>\n<p class=\"sum\">";
-  const AttemptSpread& s = a.spread;
-  out += std::to_string(s.attempts) + (s.attempts == 1 ? " attempt" : " attempts");
-  if (s.attempts > 0) {
-    out += ": mean " + num(s.mean, 1) + " %, median " + num(s.median, 1) + " %";
-    if (s.deviation) out += ", standard deviation " + num(*s.deviation, 1) + " (sample, n \u2212 1)";
-  }
-  out += ".</p>\n<h2>Percentages of the attempts</h2>\n";
-  histogram(out, s);
+  out += spread_summary(a.spread, "\u2212") + ".</p>\n<h2>Percentages of the attempts</h2>\n";
+  histogram(out, a.spread);
   overview(out, a);
   out += "<h2>Each question</h2>\n";
   for (const auto& q : a.questions) question_section(out, q);
