@@ -73,5 +73,29 @@ TEST(ScoreReport, TableShowsOneRowPerAttemptAndThePresentedAnswers) {
             "2 attempts\n");
 }
 
+TEST(ScoreReport, TableAnswerLinesStopAt78Characters) {
+  // 30 questions, 12 typed: the letters of other lines fill up to the
+  // 78th column and the next answer starts a new line; É is one character.
+  std::vector<bool> typed(30, false);
+  typed[11] = true;
+  quiz::ScoreRecord record{"ANN", 90, 29, 26, "05-01", "09:00", "", {}};
+  for (int q = 1; q <= 30; ++q)
+    record.answers.push_back(q == 12   ? answer('-', "CAF\x90 AU LAIT")
+                             : q == 20 ? answer(' ', "B")
+                                       : answer('+', "A"));
+  quiz::MemoryRecordSource file("");
+  auto header = [&]() -> platform::Result<quiz::ScoreFileHeader> { return quiz::make_score_header(typed); };
+  ASSERT_TRUE(quiz::append_score_record(file, header, record).ok());
+  auto scores = quiz::view_score_file(file.bytes());
+  ASSERT_TRUE(scores.ok());
+  EXPECT_EQ(score_report(*scores, ScoreFormat::table),
+            "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n"
+            "ANN                    90   29     26  05-01  09:00\n"
+            "    1 +A  2 +A  3 +A  4 +A  5 +A  6 +A  7 +A  8 +A  9 +A  10 +A  11 +A\n"
+            "    12 -CAF\xC3\x89 AU LAIT  13 +A  14 +A  15 +A  16 +A  17 +A  18 +A  19 +A  20 (B)\n"
+            "    21 +A  22 +A  23 +A  24 +A  25 +A  26 +A  27 +A  28 +A  29 +A  30 +A\n"
+            "1 attempt\n");
+}
+
 }  // namespace
 }  // namespace velmar::tools
