@@ -1,6 +1,7 @@
 // Loading a large quiz, and appending score records to files of very
 // different lengths: an append must cost the same however long the file is.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quiz_files/quiz_layout.h"
+#include "quiz_files/quiz_snapshot.h"
 #include "quiz_files/record_source.h"
 #include "quiz_files/score_file.h"
 #include "quiz_files/scramble.h"
@@ -71,6 +73,29 @@ void BM_LoadLargeQuiz(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLargeQuiz)->Unit(benchmark::kMicrosecond);
+
+// The loading of an attempt: the same quiz opened and copied (questions,
+// documents, pictures), and its tables read from the copy. copy_KB is the
+// heap the copy holds while the attempt runs.
+void BM_LoadAttemptCopy(benchmark::State& state) {
+  TempDrive drive;
+  platform::FileSystem files = drive.files();
+  if (!files.write_text("C:\\BIG.QIZ", *write_quiz_file(big_quiz())).ok()) std::abort();
+  double held = 0;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
+    const std::size_t before = ::mallinfo2().uordblks;
+    auto live = open_quiz_file(files, "C:\\BIG.QIZ");
+    if (!live) std::abort();
+    auto copy = snapshot_quiz(live->source());
+    if (!copy) std::abort();
+    auto tables = read_quiz_tables(*copy);
+    if (!tables || tables->graphics.names.size() != kMaxGraphics) std::abort();
+    held = static_cast<double>(::mallinfo2().uordblks - before);
+    benchmark::DoNotOptimize(tables->documents.entries.data());
+  }
+  state.counters["copy_KB"] = held / 1024;
+}
+BENCHMARK(BM_LoadAttemptCopy)->Unit(benchmark::kMicrosecond);
 
 // 20 questions, 5 of them typed: L = 2*20 + 19*5 + 48 = 183.
 std::vector<bool> typed_questions() {

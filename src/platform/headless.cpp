@@ -42,6 +42,11 @@ ScriptedKeyboard& ScriptedKeyboard::interrupt(int signal) {
   return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::when_taken(std::function<void()> action) {
+  if (!keys_.empty()) keys_.back().on_taken = std::move(action);
+  return *this;
+}
+
 ScriptedKeyboard& ScriptedKeyboard::after(double seconds) {
   next_delay_ = std::max(0.0, seconds);
   return *this;
@@ -61,9 +66,11 @@ std::string ScriptedKeyboard::read_key() {
   if (due(nullptr)) {
     std::string text = std::move(keys_.front().text);
     const int signal = keys_.front().signal;
+    const std::function<void()> action = std::move(keys_.front().on_taken);
     keys_.pop_front();
     idle_waits_ = 0;
     ready_at_ = keys_.empty() ? -1.0 : clock_.now() + keys_.front().delay;
+    if (action) action();
     if (signal != 0) throw Interrupted{signal};
     return text;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,9 @@ class ScriptedKeyboard : public Keyboard {
   // In place of the next key the program is interrupted by the signal (as
   // the terminal backend does on SIGHUP, SIGINT or SIGTERM): Interrupted.
   ScriptedKeyboard& interrupt(int signal);
+  // When the key scripted last is taken, `action` runs first (for tests that
+  // change the world, e.g. a file, while the program waits for that key).
+  ScriptedKeyboard& when_taken(std::function<void()> action);
   bool exhausted() const { return keys_.empty(); }
   std::size_t pending() const { return keys_.size(); }
 
@@ -64,6 +68,7 @@ class ScriptedKeyboard : public Keyboard {
     std::string text;
     double delay;
     int signal = 0;  // not 0: taking it throws Interrupted
+    std::function<void()> on_taken = {};
   };
   bool due(double* when);
   VirtualClock& clock_;

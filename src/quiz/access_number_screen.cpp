@@ -60,7 +60,9 @@ Result<SetupStep> ask_access_number(Program& program, ColourDisplay colour_displ
     Result<bool> accepted = false;
     {
       LockWaiter waiter(program, "The quiz file is busy. Waiting... [ESC] = give up", true);
-      accepted = run.quiz->use_access_number(typed, lock_out, waiter.callback());
+      // In the file at the quiz's name, as it is now: the number is used up
+      // where the next student looks for it.
+      accepted = use_access_number(program.io.files, run.quiz_path, typed, lock_out, waiter.callback());
       if (waiter.gave_up()) return SetupStep::quit;
     }
     if (!accepted) return accepted.error();

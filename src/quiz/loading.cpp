@@ -6,6 +6,7 @@
 
 #include "platform/codepage/cp437.h"
 #include "quiz_files/quiz_paths.h"
+#include "quiz_files/quiz_snapshot.h"
 #include "state/error_recovery.h"
 #include "state/program.h"
 #include "text/word_wrap.h"
@@ -32,10 +33,16 @@ Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const 
                               const std::string& quiz_name, int fill_in_limit) {
   auto path = quiz_file_path(drive, course, quiz_name);
   if (!path) return path.error();
-  auto quiz = open_quiz_file(program.io.files, *path);
-  if (!quiz) return quiz.error();
-  auto run = make_quiz_run(std::move(*quiz));
+  // The attempt works on the quiz as it is now, whatever becomes of the
+  // file meanwhile; the file itself is closed until an access number is
+  // locked out in it.
+  auto live = open_quiz_file(program.io.files, *path);
+  if (!live) return live.error();
+  auto copy = snapshot_quiz(live->source());
+  if (!copy) return copy.error();
+  auto run = make_quiz_run(std::move(*copy));
   if (!run) return run.error();
+  run->quiz_path = *path;
   run->fill_in_limit = fill_in_limit;
   return run;
 }

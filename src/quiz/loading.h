@@ -16,11 +16,13 @@ struct Program;
 
 namespace velmar::quiz {
 
-// Opens drive + course + "\" + name + ".QIZ" and reads everything an
-// attempt needs before its first screen: the header, the question records,
-// S (with the blank rule), M, the documents and the graphics directory. A
-// file that is missing, too short or damaged anywhere comes back as an
-// Error, before anything is shown or written.
+// Opens drive + course + "\" + name + ".QIZ", takes the attempt's copy of
+// it (quiz_files/quiz_snapshot.h: the header, the questions, the documents
+// and the pictures, read once) and reads from that copy everything an
+// attempt needs before its first screen: S (with the blank rule), M, the
+// document and graphics directories. A file that is missing, too short or
+// damaged anywhere comes back as an Error, before anything is shown or
+// written. The run keeps the file's path for the access-number lock-out.
 Result<QuizRun> load_quiz_run(Program& program, const std::string& drive, const std::string& course,
                               const std::string& quiz_name, int fill_in_limit);
 

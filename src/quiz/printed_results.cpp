@@ -1,5 +1,7 @@
 #include "quiz/printed_results.h"
 
+#include <algorithm>
+
 #include "platform/codepage/ascii.h"
 #include "quiz/grading.h"
 #include "state/error_recovery.h"
@@ -74,16 +76,28 @@ bool printer_ready_for_printing(Program& program, ColourDisplay colour_display) 
   }
 }
 
+platform::PageFormat page_format(const std::vector<PrintoutPage>& pages) {
+  platform::PageFormat format{.lines = 0, .columns = 0};
+  for (const PrintoutPage& page : pages) {
+    format.lines = std::max(format.lines, static_cast<int>(page.size()));
+    for (const std::string& line : page)
+      format.columns = std::max(format.columns, static_cast<int>(line.size()));
+  }
+  return format;
+}
+
 PrintoutEnd print_printout(Program& program, ColourDisplay colour_display, std::string_view title,
                            const std::vector<PrintoutPage>& pages) {
   platform::Printer& printer = program.io.printer;
   PrintoutGuard guard(program, colour_display);
-  guard.step([&] { return printer.start(title); });
+  const platform::PageFormat format = page_format(pages);
+  guard.step([&] { return printer.start(title, format); });
   for (const PrintoutPage& page : pages) {
     for (const std::string& line : page) {
       const std::string bytes = line + "\r\n";
       guard.step([&] { return printer.write(bytes); });
     }
+    guard.step([&] { return printer.end_page(); });
   }
   guard.step([&] { return printer.finish(); });
   return guard.ended() ? PrintoutEnd::ended_by_student : PrintoutEnd::printed;

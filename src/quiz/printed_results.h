@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printing/printer.h"
 #include "quiz/printout_layout.h"
 #include "quiz/quiz_run.h"
 #include "state/program.h"
@@ -22,8 +23,15 @@ bool printer_ready_for_printing(Program& program, ColourDisplay colour_display);
 // How a printout ended.
 enum class PrintoutEnd { printed, ended_by_student };
 
-// Sends the pages to the printer as one printout named `title`, each line
-// one output step with CR LF. A failing step shows the printer dialog:
+// The page format of the pages: as many lines as the longest page (every
+// page of a printout has the layout's top + printed + bottom lines) and as
+// many columns as the widest line.
+platform::PageFormat page_format(const std::vector<PrintoutPage>& pages);
+
+// Sends the pages to the printer as one printout named `title` in their
+// page format, each line one output step with CR LF and the end of each
+// page one more (a form feed for the spooler, nothing for a file or a
+// device). A failing step shows the printer dialog:
 // "fixed" repeats the step, "end printing" abandons the printout and skips
 // every step after it. The handler is installed only while this runs.
 PrintoutEnd print_printout(Program& program, ColourDisplay colour_display, std::string_view title,

@@ -3,7 +3,8 @@
 // first page the score slip with its signature line, then the list of every
 // entry of the attempt in three columns, and the page foot. Pages are made
 // by counting lines against the page layout (top margin, printed lines,
-// bottom margin); no form feeds. Screen- and printer-free.
+// bottom margin); the lines hold no form feeds (printing ends each page the
+// way its printer needs). Screen- and printer-free.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // Everything one quiz attempt holds between the loading and the after-quiz
-// menu: the open quiz file and its tables, the options as the student left
-// them, the attempt tables, the answer orders, the student name, the clocks
-// and the hooks of the in-quiz viewers. take_quiz owns one QuizRun per
+// menu: the quiz as the attempt found it and its tables, the options as the
+// student left them, the attempt tables, the answer orders, the student
+// name, the clocks and the hooks of the in-quiz viewers. take_quiz owns one QuizRun per
 // attempt and hands it by reference to the set-up screens, the section
 // runner, the results and the review.
 #pragma once
@@ -49,8 +49,13 @@ struct QuizRunHooks {
 };
 
 struct QuizRun {
-  std::optional<QuizFile> quiz;  // open for the whole attempt
-  QuizTables tables;             // S, access count, documents, graphics
+  // The quiz as the attempt found it (a copy in memory when loaded from a
+  // file: quiz_files/quiz_snapshot.h), read for the whole attempt.
+  std::optional<QuizFile> quiz;
+  // The quiz file's DOS path, where access numbers are looked up and locked
+  // out; "" for a run over a quiz in memory.
+  std::string quiz_path;
+  QuizTables tables;  // S, access count, documents, graphics
   // The twelve options as they stand after the options screen (changes last
   // for the attempt only); option k at [k - 1].
   std::array<QuizOption, 12> options{};

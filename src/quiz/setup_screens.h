@@ -24,7 +24,8 @@ SetupStep ask_password(Program& program, platform::ColourDisplay colour_display,
                        const MasterPasswordCheck& master);
 
 // The access-number screen: a 9-digit field; [ENTER] looks the number up
-// and, with LockOut::lock, locks it out in the quiz file; an unknown or used
+// in the quiz file at run.quiz_path as it is now and, with LockOut::lock,
+// locks it out there, under the file's lock; an unknown or used
 // number shows "Invalid number. ..." with a beep and asks again; [ESC]
 // quits. With LockOut::leave a note at the bottom says that numbers are not
 // locked out. The number as typed goes to run.access_number. An Error when

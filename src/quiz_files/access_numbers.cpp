@@ -5,6 +5,7 @@
 
 #include "platform/codepage/ascii.h"
 #include "platform/codepage/escaped_text.h"
+#include "quiz_files/edit_journal.h"
 #include "quiz_files/quiz_bytes.h"
 #include "quiz_files/quiz_file.h"
 #include "quiz_files/record_source.h"
@@ -14,6 +15,14 @@ namespace velmar::quiz {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+Error cut_short_change(const Error& error) {
+  return Error{error.code, "a change of the quiz file was cut short and cannot be undone: " + error.message};
+}
+
+// How often the quiz file is opened again when the name led to another file
+// by the time its lock was granted (a replacement by rename meanwhile).
+constexpr int kReplacedTries = 3;
 
 // The access-number records as entries 1..count are visited in order: each
 // record is read once, when the first of its entries is reached.
@@ -101,10 +110,6 @@ Result<AccessNumbers> QuizFile::read_access_numbers() const {
 }
 
 Result<bool> QuizFile::use_access_number(std::string_view typed, LockOut lock_out, const LockWait& wait) {
-  std::optional<std::int32_t> number = parse_access_number(typed);
-  if (!number) return false;
-  const std::string wanted = bytes::le32(*number);
-
   // The lock spans the read, the compare and the write back, so that of two
   // students typing the same number at the same time only one gets in.
   // Without lock-out (LockOut::leave) nothing is written and no lock is
@@ -116,15 +121,20 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, LockOut lock_ou
     // first: the lock-out then lands in the whole quiz, and a later roll-back
     // of that change cannot take it out again.
     auto undone = source_->undo_interrupted_change();
-    if (!undone)
-      return Error{undone.error().code,
-                   "a change of the quiz file was cut short and cannot be undone: " + undone.error().message};
+    if (!undone) return cut_short_change(undone.error());
     if (*undone) {
       auto size = source_->size();
       if (!size) return size.error();
       record_count_ = *size / static_cast<std::uint64_t>(format_.record_length);
     }
   }
+  return find_access_number(typed, lock_out);
+}
+
+Result<bool> QuizFile::find_access_number(std::string_view typed, LockOut lock_out) {
+  std::optional<std::int32_t> number = parse_access_number(typed);
+  if (!number) return false;
+  const std::string wanted = bytes::le32(*number);
   auto count = access_count();
   if (!count) return count.error();
   AccessRecords records(*this);
@@ -143,6 +153,43 @@ Result<bool> QuizFile::use_access_number(std::string_view typed, LockOut lock_ou
     return true;
   }
   return false;
+}
+
+Result<bool> use_access_number(const platform::FileSystem& files, std::string_view path,
+                               std::string_view typed, LockOut lock_out, const LockWait& wait) {
+  if (lock_out == LockOut::leave) {
+    auto quiz = open_quiz_file(files, path);
+    if (!quiz) return quiz.error();
+    return quiz->find_access_number(typed, LockOut::leave);
+  }
+  auto host = files.resolve(path);
+  if (!host) return host.error();
+  const std::string journal = journal_path(host->string());
+  for (int tries = 0; tries < kReplacedTries; ++tries) {
+    auto file = files.open(path, platform::OpenMode::read_write);
+    if (!file) return file.error();
+    FileRecordSource source(std::move(*file), journal);
+    LockGuard guard(source);
+    if (Status s = guard.lock(wait); !s) return s.error();
+    // Renamed over while the lock was waited for: the lock-out would go
+    // into a file that is no longer the quiz.
+    auto locked = source.file().stamp();
+    if (!locked) return locked.error();
+    auto named = platform::stamp_of(*host);
+    if (!named) return named.error();
+    if (!locked->same_file(*named)) continue;
+    auto undone = source.undo_interrupted_change();
+    if (!undone) return cut_short_change(undone.error());
+    // The layout is read under the lock: the quiz may have been copied over
+    // since the attempt began, and its access records are where its own
+    // header puts them.
+    auto quiz = QuizFile::open(std::make_unique<BorrowedRecordSource>(source));
+    if (!quiz) return quiz.error();
+    return quiz->find_access_number(typed, LockOut::lock);
+  }
+  return Error{
+      platform::ErrorCode::io_error,
+      std::string(path) + ": the quiz file was replaced again and again while the number was looked up"};
 }
 
 }  // namespace velmar::quiz

@@ -81,6 +81,9 @@ class QuizFile {
   // While another program holds the lock, wait() is called between tries
   // (see LockGuard); without it the call waits for the lock.
   Result<bool> use_access_number(std::string_view typed, LockOut lock_out, const LockWait& wait = {});
+  // The look-up and lock-out alone; with LockOut::lock the caller holds the
+  // file's exclusive lock.
+  Result<bool> find_access_number(std::string_view typed, LockOut lock_out);
 
  private:
   QuizFile(std::unique_ptr<RecordSource> source, RecordFormat format, QuizHeader header,
@@ -98,6 +101,15 @@ class QuizFile {
 
 // Opens the quiz file read-write (access numbers are written back).
 Result<QuizFile> open_quiz_file(const platform::FileSystem& files, std::string_view path);
+
+// The access number looked up, and locked out, in the quiz file at `path`
+// as it is now (QuizFile::use_access_number on it): opened anew for the
+// purpose, so that the lock-out lands in the file that others open next,
+// also when the quiz was copied over in place or replaced by a rename since
+// the attempt began. Its layout is read under the lock; a file renamed over
+// while the lock was waited for is opened again.
+Result<bool> use_access_number(const platform::FileSystem& files, std::string_view path,
+                               std::string_view typed, LockOut lock_out, const LockWait& wait = {});
 
 // Everything the loading reads, apart from the password and access-number
 // screens, in one go: S (blank rule), M (read in every attempt), D, the

@@ -26,6 +26,11 @@ Status FileRecordSource::sync() { return file_.sync(); }
 Status FileRecordSource::lock_exclusive() { return file_.lock_exclusive(); }
 Result<bool> FileRecordSource::try_lock_exclusive() { return file_.try_lock_exclusive(); }
 Status FileRecordSource::unlock() { return file_.unlock(); }
+Result<std::optional<platform::FileStamp>> FileRecordSource::stamp() const {
+  auto stamp = file_.stamp();
+  if (!stamp) return stamp.error();
+  return std::optional<platform::FileStamp>(*stamp);
+}
 Result<bool> FileRecordSource::undo_interrupted_change() {
   if (journal_.empty()) return false;
   auto recovered = recover_interrupted_edit(file_, journal_);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ class RecordSource {
   // file that was cut short (edit_journal.h), as opening the file does.
   // true when one was undone. Nothing to undo by default.
   virtual Result<bool> undo_interrupted_change() { return false; }
+  // Which version of its bytes the source holds, where other programs may
+  // change them (a host file); nothing where only this program does.
+  virtual Result<std::optional<platform::FileStamp>> stamp() const {
+    return std::optional<platform::FileStamp>{};
+  }
 };
 
 // One wait while a lock is held elsewhere: waits a short while (a fraction
@@ -56,6 +62,7 @@ class FileRecordSource : public RecordSource {
   Result<bool> try_lock_exclusive() override;
   Status unlock() override;
   Result<bool> undo_interrupted_change() override;
+  Result<std::optional<platform::FileStamp>> stamp() const override;
   platform::File& file() { return file_; }
 
  private:
@@ -77,6 +84,29 @@ class MemoryRecordSource : public RecordSource {
 
  private:
   std::string bytes_;
+};
+
+// Another source, not owned: a reader over a source that its caller keeps
+// (and may hold the lock of) for longer than the reader.
+class BorrowedRecordSource : public RecordSource {
+ public:
+  explicit BorrowedRecordSource(RecordSource& source) : source_(source) {}
+  Result<std::uint64_t> size() const override { return source_.size(); }
+  Result<std::string> read_exact(std::uint64_t offset, std::size_t n) const override {
+    return source_.read_exact(offset, n);
+  }
+  Status write_at(std::uint64_t offset, std::string_view bytes) override {
+    return source_.write_at(offset, bytes);
+  }
+  Status sync() override { return source_.sync(); }
+  Status lock_exclusive() override { return source_.lock_exclusive(); }
+  Result<bool> try_lock_exclusive() override { return source_.try_lock_exclusive(); }
+  Status unlock() override { return source_.unlock(); }
+  Result<bool> undo_interrupted_change() override { return source_.undo_interrupted_change(); }
+  Result<std::optional<platform::FileStamp>> stamp() const override { return source_.stamp(); }
+
+ private:
+  RecordSource& source_;
 };
 
 // Holds the exclusive lock of a record source while in scope.

@@ -11,8 +11,13 @@
 #    the printing (no job) and the after-quiz menu follows. Another attempt:
 #    the queue is started again while the dialog is up, 1 prints the slip.
 # 3. A destination that does not exist (single-page mode: the short box), a
-#    program without its printing module and a cupsd that is not running:
-#    the dialog too, within seconds.
+#    queue that rejects jobs, a program without its printing module and a
+#    cupsd that is not running: the dialog too, within seconds.
+# 4. A slip of two pages (layout 3-60-3) on a queue whose paper is A4, then
+#    Letter: a PDF of two pages, each slip page one sheet, its header line at
+#    the same height on both, three lines down (the top margin).
+# Every attempt is recorded with the grade the screen showed, whether the
+# slip was printed or not.
 #
 # Usage: print_attempt_test.sh VELMAR_QUIZ VELMAR_QUIZFILE
 set -euo pipefail
@@ -42,6 +47,7 @@ page_layout = { top = 0, lines = 51, bottom = 0, fixed = true }
 
 [options]
 print_score_slip = true
+record_score = true
 random_answer_order = false
 
 [[question]]
@@ -58,14 +64,14 @@ text = "Is water wet? A) Yes B) No"
 TOML
 "$quizfile" build "$work/PRINT.toml" -o "$work/data/TESTER/PRN/PRINT.QIZ" >/dev/null || fail "building the quiz"
 
-# attempt NAME PRINTER [OPTION]...: starts the program printing to PRINTER
-# and takes the quiz up to the last key: the first and second answers right,
-# the third wrong.
-attempt() {
+# begin NAME PRINTER [OPTION]...: starts the program on drive C: = $data,
+# printing to PRINTER, and enters the student's name.
+data=$work/data
+begin() {
   local s=$1 printer=$2
   shift 2
   tmux_start "$s" xterm-256color "cd '$work' && CUPS_SERVER='$CUPS_SERVER' exec '$program' \
-    --drive C='$work/data' --printer '$printer' $*"
+    --drive C='$data' --printer '$printer' $*"
   if [ "${1:-}" = --single-page ]; then
     expect "$s" "This computer does not have a CGA, EGA, or VGA graphics adapter."
     tmux_send "$s" Space
@@ -79,6 +85,12 @@ attempt() {
   expect "$s" "Lastname, Firstname"
   tmux_type "$s" "Curie, Marie"
   tmux_send "$s" Enter
+}
+# attempt NAME PRINTER [OPTION]...: takes the quiz up to the last key: the
+# first and second answers right, the third wrong.
+attempt() {
+  local s=$1
+  begin "$@"
   expect "$s" "QUEST.   1 OF   3"
   tmux_send "$s" 2 NPage
   expect "$s" "QUEST.   2 OF   3"
@@ -110,6 +122,32 @@ full_dialog_then() {
   # The screen under the dialog comes back: the results, not the title screen.
   expect "$1" "You have correctly answered 2 out of 3 questions."
 }
+# recorded NAME COUNT: the score file holds COUNT records, all of the
+# student with the grade the results screen showed (67 %).
+recorded() {
+  python3 - "$work/data/TESTER/PRN/PRINT.SCR" "$2" <<'PY' || fail "$1: the score file"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+length = struct.unpack_from("<h", data)[0]
+records = [data[i:i + length] for i in range(length, len(data), length)]
+if len(data) % length or len(records) != int(sys.argv[2]) or \
+        any(not r.startswith(b"CURIE, MARIE        ") or r[20:23] != b" 67" for r in records):
+    print("score file:", data, file=sys.stderr)
+    sys.exit(1)
+PY
+}
+# unprinted NAME RECORDS: an attempt whose end brings up the printer
+# dialog; 2 ends the printing: the after-quiz menu, RECORDS score records,
+# no job.
+unprinted() {
+  local before
+  before=$(cups_last_job "$queue")
+  attempt "$1" "lp:$queue"
+  full_dialog_then "$1" 2
+  after_quiz "$1"
+  recorded "$1" "$2"
+  [ "$(cups_last_job "$queue")" = "$before" ] || fail "$1: a job was printed after ending the printing"
+}
 # printed_job NAME: the id of the job the attempt printed, once it is done.
 printed_job() {
   local id
@@ -127,6 +165,7 @@ day_before=$(date +%m-%d-%Y)
 attempt $s "lp:$queue"
 expect $s "You have correctly answered 2 out of 3 questions."
 after_quiz $s
+recorded $s 1
 day_after=$(date +%m-%d-%Y)
 id=$(printed_job $s)
 pdf=$(cups_pdf_of "$id" 10)
@@ -186,11 +225,7 @@ PY
 
 cups_run cupsdisable "$queue" || fail "cupsdisable"
 jobs_before=$(cups_last_job "$queue")
-s=stopped
-attempt $s "lp:$queue"
-full_dialog_then $s 2
-after_quiz $s
-[ "$(cups_last_job "$queue")" = "$jobs_before" ] || fail "a job was printed after ending the printing"
+unprinted stopped 2
 
 s=restarted
 attempt $s "lp:$queue"
@@ -198,6 +233,7 @@ expect $s "PRINTER  ERROR!" 15
 cups_run cupsenable "$queue" || fail "cupsenable"
 full_dialog_then $s 1
 after_quiz $s
+recorded $s 3
 id=$(printed_job $s)
 [ "$id" -gt "$jobs_before" ] || fail "no job after the printer was fixed"
 grep -qF "  3   3-B" <<<"$(cups_document_of "$id")" || fail "the job after the fix is not the printout"
@@ -213,21 +249,98 @@ expect $s "2 = Quit"
 tmux_send $s 2
 tmux_wait_gone $s "2 = Quit" || fail "$s: the printer box stayed"
 after_quiz $s
+recorded $s 4
+
+# A queue that rejects jobs: the dialog; the printing ended, nothing printed.
+cups_run cupsreject "$queue" || fail "cupsreject"
+unprinted rejecting 5
+cups_run cupsaccept "$queue" || fail "cupsaccept"
 
 # A copy of the program outside the build, without the printing module where
 # it looks for it (bin/../lib/velmar-quiz): a ready queue, yet the printer
 # dialog, and no job.
-s=no_module
 mkdir -p "$work/bin"
 cp "$program" "$work/bin/velmar-quiz"
 built=$program
 program=$work/bin/velmar-quiz
-jobs_before=$(cups_last_job "$queue")
-attempt $s "lp:$queue"
-full_dialog_then $s 2
-after_quiz $s
+unprinted no_module 6
 program=$built
-[ "$(cups_last_job "$queue")" = "$jobs_before" ] || fail "$s: a job was printed"
+
+# ---------------------------------------------------------------------------
+# 4. A slip of two pages on A4 and on Letter
+
+# 130 questions: 126 entries (3 columns of 60 - 18 rows) on the first page,
+# 4 on the second.
+{
+  printf '%s\n' 'title = "LONG QUIZ"' 'course = "Printing 101"' \
+    'page_layout = { top = 3, lines = 60, bottom = 3, fixed = true }' '' '[options]' \
+    'print_score_slip = true' 'random_answer_order = false'
+  for i in $(seq 130); do
+    printf '\n[[question]]\nkey = "A"\ntext = "Question %d? A) Yes B) No"\n' "$i"
+  done
+} >"$work/LONG.toml"
+mkdir -p "$work/long/TESTER/PRN"
+"$quizfile" build "$work/LONG.toml" -o "$work/long/TESTER/PRN/LONG.QIZ" >/dev/null || fail "building the long quiz"
+
+# slip_sheets PDF: two pages; on each, the header line (the topmost words)
+# the same and at the same height, three lines (the top margin) down, and
+# the foot line four to five lines above the bottom (the bottom margin, and
+# the line the sheet holds beyond the page): 66 lines fill the sheet.
+slip_sheets() {
+  python3 - "$1" <<'PY'
+import re, subprocess, sys
+out = subprocess.run(["pdftotext", "-bbox", sys.argv[1], "-"], capture_output=True, text=True, check=True).stdout
+number = r"(-?[\d.]+)"
+pages = []
+for m in re.finditer(r'<page width="[-\d.]+" height="' + number + r'">(.*?)</page>', out, re.S):
+    words = [(float(top), float(bottom), text) for top, bottom, text in re.findall(
+        r'<word xMin="[-\d.]+" yMin="' + number + r'" xMax="[-\d.]+" yMax="' + number + r'">([^<]*)</word>',
+        m.group(2))]
+    pages.append((float(m.group(1)), words))
+def header(words):
+    top = min(w[0] for w in words)
+    return top, [w[2] for w in words if w[0] == top]
+problems = []
+if len(pages) != 2:
+    problems.append(f"{len(pages)} pages, not 2")
+for n, (height, words) in enumerate(pages, 1):
+    line = height / 67.5
+    top, names = header(words)
+    below = height - max(w[1] for w in words)
+    print(f"page {n}: {height:.0f} pt high, header {top:.2f} pt down ({top / line:.2f} lines),"
+          f" foot ending {below:.2f} pt above the bottom ({below / line:.2f} lines)")
+    if (top, names) != header(pages[0][1]):
+        problems.append(f"page {n}: the header is not the first page's: {names} at {top}")
+    if not 2.5 * line < top < 3.5 * line:
+        problems.append(f"page {n}: the header is not three lines down")
+    if not 4 * line < below < 5 * line:
+        problems.append(f"page {n}: the foot is not four to five lines above the bottom")
+if problems:
+    print(*problems, sep="\n", file=sys.stderr)
+    sys.exit(1)
+PY
+}
+
+data=$work/long
+for paper in A4 Letter; do
+  cups_run lpadmin -p "$queue" -o PageSize=$paper || fail "lpadmin PageSize=$paper"
+  s=long_$paper
+  begin $s "lp:$queue"
+  expect $s "QUEST.   1 OF 130"
+  tmux_send $s Escape
+  expect $s "Are you sure you want to quit & grade? Y-N"
+  tmux_send $s y
+  expect $s "You have correctly answered 0 out of 130 questions."
+  after_quiz $s
+  id=$(printed_job $s)
+  pdf=$(cups_pdf_of "$id" 10)
+  [ -n "$pdf" ] || fail "$s: no PDF of job $id"
+  pdfinfo "$pdf" | grep -q "Page size: *$([ $paper = A4 ] && echo "595 x 842" || echo "612 x 792")" ||
+    fail "$s: the PDF is not on $paper: $(pdfinfo "$pdf")"
+  measured=$(slip_sheets "$pdf") || fail "$s: the slip's pages are not one sheet each"
+  echo "$paper: $measured"
+done
+data=$work/data
 
 cups_stop
 s=no_spooler
@@ -235,5 +348,6 @@ started=$SECONDS
 attempt $s "lp:$queue"
 full_dialog_then $s 2
 after_quiz $s
+recorded $s 7
 [ $((SECONDS - started)) -lt 30 ] || fail "the attempt without a spooler took $((SECONDS - started)) s"
 echo "passed"

@@ -24,6 +24,7 @@ expected_files=(
   usr/bin/velmar-quizfile
   usr/share/man/man1/velmar-quiz.1.gz
   usr/share/man/man1/velmar-quizfile.1.gz
+  usr/share/man/man5/velmar-quiz-source.5.gz
   usr/share/doc/velmar-quiz/README.md
   usr/share/doc/velmar-quiz/quiz-source.md
   usr/share/doc/velmar-quiz/examples/settings.toml
@@ -53,7 +54,7 @@ for f in usr/bin/velmar-quiz usr/bin/velmar-quizfile; do
 done
 # The web server's example is documentation, not one of the page's files.
 [ -z "$(find "$root/usr/share/velmar-quiz" -name '*.toml*')" ] || fail "a settings example among the page's files"
-for f in "$root"/usr/share/man/man1/*.gz; do
+for f in "$root"/usr/share/man/man[15]/*.gz; do
   gzip -t "$f" || fail "$f is not a whole gzip file"
   if command -v man >/dev/null 2>&1; then
     MANWIDTH=80 man --warnings -l "$f" >"$work/man.txt" 2>"$work/man.err" || fail "man cannot read $f"

@@ -23,25 +23,44 @@ fail() {
   failed=1
 }
 
-pages=(velmar-quiz velmar-quizfile)
-[ -z "$web" ] || pages+=(velmar-quiz-web)
+# NAME.SECTION of each page.
+pages=(velmar-quiz.1 velmar-quizfile.1 velmar-quiz-source.5)
+[ -z "$web" ] || pages+=(velmar-quiz-web.1)
 for page in "${pages[@]}"; do
-  file="$man_dir/$page.1"
+  name=${page%.*}
+  file="$man_dir/$page"
   [ -s "$file" ] || { fail "$file is missing"; continue; }
-  MANWIDTH=80 man --warnings -l "$file" >"$work/$page.txt" 2>"$work/$page.err" || fail "man $file failed"
-  if [ -s "$work/$page.err" ]; then
-    fail "man warns about $page.1:"
-    sed 's/^/  | /' "$work/$page.err" >&2
+  MANWIDTH=80 man --warnings -l "$file" >"$work/$name.txt" 2>"$work/$name.err" || fail "man $file failed"
+  if [ -s "$work/$name.err" ]; then
+    fail "man warns about $page:"
+    sed 's/^/  | /' "$work/$name.err" >&2
   fi
-  # A line past 80 columns means the page does not fit the terminal.
-  awk -v page="$page" 'length($0) > 80 { print page ": line " NR " is " length($0) " columns"; bad = 1 }
-                       END { exit bad }' "$work/$page.txt" >&2 || fail "$page.1 is wider than 80 columns"
+  # groff itself, given the roff as it is installed, warns of nothing either
+  # (a letter beyond ASCII left unescaped, say).
+  groff -man -Tutf8 -ww "$file" 2>"$work/$name.groff" >/dev/null || fail "groff $file failed"
+  [ ! -s "$work/$name.groff" ] || { fail "groff warns about $page:"; sed 's/^/  | /' "$work/$name.groff" >&2; }
+  # A line past 80 columns means the page does not fit the terminal (the
+  # columns are characters: UTF-8 continuation bytes are not counted).
+  LC_ALL=C sed 's/[\x80-\xbf]//g' "$work/$name.txt" |
+    awk -v page="$page" 'length($0) > 80 { print page ": line " NR " is " length($0) " columns"; bad = 1 }
+                         END { exit bad }' >&2 || fail "$page is wider than 80 columns"
+done
+
+# Every page of ours that a page refers to, as velmar-quiz-source(5), is one
+# the build made.
+for name in "${pages[@]%.*}"; do
+  while read -r ref; do
+    target=${ref%(*}.${ref//[^0-9]/}
+    [ -s "$man_dir/$target" ] || fail "$name refers to $ref, which is not built"
+  done < <(grep -oE 'velmar-[a-z-]+\([0-9]\)' "$work/$name.txt" | sort -u)
 done
 
 # The long options in a help text, one a line.
 options_of() { { grep -oE -- '--[a-z][a-z-]*' || true; } | sort -u; }
 # Whether the rendered page names TEXT (man hyphenates nothing in option names).
 described() { grep -qF -- "$2" "$work/$1.txt"; }
+
+described velmar-quizfile 'velmar-quiz-source(5)' || fail "velmar-quizfile(1) does not refer to velmar-quiz-source(5)"
 
 "$program" --help | options_of >"$work/quiz-options"
 [ -s "$work/quiz-options" ] || fail "velmar-quiz --help names no options"

@@ -72,7 +72,7 @@ TEST(UnloadedPrinter, IsNeverReadyAndEveryPrintoutFailsWithTheReason) {
   auto printer = make_unloaded_printer("lp:office", "module /x/velmar-cups.so: cannot open");
   EXPECT_EQ(printer->status(), kPrinterNotReady);
   EXPECT_EQ(printer->describe(), "lp:office");
-  for (const Status& status : {printer->start("Quiz"), printer->write("text")}) {
+  for (const Status& status : {printer->start("Quiz", {}), printer->write("text")}) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().message, "lp:office: module /x/velmar-cups.so: cannot open");
   }

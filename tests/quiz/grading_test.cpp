@@ -64,6 +64,16 @@ TEST(FillIn, MatchesNormalisedOrExactAnswers) {
       {"pacific!", {"PACIFIC"}, true},
       {"Pacific", {"THE PACIFIC", "PACIFIC OCEAN"}, false},
       {"Pacific Ocean", {"PACIFIC", "PACIFIC OCEAN"}, true},
+      // what the instructors' documentation promises: only consonants,
+      // digits and signs count, so vowels and points do not, signs do
+      {"bat", {"BIT"}, true},
+      {"31.4", {"3.14"}, true},
+      {"-5", {"5"}, false},
+      {"new york", {"NEW  YORK", "EXACT"}, false},  // blanks inside count when exact
+      // code page 437 letters beyond ASCII do not count, and keep their case
+      // when exact (é is 0x82, É 0x90)
+      {"caf\x82", {"CAF"}, true},
+      {"caf\x82", {"CAF\x90", "EXACT"}, false},
       // an accepted alternative cut before a "*" can keep a trailing blank
       {"PACIFIC OCEAN", {"PACIFIC", "PACIFIC OCEAN ", "EXACT"}, true},
       // answers with nothing that counts are compared as they are

@@ -124,12 +124,6 @@ bool take_with(QuizWorld& w, platform::Keyboard& keys) {
   return true;
 }
 
-std::vector<std::int32_t> access_entries(const QuizWorld& w) {
-  auto file = QuizFile::open(std::make_unique<MemoryRecordSource>(w.read_course_file("CELLS.QIZ")));
-  EXPECT_TRUE(file.ok());
-  return file.ok() ? file->read_access_numbers()->entries : std::vector<std::int32_t>{};
-}
-
 QuizWorld& quiz_with_access_number(QuizWorld& w) {
   QuizModel m = testing::choice_quiz(1);
   m.access_numbers = {555, 777};
@@ -173,7 +167,7 @@ TEST(LockWait, TheAccessNumberIsLockedOutOnceTheQuizFileIsLetGo) {
   // The message goes with the lock, and the screen shown is the next one.
   EXPECT_LT(*keys.cleared_at - *keys.message_at, 1.5);
   EXPECT_TRUE(w.seen("Lastname, Firstname"));
-  EXPECT_EQ(access_entries(w), (std::vector<std::int32_t>{-555, 777}));
+  EXPECT_EQ(w.access_entries(), (std::vector<std::int32_t>{-555, 777}));
 }
 
 TEST(LockWait, TheScoreRecordIsWrittenOnceTheScoreFileIsLetGo) {

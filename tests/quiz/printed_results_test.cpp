@@ -22,9 +22,10 @@ namespace {
 
 using platform::testing::TempFolder;
 
-// Takes what it is given unless told to fail: from the write call numbered
-// `fail_from` (1-based) on, `failures` calls in a row fail without printing
-// anything; after them it prints again.
+// Takes what it is given unless told to fail: from the output step (a
+// write or a page end) numbered `fail_from` (1-based) on, `failures` steps
+// in a row fail without printing anything; after them it prints again. A
+// page end prints a form feed, as the spooler's does.
 class JammingPrinter : public platform::Printer {
  public:
   int status_value = platform::kPrinterReady;
@@ -32,13 +33,15 @@ class JammingPrinter : public platform::Printer {
   int failures = 0;
   std::string paper;  // finished printouts
   std::string title;
+  platform::PageFormat format;
   int write_calls = 0;
   int writes_after_end = 0;  // writes or finishes after an abandon()
   bool abandoned = false;
 
   int status() override { return status_value; }
-  platform::Status start(std::string_view name) override {
+  platform::Status start(std::string_view name, const platform::PageFormat& page_format) override {
     title = name;
+    format = page_format;
     started_ = true;
     return platform::ok_status();
   }
@@ -53,6 +56,7 @@ class JammingPrinter : public platform::Printer {
     job_ += bytes;
     return platform::ok_status();
   }
+  platform::Status end_page() override { return write("\f"); }
   platform::Status finish() override {
     if (abandoned) ++writes_after_end;
     paper += std::exchange(job_, {});
@@ -121,17 +125,19 @@ struct PrintWorld {
   }
 };
 
-// Two pages of numbered lines, and the bytes they print as.
+// Two pages of numbered lines, and the bytes they print as on a printer
+// whose pages end with `page_end`.
 std::vector<PrintoutPage> numbered_pages() {
   std::vector<PrintoutPage> pages(2);
   for (int i = 1; i <= 10; ++i)
     pages[static_cast<std::size_t>((i - 1) / 5)].push_back("line " + std::to_string(i));
   return pages;
 }
-std::string printed_bytes(const std::vector<PrintoutPage>& pages) {
+std::string printed_bytes(const std::vector<PrintoutPage>& pages, std::string_view page_end = "\f") {
   std::string out;
   for (const auto& page : pages) {
     for (const auto& line : page) out += line + "\r\n";
+    out += page_end;
   }
   return out;
 }
@@ -146,14 +152,28 @@ TEST(PrintPrintout, PrintsEveryLineWithCrLfUnderItsTitle) {
   w.expect_handler_removed();
 }
 
+// The page format the printer is told: the longest page's lines and the
+// widest line's characters.
+TEST(PrintPrintout, PageFormatIsTheLongestPageAndTheWidestLine) {
+  std::vector<PrintoutPage> pages = numbered_pages();
+  pages[1].push_back(std::string(90, '-'));
+  EXPECT_EQ(page_format(pages).lines, 6);
+  EXPECT_EQ(page_format(pages).columns, 90);
+  JammingPrinter printer;
+  PrintWorld w(printer);
+  EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::printed);
+  EXPECT_EQ(printer.format.lines, 5);
+  EXPECT_EQ(printer.format.columns, 7);
+}
+
 // The 4th line fails twice: the dialog comes up each time, and "fixed"
 // goes on with that line; nothing is lost or doubled. The same in the short
-// box of single-page mode.
+// box of single-page mode, and for the end of the first page (step 6).
 TEST(PrintPrintout, FixedResumesWithTheFailedLine) {
-  for (bool single_page : {false, true}) {
-    SCOPED_TRACE(single_page);
+  for (auto [single_page, fail_from] : {std::pair{false, 4}, std::pair{true, 4}, std::pair{false, 6}}) {
+    SCOPED_TRACE(testing::Message() << single_page << " " << fail_from);
     JammingPrinter printer;
-    printer.fail_from = 4;
+    printer.fail_from = fail_from;
     printer.failures = 2;
     PrintWorld w(printer, single_page);
     w.program.shell.win95_mode = single_page;
@@ -220,7 +240,7 @@ TEST(PrintPrintout, AnswerThreeTogglesTheQuickTrapAndResumes) {
 // A real device that fails (the port's name leads to /dev/full, a device
 // with no room); the student puts paper in while the dialog is up (the name
 // now leads to a file) and chooses "fixed": the printout is complete, the
-// failed line once.
+// failed line once, and no form feed: a device gets the bytes the PC sent.
 TEST(PrintPrintout, FailingDeviceResumesOnceFixed) {
   TempFolder tmp;
   const auto port = tmp / "lp0";
@@ -236,7 +256,7 @@ TEST(PrintPrintout, FailingDeviceResumesOnceFixed) {
   w.script.type("1");
   EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::printed);
   EXPECT_EQ(w.dialogs().size(), 1u);
-  EXPECT_EQ(TempFolder::read(paper), printed_bytes(numbered_pages()));
+  EXPECT_EQ(TempFolder::read(paper), printed_bytes(numbered_pages(), ""));
 }
 
 // The quick status test before printing: the dialog only when the printer

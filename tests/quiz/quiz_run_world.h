@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "quiz/loading.h"
 #include "quiz/quiz_run.h"
 #include "quiz/take_quiz.h"
 #include "quiz_files/question_records.h"
@@ -103,6 +104,25 @@ struct QuizWorld : test::ShellWorld {
     }
     quiz_name = program.shell.quiz_name;
     return returned;
+  }
+
+  // The quiz written as C:\TESTER\BIO\<name>.QIZ and loaded for an attempt,
+  // as take_quiz loads it, for the screens that take a QuizRun.
+  QuizRun load_run(const QuizModel& m, const std::string& name = "CELLS") {
+    write_quiz(m, name);
+    auto run = load_quiz_run(program, "C:", "BIO", name, 20);
+    if (!run) throw std::runtime_error(run.error().message);
+    return std::move(*run);
+  }
+
+  // The access-number entries of the quiz file as it is on the disk.
+  std::vector<std::int32_t> access_entries(const std::string& name = "CELLS") const {
+    auto file = QuizFile::open(std::make_unique<MemoryRecordSource>(read_course_file(name + ".QIZ")));
+    EXPECT_TRUE(file.ok()) << (file.ok() ? "" : file.error().message);
+    if (!file) return {};
+    auto numbers = file->read_access_numbers();
+    EXPECT_TRUE(numbers.ok());
+    return numbers.ok() ? numbers->entries : std::vector<std::int32_t>{};
   }
 
   // The score file's records (fields cut by its width table).

@@ -177,14 +177,13 @@ QuizModel with_access_numbers() {
 
 TEST(AccessNumberScreen, ValidNumberIsLockedOutAndKeptAsTyped) {
   QuizWorld w;
-  QuizRun run = testing::run_of(with_access_numbers());
+  QuizRun run = w.load_run(with_access_numbers());
   w.script.type("123456789").key("\r");
   auto step = ask_access_number(w.program, ColourDisplay::colour, run, LockOut::lock);
   ASSERT_TRUE(step.ok());
   EXPECT_EQ(*step, SetupStep::go_on);
   EXPECT_EQ(run.access_number, "123456789");
-  auto numbers = run.quiz->read_access_numbers();
-  EXPECT_EQ(numbers->entries, (std::vector<std::int32_t>{1111, -123456789, 42}));
+  EXPECT_EQ(w.access_entries(), (std::vector<std::int32_t>{1111, -123456789, 42}));
 
   const platform::Page& screen = w.keys.seen.front();
   // No note in the normal mode.
@@ -236,8 +235,8 @@ TEST(AccessNumberScreen, ValidNumberIsLockedOutAndKeptAsTyped) {
 
 TEST(AccessNumberScreen, InvalidAndUsedNumbersAreRefusedUntilEsc) {
   QuizWorld w;
-  QuizRun run = testing::run_of(with_access_numbers());
-  ASSERT_TRUE(*run.quiz->use_access_number("42", LockOut::lock));  // used by someone before
+  QuizRun run = w.load_run(with_access_numbers());
+  ASSERT_TRUE(*use_access_number(w.files, run.quiz_path, "42", LockOut::lock));  // used by someone before
   const auto beeps = w.console.beep_count();
   w.script.type("7").key("\r");   // not a number of this quiz
   w.script.type("42").key("\r");  // used
@@ -252,10 +251,10 @@ TEST(AccessNumberScreen, InvalidAndUsedNumbersAreRefusedUntilEsc) {
 
 TEST(AccessNumberScreen, EntryModeZeroShowsTheNoteAndLocksNothing) {
   QuizWorld w;
-  QuizRun run = testing::run_of(with_access_numbers());
+  QuizRun run = w.load_run(with_access_numbers());
   w.script.type("1111").key("\r");
   ASSERT_EQ(*ask_access_number(w.program, ColourDisplay::colour, run, LockOut::leave), SetupStep::go_on);
-  EXPECT_EQ(run.quiz->read_access_numbers()->entries[0], 1111);
+  EXPECT_EQ(w.access_entries()[0], 1111);
   // The note at the bottom, black on white.
   EXPECT_SCREEN(w.console, R"(
 

@@ -71,7 +71,11 @@ TEST(TakeQuiz, GradesOnScreenAndInTheRecord) {
     const char* recorded;
   };
   const Case cases[] = {
-      {3, 2, " 67", " 67"}, {9, 5, " 56", " 55"}, {8, 1, " 13", " 12"}, {4, 4, "100", "100"}};
+      {3, 2, " 67", " 67"},
+      {9, 5, " 56", " 55"},
+      {8, 1, " 13", " 12"},
+      {8, 3, " 38", " 37"},  // 37.5: halves up on the screen, + 0.4 rounded down in the record
+      {4, 4, "100", "100"}};
   for (const Case& c : cases) {
     QuizWorld w;
     w.write_quiz(testing::choice_quiz(c.questions));

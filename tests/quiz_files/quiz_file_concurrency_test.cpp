@@ -1,4 +1,5 @@
 // Several processes at once on one score file and one quiz file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -142,21 +144,153 @@ TEST_F(QuizFileConcurrency, AFullDiskWhileMakingTheScoreFileLeavesNoEmptyFile) {
 TEST_F(QuizFileConcurrency, TwentyProcessesRacingForOneAccessNumberLetOneIn) {
   QuizModel m = fixture::quiz(2);
   m.access_numbers = {111, 777, 999};
-  ASSERT_TRUE(files().write_text("C:\\FINAL.QIZ", fixture::bytes_of(m)).ok());
-  std::vector<int> codes = race(20, [&](int, const Gate& gate) {
-    auto quiz = open_quiz_file(files(), "C:\\FINAL.QIZ");
-    if (!quiz) return 2;
-    gate();
-    auto used = quiz->use_access_number("777", LockOut::lock);
-    if (!used) return 3;
-    return *used ? 0 : 1;
-  });
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 1);
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 19);
+  // Through a quiz file kept open (the tool), and through the quiz's name as
+  // an attempt locks numbers out.
+  const std::vector<std::pair<const char*, std::function<Result<bool>()>>> ways = {
+      {"open file",
+       [&]() -> Result<bool> {
+         auto quiz = open_quiz_file(files(), "C:\\FINAL.QIZ");
+         if (!quiz) return quiz.error();
+         return quiz->use_access_number("777", LockOut::lock);
+       }},
+      {"name", [&] { return use_access_number(files(), "C:\\FINAL.QIZ", "777", LockOut::lock); }},
+  };
+  for (const auto& [name, use] : ways) {
+    ASSERT_TRUE(files().write_text("C:\\FINAL.QIZ", fixture::bytes_of(m)).ok());
+    std::vector<int> codes = race(20, [&](int, const Gate& gate) {
+      gate();
+      auto used = use();
+      if (!used) return 3;
+      return *used ? 0 : 1;
+    });
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 1) << name;
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 19) << name;
 
-  auto quiz = open_quiz_file(files(), "C:\\FINAL.QIZ");
-  ASSERT_TRUE(quiz.ok());
-  EXPECT_EQ(quiz->read_access_numbers()->entries, (std::vector<std::int32_t>{111, -777, 999}));
+    auto quiz = open_quiz_file(files(), "C:\\FINAL.QIZ");
+    ASSERT_TRUE(quiz.ok());
+    EXPECT_EQ(quiz->read_access_numbers()->entries, (std::vector<std::int32_t>{111, -777, 999})) << name;
+  }
+}
+
+// The access entries of the quiz in `bytes`.
+std::vector<std::int32_t> entries_of(const std::string& bytes) {
+  auto quiz = fixture::open_bytes(bytes);
+  if (!quiz) return {};
+  auto numbers = quiz->read_access_numbers();
+  return numbers ? numbers->entries : std::vector<std::int32_t>{};
+}
+
+// A quiz replaced after an attempt opened it, with another layout (more
+// questions: its access records lie elsewhere) and partly other numbers.
+struct Replacement {
+  std::string old_bytes;
+  std::string new_bytes;
+  Replacement() {
+    QuizModel old_quiz = fixture::quiz(2);
+    old_quiz.access_numbers = {555, 777};
+    QuizModel new_quiz = fixture::quiz(5);
+    new_quiz.access_numbers = {777, 888};
+    old_bytes = fixture::bytes_of(old_quiz);
+    new_bytes = fixture::bytes_of(new_quiz);
+  }
+  // new_bytes with entry `i` (1-based, in the first access record) negated.
+  std::string new_with_used(int i) const {
+    std::string bytes = new_bytes;
+    const std::size_t at = fixture::at_record(5 + 2) + 4 * static_cast<std::size_t>(i);
+    const std::int32_t used = -fixture::le32(bytes, at);
+    for (int b = 0; b < 4; ++b)
+      bytes[at + static_cast<std::size_t>(b)] = static_cast<char>((used >> (8 * b)) & 0xff);
+    return bytes;
+  }
+};
+
+void replace_by_rename(const fs::path& path, const std::string& bytes) {
+  const fs::path temporary = path.parent_path() / ".new";
+  std::ofstream(temporary, std::ios::binary) << bytes;
+  fs::rename(temporary, path);
+}
+
+TEST_F(QuizFileConcurrency, TheLockOutLandsInTheFileThatNowHasTheQuizName) {
+  const Replacement quiz;
+  const fs::path path = dir_ / "FINAL.QIZ";
+  const std::vector<std::pair<const char*, std::function<void()>>> replacements = {
+      {"copied over in place",
+       [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << quiz.new_bytes; }},
+      {"renamed over", [&] { replace_by_rename(path, quiz.new_bytes); }},
+  };
+  for (const auto& [name, replace] : replacements) {
+    ASSERT_TRUE(files().write_text("C:\\FINAL.QIZ", quiz.old_bytes).ok());
+    fs::remove(dir_ / "OLD.QIZ");
+    fs::create_hard_link(path, dir_ / "OLD.QIZ");  // the file the attempt opened, under a second name
+    replace();
+    EXPECT_FALSE(*use_access_number(files(), "C:\\FINAL.QIZ", "555", LockOut::lock)) << name;
+    EXPECT_TRUE(*use_access_number(files(), "C:\\FINAL.QIZ", "777", LockOut::lock)) << name;
+    // In the new quiz's own access record, and nowhere else.
+    auto now = files().read_text("C:\\FINAL.QIZ");
+    EXPECT_EQ(*now, quiz.new_with_used(1)) << name;
+    EXPECT_EQ(entries_of(*now), (std::vector<std::int32_t>{-777, 888})) << name;
+    if (std::string(name) == "renamed over") {
+      EXPECT_EQ(*files().read_text("C:\\OLD.QIZ"), quiz.old_bytes);
+    }
+  }
+}
+
+// A child process holding the quiz file's lock until the parent closes
+// release[1]; it tells on ready[1] whether it has the lock.
+pid_t hold_lock(const fs::path& path, const int ready[2], const int release[2]) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(30);
+    ::close(release[1]);
+    ::close(ready[0]);
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const char c = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    char x = 0;
+    (void)!::read(release[0], &x, 1);  // returns when the parent closes its end
+    ::_exit(0);
+  }
+  return pid;
+}
+
+TEST_F(QuizFileConcurrency, AQuizRenamedOverWhileItsLockIsAwaitedGetsTheLockOut) {
+  const Replacement quiz;
+  const fs::path path = dir_ / "FINAL.QIZ";
+  ASSERT_TRUE(files().write_text("C:\\FINAL.QIZ", quiz.old_bytes).ok());
+  fs::create_hard_link(path, dir_ / "OLD.QIZ");
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = hold_lock(path, ready, release);
+  ::close(release[0]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+
+  // While the old file's lock is held, the quiz is renamed over and the
+  // lock let go: the lock then granted is the old file's.
+  int waits = 0;
+  auto wait = [&] {
+    if (waits++ == 0) {
+      replace_by_rename(path, quiz.new_bytes);
+      ::close(release[1]);
+      int status = 0;
+      ::waitpid(holder, &status, 0);
+    }
+    return waits < 100;
+  };
+  auto used = use_access_number(files(), "C:\\FINAL.QIZ", "777", LockOut::lock, wait);
+  ASSERT_TRUE(used.ok()) << used.error().message;
+  EXPECT_TRUE(*used);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(*files().read_text("C:\\FINAL.QIZ"), quiz.new_with_used(1));
+  EXPECT_EQ(*files().read_text("C:\\OLD.QIZ"), quiz.old_bytes);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(QuizFileConcurrency, LockOutOnAFileThatCannotBeWrittenIsAnErrorNotAnEntry) {

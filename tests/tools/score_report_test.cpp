@@ -65,7 +65,7 @@ TEST(ScoreReport, JsonGivesNumbersAndNullForQuestionsNotPresented) {
 TEST(ScoreReport, TableShowsOneRowPerAttemptAndThePresentedAnswers) {
   std::string table = report_of(ScoreFormat::table);
   EXPECT_EQ(table,
-            "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n"
+            "NAME                  PCT  PTS  SCORE  MM-DD  TIME   ACCESS\n"
             "CAF\xC3\x89, \"AL\"             67    3      2  03-14  09:30  1001\n"
             "    1 (B)  2 +A  3 -=SUM(A1)\n"
             "=HYPERLINK(X)           0    1      0  03-15  10:00\n"
@@ -89,7 +89,7 @@ TEST(ScoreReport, TableAnswerLinesStopAt78Characters) {
   auto scores = quiz::view_score_file(file.bytes());
   ASSERT_TRUE(scores.ok());
   EXPECT_EQ(score_report(*scores, ScoreFormat::table),
-            "NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n"
+            "NAME                  PCT  PTS  SCORE  MM-DD  TIME   ACCESS\n"
             "ANN                    90   29     26  05-01  09:00\n"
             "    1 +A  2 +A  3 +A  4 +A  5 +A  6 +A  7 +A  8 +A  9 +A  10 +A  11 +A\n"
             "    12 -CAF\xC3\x89 AU LAIT  13 +A  14 +A  15 +A  16 +A  17 +A  18 +A  19 +A  20 (B)\n"

@@ -26,8 +26,11 @@ class StatusPrinter : public platform::Printer {
     coming.pop_front();
     return value;
   }
-  platform::Status start(std::string_view /*title*/) override { return platform::ok_status(); }
+  platform::Status start(std::string_view /*title*/, const platform::PageFormat& /*format*/) override {
+    return platform::ok_status();
+  }
   platform::Status write(std::string_view /*bytes*/) override { return platform::ok_status(); }
+  platform::Status end_page() override { return platform::ok_status(); }
   platform::Status finish() override { return platform::ok_status(); }
   void abandon() override {}
   bool printing() const override { return false; }

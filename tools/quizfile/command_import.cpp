@@ -21,11 +21,17 @@ const char* const kImportHelp =
     "else on the standard output); build it afterwards. The format follows\n"
     "the file's extension (.gift: GIFT, .txt: Aiken) unless --format is given.\n"
     "\n"
-    "GIFT: multiple choice, true/false, short answer (a fill-in question that\n"
-    "accepts each answer given), matching, ::titles:: (kept as comments),\n"
-    "// comments and the escapes \\~ \\= \\# \\{ \\} \\:. Aiken: multiple choice\n"
-    "with 'ANSWER:'. What a quiz cannot hold (numeric questions, essays,\n"
-    "partial weights other than 100 % and 0 %, several right answers) is\n"
+    "The source lists the quiz options as a quiz made in Moodle starts out;\n"
+    "change them there before build.\n"
+    "\n"
+    "GIFT: multiple choice, true/false, short answer and exact numeric\n"
+    "answers (fill-in questions compared exactly, case aside), matching,\n"
+    "::titles:: and $CATEGORY lines (kept as comments), // comments and the\n"
+    "escapes \\~ \\= \\# \\{ \\} \\:; [html] and [markdown] texts become plain\n"
+    "text; a brace left open is an error. General feedback becomes the note\n"
+    "shown with the answer, answer feedback a comment. Aiken: multiple choice\n"
+    "with 'ANSWER:'. What a quiz cannot hold (numeric tolerances, essays,\n"
+    "partial weights, several right answers, over-long fill-in answers) is\n"
     "skipped with a warning naming its line. The file must be UTF-8 text.\n";
 
 }  // namespace
@@ -50,6 +56,7 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
     return fail(io, path + ":" + std::to_string(line) +
                         ": not UTF-8 text; save the file as UTF-8 and import it again");
   ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
+  if (!imported.error.empty()) return fail(io, imported.error);
   std::vector<std::string> warnings = imported.warnings;
   std::string title = std::filesystem::path(path).stem().string();
   const ImportedSource source = imported_source(imported, path, title, warnings);

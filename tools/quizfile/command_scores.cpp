@@ -15,7 +15,11 @@ const char* const kScoresHelp =
     "Lists the attempts recorded in a score file, one per row: name, percent,\n"
     "points, score, date, time, access number and each question's mark and\n"
     "answer. The default is a readable table; --csv writes CSV with a header\n"
-    "row, --json a JSON array of objects.\n";
+    "row, --json a JSON array of objects.\n"
+    "\n"
+    "The percent is the stored one, 100 x score / points + 0.4 rounded down (3\n"
+    "of 8: 37, where the grade screen showed 38 %). Dates are month and day,\n"
+    "MM-DD: the score file keeps no year.\n";
 
 }  // namespace
 

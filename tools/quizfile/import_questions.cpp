@@ -1,5 +1,7 @@
 #include "quizfile/import_questions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -64,73 +66,258 @@ std::string quiz_title(std::string_view name) {
   return out;
 }
 
+// The most of a note (the text after "::") the quiz shows.
+constexpr std::size_t kNoteLimit = 71;
+
 char letter(std::size_t i) { return static_cast<char>('A' + i); }
 
-// The question markup of one question, or "" with a warning when it cannot
-// be written so that the quiz reads it back as meant.
-std::string markup(const ImportedQuestion& q, std::vector<std::string>& warnings, std::string_view label) {
-  std::vector<std::string> parts;
-  std::string texts = flat(q.stem);
-  if (q.kind == ImportedKind::matching) {
-    for (const auto& [left, right] : q.pairs) parts.push_back(flat(left) + " \\ " + flat(right));
-  } else {
-    for (const auto& a : q.answers) parts.push_back(flat(a));
+std::string upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The question part of the markup: its line breaks (from HTML or markdown)
+// as "@", the quiz's forced break; other control characters as blanks.
+std::string stem_markup(std::string_view stem) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= stem.size()) {
+    std::size_t end = std::min(stem.find('\n', at), stem.size());
+    const std::string line = flat(stem.substr(at, end - at));
+    if (!line.empty()) out += (out.empty() ? "" : "@") + line;
+    at = end + 1;
   }
-  for (const auto& p : parts) texts += " " + p;
-  auto skip = [&](const std::string& why) {
-    warnings.push_back(std::string(label) + ":" + std::to_string(q.line) + ": question skipped: " + why);
-    return std::string();
-  };
-  const std::size_t shown = q.kind == ImportedKind::fill_in ? 1 : parts.size();
+  return out;
+}
+
+// The length of a text as the quiz holds it (a letter the code page lacks
+// may become two).
+std::size_t stored_length(std::string_view s) {
+  std::vector<std::string> replaced;
+  const auto stored = to_code_page(s, "", 0, &replaced);
+  return stored ? stored->size() : s.size();
+}
+
+// A question as the source writes it: comments before it, its markup, and
+// whether the markup carries a note.
+struct Written {
+  std::vector<std::string> comments;
+  std::string text;  // "" when the question is skipped
+  bool note = false;
+};
+
+class QuestionWriter {
+ public:
+  QuestionWriter(const ImportedQuestion& q, std::vector<std::string>& warnings, std::string_view label)
+      : q_(q), warnings_(warnings), label_(label) {}
+
+  Written write();
+
+ private:
+  void warn(const std::string& what) {
+    warnings_.push_back(std::string(label_) + ":" + std::to_string(q_.line) + ": " + what);
+  }
+  Written skip(const std::string& why) {
+    warn("question skipped: " + why);
+    return {};
+  }
+  bool accepted_answers();
+  void keep_feedback(Written& w);
+  std::string markup(std::string_view note, std::vector<std::string>& replaced);
+
+  const ImportedQuestion& q_;
+  std::vector<std::string>& warnings_;
+  std::string_view label_;
+  std::vector<std::string> parts_;     // answers, or descriptions and matches
+  std::vector<std::string> feedback_;  // per part, "" for none
+  char delimiter_ = ')';               // of the answer labels
+};
+
+// A fill-in's accepted answers, without the ones no student could type:
+// longer than the fill-in field, holding "*" (which separates them; it is
+// Moodle's wildcard) or reading EXACT (which the quiz takes as the mark).
+bool QuestionWriter::accepted_answers() {
+  for (std::size_t i = 0; i < q_.answers.size(); ++i) {
+    const std::string a = flat(q_.answers[i]);
+    const std::size_t length = stored_length(a);
+    std::string why;
+    if (a.empty()) continue;
+    if (length > static_cast<std::size_t>(kFillInLimit))
+      why = "it has " + std::to_string(length) + " characters; the fill-in field holds " +
+            std::to_string(kFillInLimit);
+    else if (a.find('*') != std::string::npos)
+      why = "'*' separates accepted answers in a quiz (and a wildcard has no counterpart)";
+    else if (upper(a) == "EXACT")
+      why = "the quiz reads EXACT as the mark for exact comparison";
+    if (!why.empty()) {
+      warn("accepted answer '" + a + "' left out: " + why);
+      continue;
+    }
+    parts_.push_back(a);
+    feedback_.push_back(i < q_.feedback.size() ? flat(q_.feedback[i]) : "");
+  }
+  // The quiz keeps at most nine accepted answers, EXACT among them.
+  const std::size_t room = q_.exact ? 8 : 9;
+  if (parts_.size() > room) {
+    std::string dropped;
+    for (std::size_t i = room; i < parts_.size(); ++i)
+      dropped += (dropped.empty() ? "'" : ", '") + parts_[i] + "'";
+    warn("accepted " + std::string(parts_.size() - room == 1 ? "answer " : "answers ") + dropped +
+         " left out: a fill-in holds at most " + std::to_string(room) + " accepted answers" +
+         (q_.exact ? " besides EXACT" : ""));
+    parts_.resize(room);
+    feedback_.resize(room);
+  }
+  return !parts_.empty();
+}
+
+// The question markup with `note` after "::" ("" for none). `replaced`
+// gets the letters the code page lacks.
+std::string QuestionWriter::markup(std::string_view note, std::vector<std::string>& replaced) {
+  const std::size_t shown = q_.kind == ImportedKind::fill_in ? 1 : parts_.size();
+  std::string out = stem_markup(q_.stem);
+  for (std::size_t i = 0; i < shown; ++i) out += std::string(" ") + letter(i) + delimiter_ + " " + parts_[i];
+  if (q_.kind == ImportedKind::fill_in) {
+    out += " FITB";
+    std::vector<std::string> more(parts_.begin() + 1, parts_.end());
+    if (q_.exact) more.push_back("EXACT");
+    for (std::size_t i = 0; i < more.size(); ++i) out += (i == 0 ? " " : "*") + more[i];
+  }
+  if (!note.empty()) out.append(" :: ").append(note);
+  const auto stored = to_code_page(out, label_, q_.line, &replaced);
+  return stored ? out : std::string();
+}
+
+// Answer feedback has no place in a quiz, which shows one note for the
+// question whatever was answered: it stays in the source as a comment.
+void QuestionWriter::keep_feedback(Written& w) {
+  std::string which;
+  for (std::size_t i = 0; i < feedback_.size(); ++i) {
+    if (feedback_[i].empty()) continue;
+    const std::string name =
+        q_.kind == ImportedKind::fill_in ? "'" + parts_[i] + "'" : std::string(1, letter(i));
+    w.comments.push_back("Feedback on " + name + ": " + feedback_[i]);
+    which += (which.empty() ? "" : ", ") + name;
+  }
+  if (!which.empty())
+    warn(
+        "feedback on " + which +
+        " kept only as a comment in the source: a quiz shows one note per question, not feedback per answer");
+}
+
+Written QuestionWriter::write() {
+  Written w;
+  if (q_.kind == ImportedKind::matching) {
+    for (const auto& [left, right] : q_.pairs) parts_.push_back(flat(left) + " \\ " + flat(right));
+  } else if (q_.kind == ImportedKind::fill_in) {
+    if (!accepted_answers()) return skip("none of its accepted answers can be typed in the fill-in field");
+  } else {
+    for (std::size_t i = 0; i < q_.answers.size(); ++i) {
+      parts_.push_back(flat(q_.answers[i]));
+      feedback_.push_back(i < q_.feedback.size() ? flat(q_.feedback[i]) : "");
+    }
+  }
+  std::string texts = stem_markup(q_.stem);
+  for (const auto& p : parts_) texts += " " + p;
+  const std::size_t shown = q_.kind == ImportedKind::fill_in ? 1 : parts_.size();
   if (shown > 20)
     return skip("it has " + std::to_string(shown) + " answers; a quiz question takes at most 20");
-  if (parts.empty()) return skip("it has no answers");
+  if (parts_.empty()) return skip("it has no answers");
   // Marks of the question markup that a text cannot hold without changing
   // what the question is.
-  if (q.kind != ImportedKind::matching && texts.find('\\') != std::string::npos)
+  if (q_.kind != ImportedKind::matching && texts.find('\\') != std::string::npos)
     return skip("a backslash in its texts would make it a matching question");
   if (texts.find("::") != std::string::npos) return skip("'::' in its texts would end the question there");
-  if (texts.find("FITB") != std::string::npos)
+  if (upper(texts).find("FITB") != std::string::npos)
     return skip("'FITB' in its texts would start the fill-in answers");
   // An answer label is any character before ")", so texts holding ")" use
   // the "}" delimiter instead.
-  const bool braces = texts.find(')') != std::string::npos;
-  if (braces && texts.find('}') != std::string::npos)
+  if (texts.find(')') != std::string::npos && texts.find('}') != std::string::npos)
     return skip("its texts hold both ')' and '}', and one of them must mark the answers");
-  const char close = braces ? '}' : ')';
-  std::string out = flat(q.stem);
-  for (std::size_t i = 0; i < shown; ++i) out += std::string(" ") + letter(i) + close + " " + parts[i];
-  if (q.kind == ImportedKind::fill_in && parts.size() > 1) {
-    out += " FITB ";
-    for (std::size_t i = 1; i < parts.size(); ++i) out += (i > 1 ? "*" : "") + parts[i];
-  }
-  // Other marks can hide answers, such as a "[" that is not closed before
-  // them: the quiz, reading the text as build will store it, must find the
-  // answers as written.
+  delimiter_ = texts.find(')') != std::string::npos ? '}' : ')';
+
+  // The general feedback becomes the note shown with the answer when it
+  // fits there, and the quiz, reading the text as build will store it,
+  // finds it whole.
+  const std::string general = flat(q_.general_feedback);
+  std::string note = general;
+  const std::size_t note_length = stored_length(note);
+  if (note_length > kNoteLimit || upper(note).find("FITB") != std::string::npos) note.clear();
   std::vector<std::string> replaced;
-  const auto stored = to_code_page(out, "", 0, &replaced);
+  std::string out = markup(note, replaced);
+  if (out.empty()) return skip("its texts are not UTF-8");
+  // Other marks can hide answers, such as a "[" that is not closed before
+  // them: the quiz must find the answers (and the note) as written.
   const std::size_t width = static_cast<std::size_t>(quiz::record_format(true).text_width);
-  if (stored && stored->size() > width)
-    return skip("its text has " + std::to_string(stored->size()) + " characters; a question holds at most " +
-                std::to_string(width));
-  const QuestionFacts facts = question_facts(stored ? *stored : out, 'A', 'T');
-  if (facts.answer_count != static_cast<int>(shown) || facts.matching != (q.kind == ImportedKind::matching))
-    return skip("the quiz would find " + std::to_string(facts.answer_count) +
-                (facts.answer_count == 1 ? " answer" : " answers") + " in its text, not " +
-                std::to_string(shown));
-  return out;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::vector<std::string> ignored;
+    const auto stored = to_code_page(out, "", 0, &ignored);
+    if (stored->size() > width)
+      return skip("its text has " + std::to_string(stored->size()) +
+                  " characters; a question holds at most " + std::to_string(width));
+    const QuestionFacts facts = question_facts(*stored, 'A', 'T');
+    if (facts.answer_count != static_cast<int>(shown) ||
+        facts.matching != (q_.kind == ImportedKind::matching))
+      return skip("the quiz would find " + std::to_string(facts.answer_count) +
+                  (facts.answer_count == 1 ? " answer" : " answers") + " in its text, not " +
+                  std::to_string(shown));
+    if (note.empty() || facts.formatted.note_text == *to_code_page(note, "", 0, &ignored)) break;
+    note.clear();
+    replaced.clear();
+    out = markup(note, replaced);
+  }
+  if (!general.empty() && note.empty()) {
+    w.comments.push_back("General feedback: " + general);
+    warn("general feedback kept only as a comment in the source: " +
+         (note_length > kNoteLimit
+              ? "it has " + std::to_string(note_length) +
+                    " characters; the note shown with the answer holds " + std::to_string(kNoteLimit)
+              : std::string("the note shown with the answer cannot hold it as written")));
+  }
+  keep_feedback(w);
+  // A letter met twice is reported once.
+  std::sort(replaced.begin(), replaced.end());
+  replaced.erase(std::unique(replaced.begin(), replaced.end()), replaced.end());
+  warnings_.insert(warnings_.end(), replaced.begin(), replaced.end());
+  w.text = out;
+  w.note = !note.empty();
+  return w;
+}
+
+// The options written out, as a quiz made in Moodle starts: the score
+// recorded (so the name is asked), answers shuffled, free navigation, and
+// verdicts at once when the bank has feedback to show with them (Moodle's
+// immediate feedback), else at the end (its deferred feedback).
+void write_options(std::ostream& out, bool notes) {
+  out << "\n# The quiz options, as a quiz made in Moodle starts out: look at them and\n"
+         "# change them here before build. A bare value is fixed; write\n"
+         "# { value = ..., fixed = false } to let students change one.\n"
+         "[options]\n"
+         "record_score = true            # the score is recorded, so the name is asked\n"
+         "print_score_slip = false\n"
+         "random_question_order = false  # questions in the bank's order\n"
+         "random_answer_order = true     # choice answers shuffled (True/False keeps its order)\n"
+         "print_instructions = false\n"
+         "review_answers = true          # students may go back and change answers\n";
+  if (notes)
+    out << "show_correct_answers = true    # verdict, right answer and feedback at once\n";
+  else
+    out << "show_correct_answers = false   # verdicts at the end (the bank has no feedback)\n";
+  out << "repeat_quiz = true\n"
+         "review_wrong_answers = true    # wrong answers shown again after the quiz\n"
+         "question_time_limit = 0        # seconds per question, 0 = none\n"
+         "quiz_time_limit = 0            # minutes for the quiz, 0 = none\n"
+         "selected_questions = 0         # graded questions used, 0 = all\n";
 }
 
 }  // namespace
 
 ImportedSource imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
                                std::vector<std::string>& warnings) {
-  std::ostringstream out;
+  std::ostringstream body;
   int questions = 0;
-  out << "# Imported from " << utf8_only(flat(std::filesystem::path(label).filename().string()))
-      << " by velmar-quizfile import.\n";
-  out << "title = " << toml_string(quiz_title(title)) << "\n";
-  out << "course = 'Imported'\n";
+  bool notes = false;
+  std::string category;
   for (const auto& q : imported.questions) {
     if (questions == quiz::kMaxQuestions) {
       warnings.push_back(std::string(label) + ":" + std::to_string(q.line) +
@@ -138,17 +325,31 @@ ImportedSource imported_source(const ImportResult& imported, std::string_view la
                          std::to_string(quiz::kMaxQuestions) + " questions");
       break;
     }
-    std::string text = markup(q, warnings, label);
-    if (text.empty()) continue;
+    const Written w = QuestionWriter(q, warnings, label).write();
+    if (w.text.empty()) continue;
     ++questions;
-    out << "\n";
-    if (!q.title.empty()) out << "# " << flat(q.title) << "\n";
-    out << "[[question]]\n";
+    notes = notes || w.note;
+    if (q.category != category) {
+      category = q.category;
+      if (!category.empty()) body << "\n# Category: " << flat(category) << "\n";
+    }
+    body << "\n";
+    if (!q.title.empty()) body << "# " << flat(q.title) << "\n";
+    for (const auto& c : w.comments) body << "# " << c << "\n";
+    body << "[[question]]\n";
     if (q.kind != ImportedKind::matching)
-      out << "key = '" << letter(static_cast<std::size_t>(q.kind == ImportedKind::choice ? q.key : 0))
-          << "'\n";
-    out << "text = " << toml_string(text) << "\n";
+      body << "key = '" << letter(static_cast<std::size_t>(q.kind == ImportedKind::choice ? q.key : 0))
+           << "'\n";
+    if (q.kind == ImportedKind::choice && q.fixed_order) body << "shuffle = 0\n";
+    body << "text = " << toml_string(w.text) << "\n";
   }
+  std::ostringstream out;
+  out << "# Imported from " << utf8_only(flat(std::filesystem::path(label).filename().string()))
+      << " by velmar-quizfile import.\n";
+  out << "title = " << toml_string(quiz_title(title)) << "\n";
+  out << "course = 'Imported'\n";
+  write_options(out, notes);
+  out << body.str();
   return {out.str(), questions};
 }
 

@@ -15,17 +15,35 @@ struct ImportedQuestion {
   int line = 0;       // where it starts in the file
   std::string title;  // "" when none; written as a comment
   ImportedKind kind = ImportedKind::choice;
-  std::string stem;  // UTF-8
+  // Every text is plain UTF-8 (the readers turn HTML and markdown into
+  // it: see html_text.h). A line break in the stem is a forced line break
+  // on the screen; elsewhere it is a blank.
+  std::string stem;
   // choice: the answers in order, answers[key] the right one; fill_in: the
   // accepted answers, the first one keyed.
   std::vector<std::string> answers;
   int key = 0;
   std::vector<std::pair<std::string, std::string>> pairs;  // matching
+  // fill_in: a typed answer must be one of the accepted ones letter for
+  // letter, case aside (GIFT and Moodle short answers are), not only in the
+  // letters and digits the quiz compares otherwise.
+  bool exact = false;
+  // Plain text ("" for none): the feedback for the whole question, and the
+  // feedback of each answer in the order of `answers` (may be shorter).
+  std::string general_feedback;
+  std::vector<std::string> feedback;
+  std::string category;  // the bank's category, "" for none
+  // choice: the answers keep their written order when the quiz shuffles
+  // answers (true/false).
+  bool fixed_order = false;
 };
 
 struct ImportResult {
   std::vector<ImportedQuestion> questions;
   std::vector<std::string> warnings;  // "LINE: what was skipped and why"
+  // "FILE:LINE: what" when the file cannot be read as a whole (a GIFT
+  // brace that is never closed): nothing is imported then.
+  std::string error;
 };
 
 struct ImportedSource {
@@ -34,10 +52,16 @@ struct ImportedSource {
 };
 
 // `label` names the file in the warnings (its file name in the comment at
-// the top); `title` is the quiz title (cut to 18 characters). Problems that
-// would keep a question from building as intended (more than 20 answers,
-// texts that both need the ")" and the "}" answer delimiter) skip it with a
-// warning.
+// the top); `title` is the quiz title (cut to 18 characters). The source
+// lists the twelve quiz options as a quiz made in Moodle starts, with
+// "Show correct answers" on when some question has a note to show. Problems
+// that would keep a question from building as intended (more than 20
+// answers, texts that both need the ")" and the "}" answer delimiter) skip
+// it with a warning; accepted answers no student could type (longer than
+// the fill-in field, holding "*") are left out with one. The general
+// feedback becomes the note shown with the answer when it fits (71
+// characters), else a comment; answer feedback and the category become
+// comments. Letters the code page lacks are warned about, naming the line.
 ImportedSource imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
                                std::vector<std::string>& warnings);
 

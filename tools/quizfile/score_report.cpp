@@ -345,7 +345,9 @@ void write_table(const quiz::ScoreFileView& scores, OutBuffer& out) {
   // The fixed fields padded, and for each answer its number, mark,
   // parentheses, separator and a line break with its indent.
   const std::size_t most = 3 * columns.record_length + 64 + 16 * questions;
-  out.put("NAME                  PCT  PTS  SCORE  DATE   TIME   ACCESS\n");
+  // The score file keeps the month and the day of an attempt, no year: the
+  // column says so.
+  out.put("NAME                  PCT  PTS  SCORE  MM-DD  TIME   ACCESS\n");
   // "(A)" for a survey answer, else the mark and the letter; nothing for a
   // question not presented.
   static const ChoicePieces pieces([](char m, char l) {

@@ -123,15 +123,10 @@ std::filesystem::path Reader::side_file(const toml::node& n, std::string_view ke
 }
 
 int Reader::content_line(const toml::node& n) const {
-  int line = static_cast<int>(n.source().begin.line);
-  std::size_t col = n.source().begin.column;
-  std::size_t at = 0;
-  for (int l = 1; l < line && at != std::string_view::npos; ++l) {
-    at = source_.find('\n', at);
-    if (at != std::string_view::npos) ++at;
-  }
-  if (at == std::string_view::npos) return line;
-  at += col > 0 ? col - 1 : 0;
+  const int line = static_cast<int>(n.source().begin.line);
+  if (line < 1 || static_cast<std::size_t>(line) > line_starts_.size()) return line;
+  const std::size_t col = n.source().begin.column;
+  const std::size_t at = line_starts_[static_cast<std::size_t>(line - 1)] + (col > 0 ? col - 1 : 0);
   std::string_view rest = source_.substr(std::min(at, source_.size()));
   if ((rest.starts_with("\"\"\"") || rest.starts_with("'''")) &&
       (rest.substr(3).starts_with("\n") || rest.substr(3).starts_with("\r\n"))) {

@@ -59,7 +59,11 @@ class Reader {
  public:
   Reader(std::string_view source, std::string_view label, std::filesystem::path base_dir,
          const BuildOptions& options)
-      : source_(source), label_(label), base_dir_(std::move(base_dir)), options_(options) {}
+      : source_(source),
+        line_starts_(line_starts_of(source)),
+        label_(label),
+        base_dir_(std::move(base_dir)),
+        options_(options) {}
 
   quiz::QuizModel read();
 
@@ -130,6 +134,10 @@ class Reader {
   void half_picture_file(const toml::node& n, quiz::Graphic& g);
 
   std::string_view source_;
+  // Where each line of the source starts, found once: every text's line is
+  // looked up here (a scan of the source per text made a build of a long
+  // quiz quadratic).
+  std::vector<std::size_t> line_starts_;
   std::string label_;
   std::filesystem::path base_dir_;
   const BuildOptions& options_;

@@ -52,6 +52,14 @@ platform::Result<std::string> code_page_line(std::string_view utf8, std::string_
 
 }  // namespace
 
+std::vector<std::size_t> line_starts_of(std::string_view text) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    starts.push_back(at + 1);
+  }
+  return starts;
+}
+
 std::string located(std::string_view file, int line, std::string_view message) {
   std::string out(file);
   if (line > 0) out += ":" + std::to_string(line);

@@ -10,6 +10,11 @@
 
 namespace velmar::tools {
 
+// The offset of each line's first character in `text`: line 1 at [0], line
+// n + 1 after the n-th line break. A final line break starts a last, empty
+// line.
+std::vector<std::size_t> line_starts_of(std::string_view text);
+
 // "FILE:LINE: message" (or "FILE: message" when line is 0).
 std::string located(std::string_view file, int line, std::string_view message);
 

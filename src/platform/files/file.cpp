@@ -56,6 +56,32 @@ Result<std::uint64_t> File::size() const {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+namespace {
+
+FileStamp stamp_from(const struct stat& st) {
+  constexpr std::int64_t kBillion = 1'000'000'000;
+  return FileStamp{.device = static_cast<std::uint64_t>(st.st_dev),
+                   .inode = static_cast<std::uint64_t>(st.st_ino),
+                   .size = static_cast<std::uint64_t>(st.st_size),
+                   .modified_ns = std::int64_t{st.st_mtim.tv_sec} * kBillion + st.st_mtim.tv_nsec,
+                   .changed_ns = std::int64_t{st.st_ctim.tv_sec} * kBillion + st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+Result<FileStamp> File::stamp() const {
+  if (fd_ < 0) return not_open(name_);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return errno_error(errno, name_);
+  return stamp_from(st);
+}
+
+Result<FileStamp> stamp_of(const std::filesystem::path& host) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return errno_error(errno, host.string());
+  return stamp_from(st);
+}
+
 Result<std::string> File::read_at(std::uint64_t offset, std::size_t n) const {
   if (fd_ < 0) return not_open(name_);
   if (auto ok = check_offset(offset, n, name_); !ok) return ok.error();

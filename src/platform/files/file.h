@@ -3,12 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/result.h"
 
 namespace velmar::platform {
+
+// Which file an open file or a path is, and which version of it: the device
+// and inode tell one file from another (a file replaced by a rename is
+// another file, though it has the same name); the size and the times of
+// the last change tell one version of a file's bytes from the next (every
+// write moves the change time, which no program can set back).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;
+
+  bool same_file(const FileStamp& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at a host path (of what a link leads to).
+Result<FileStamp> stamp_of(const std::filesystem::path& host);
 
 // One open host file, read and written at byte offsets.
 class File {
@@ -26,6 +46,7 @@ class File {
   int fd() const { return fd_; }
 
   Result<std::uint64_t> size() const;
+  Result<FileStamp> stamp() const;
   // Reads up to n bytes at offset; fewer at the end of the file.
   Result<std::string> read_at(std::uint64_t offset, std::size_t n) const;
   Status write_at(std::uint64_t offset, std::string_view bytes);

@@ -64,7 +64,7 @@ class FilePrinter final : public Printer {
     return kReady;
   }
 
-  Status start(std::string_view /*title*/) override {
+  Status start(std::string_view /*title*/, const PageFormat& /*format*/) override {
     close();
     int fd = ::open(path_.c_str(), kFlags, 0666);
     if (fd < 0) return device_failure(describe(), errno);
@@ -90,6 +90,9 @@ class FilePrinter final : public Printer {
     if (!written.ok() && before >= 0) cut_to(before);
     return written;
   }
+
+  // The file keeps its pages by their lines, as it always has: no form feed.
+  Status end_page() override { return fd_ < 0 ? Status(not_started(describe())) : ok_status(); }
 
   Status finish() override {
     if (fd_ < 0) return ok_status();
@@ -146,7 +149,7 @@ class DevicePrinter final : public Printer {
     return r == 0 ? (value & 0xFF) : kNotReady;
   }
 
-  Status start(std::string_view /*title*/) override {
+  Status start(std::string_view /*title*/, const PageFormat& /*format*/) override {
     close();
     printing_ = true;
     failed_.clear();
@@ -165,6 +168,10 @@ class DevicePrinter final : public Printer {
     if (!written.ok()) return remember(bytes, done, written);
     return ok_status();
   }
+
+  // The bytes stay those the PC sent: the page layout itself counts the
+  // lines of each sheet of tractor paper.
+  Status end_page() override { return printing_ ? ok_status() : Status(not_started(describe())); }
 
   Status finish() override {
     if (!printing_) return ok_status();

@@ -15,8 +15,9 @@ class UnloadedPrinter final : public Printer {
       : describe_(std::move(describe)), reason_(std::move(reason)) {}
 
   int status() override { return kPrinterNotReady; }
-  Status start(std::string_view /*title*/) override { return failure(); }
+  Status start(std::string_view /*title*/, const PageFormat& /*format*/) override { return failure(); }
   Status write(std::string_view /*bytes*/) override { return failure(); }
+  Status end_page() override { return failure(); }
   Status finish() override { return ok_status(); }
   void abandon() override {}
   bool printing() const override { return false; }
@@ -45,8 +46,11 @@ class SpoolerPrinter final : public Printer {
   explicit SpoolerPrinter(std::string destination) : destination_(std::move(destination)) {}
 
   int status() override { return real().status(); }
-  Status start(std::string_view title) override { return real().start(title); }
+  Status start(std::string_view title, const PageFormat& format) override {
+    return real().start(title, format);
+  }
   Status write(std::string_view bytes) override { return real().write(bytes); }
+  Status end_page() override { return real().end_page(); }
   Status finish() override { return real_ ? real_->finish() : ok_status(); }
   void abandon() override {
     if (real_) real_->abandon();

@@ -48,7 +48,7 @@ TEST(FilePrinterTest, AppendsEveryPrintoutWhileReady) {
   EXPECT_EQ(printer->status(), 223);
   EXPECT_FALSE(printer->write("not open").ok());
   for (const char* text : {"SLIP 1\r\n", "SLIP 2\r\n"}) {
-    ASSERT_TRUE(printer->start("slip").ok());
+    ASSERT_TRUE(printer->start("slip", {}).ok());
     EXPECT_TRUE(printer->printing());
     ASSERT_TRUE(printer->write(text).ok());
     ASSERT_TRUE(printer->finish().ok());
@@ -64,7 +64,7 @@ TEST(FilePrinterTest, WritesUtf8WithLfLineEnds) {
   TempFolder tmp;
   auto out = tmp.path() / "printer.out";
   auto printer = make_printer("file:" + out.string(), nullptr);
-  ASSERT_TRUE(printer->start("t").ok());
+  ASSERT_TRUE(printer->start("t", {}).ok());
   for (std::string_view piece : {std::string_view("M\x84"
                                                   "DCHEN \x9c 5\r\n"),
                                  std::string_view("\x1b"
@@ -72,8 +72,10 @@ TEST(FilePrinterTest, WritesUtf8WithLfLineEnds) {
                                  std::string_view("\n\xc9\xcd\xbb\x00\r\n\f", 8)}) {
     ASSERT_TRUE(printer->write(piece).ok());
   }
+  ASSERT_TRUE(printer->end_page().ok());  // adds nothing: the file's pages are counted in lines
   ASSERT_TRUE(printer->finish().ok());
   EXPECT_EQ(TempFolder::read(out), "MäDCHEN £ 5\nE\tx\n╔═╗\n\f");
+  EXPECT_FALSE(printer->end_page().ok());  // no printout started
   EXPECT_EQ(printer_text_to_utf8("\x7f\xff\xe1"), "⌂\u00a0ß");
 }
 
@@ -81,16 +83,16 @@ TEST(FilePrinterTest, AbandoningDropsThePrintout) {
   TempFolder tmp;
   auto out = tmp.path() / "printer.out";
   auto printer = make_printer("file:" + out.string(), nullptr);
-  ASSERT_TRUE(printer->start("kept").ok());
+  ASSERT_TRUE(printer->start("kept", {}).ok());
   ASSERT_TRUE(printer->write("KEPT\r\n").ok());
   ASSERT_TRUE(printer->finish().ok());
-  ASSERT_TRUE(printer->start("dropped").ok());
+  ASSERT_TRUE(printer->start("dropped", {}).ok());
   ASSERT_TRUE(printer->write("HALF A SLIP\r\n").ok());
   printer->abandon();
   EXPECT_FALSE(printer->printing());
   EXPECT_EQ(TempFolder::read(out), "KEPT\n");
   // close() finishes a printout left open.
-  ASSERT_TRUE(printer->start("left open").ok());
+  ASSERT_TRUE(printer->start("left open", {}).ok());
   ASSERT_TRUE(printer->write("OPEN\r\n").ok());
   printer->close();
   EXPECT_EQ(TempFolder::read(out), "KEPT\nOPEN\n");
@@ -113,7 +115,7 @@ TEST(FilePrinterTest, PrintoutsFromTwoProcessesNeverInterleave) {
       char c;
       if (::read(go[0], &c, 1) < 0) ::_exit(2);
       auto printer = make_printer("file:" + out.string(), nullptr);
-      bool ok = printer->start(std::string(1, who)).ok();
+      bool ok = printer->start(std::string(1, who), {}).ok();
       for (int i = 0; ok && i < kLines; ++i) {
         ok = printer->write(std::string(1, who) + std::to_string(i) + "\r\n").ok();
         ::usleep(500);
@@ -145,7 +147,7 @@ TEST(FilePrinterTest, NotReadyWhenThePathCannotBeWritten) {
   TempFolder tmp;
   auto printer = make_printer("file:" + (tmp.path() / "no/such/folder/out").string(), nullptr);
   EXPECT_EQ(printer->status(), 0x37);
-  auto opened = printer->start("slip");
+  auto opened = printer->start("slip", {});
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(opened.error().code, ErrorCode::device_error);
 }
@@ -163,7 +165,7 @@ TEST(FilePrinterTest, PipeWithoutReaderFailsCleanly) {
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(printer->status(), 223);
-  ASSERT_TRUE(printer->start("slip").ok());
+  ASSERT_TRUE(printer->start("slip", {}).ok());
   ::close(reader);
   auto written = printer->write("lost");
   ASSERT_FALSE(written.ok());
@@ -179,12 +181,12 @@ TEST(DevicePrinterTest, NotReadyWhenNoStatusCanBeRead) {
     EXPECT_EQ(printer->status(), 0x37) << spec;
   }
   auto missing = make_printer("device:/dev/velmar-no-such-lp", nullptr);
-  EXPECT_EQ(missing->start("slip").error().code, ErrorCode::device_error);
+  EXPECT_EQ(missing->start("slip", {}).error().code, ErrorCode::device_error);
 }
 
 // The device fails (/dev/full: no space left), the student fixes it and
 // chooses to go on: the same piece is written again, once, and the bytes go
-// out as they are (code page 437, CR LF).
+// out as they are (code page 437, CR LF, no form feed at a page's end).
 TEST(DevicePrinterTest, ARetriedPieceIsWrittenOnce) {
   TempFolder tmp;
   auto port = tmp.path() / "lp0";
@@ -192,7 +194,7 @@ TEST(DevicePrinterTest, ARetriedPieceIsWrittenOnce) {
   std::filesystem::create_symlink("/dev/full", port);
   auto printer = make_printer("device:" + port.string(), nullptr);
   EXPECT_FALSE(printer->write("not started").ok());
-  ASSERT_TRUE(printer->start("slip").ok());
+  ASSERT_TRUE(printer->start("slip", {}).ok());
   auto failed = printer->write("SCORE \x9c\r\n");
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().code, ErrorCode::device_error);
@@ -202,6 +204,7 @@ TEST(DevicePrinterTest, ARetriedPieceIsWrittenOnce) {
   tmp.write("paper", "");
   std::filesystem::create_symlink(paper, port);
   ASSERT_TRUE(printer->write("SCORE \x9c\r\n").ok());
+  ASSERT_TRUE(printer->end_page().ok());  // the old bytes: no form feed
   ASSERT_TRUE(printer->write("END\r\n").ok());
   ASSERT_TRUE(printer->finish().ok());
   EXPECT_EQ(TempFolder::read(paper), "SCORE \x9c\r\nEND\r\n");
