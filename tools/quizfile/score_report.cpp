@@ -82,7 +82,7 @@ Columns answer_columns(const quiz::ScoreFileView& scores) {
 // blank need no escaping or conversion: each is one of 3 x 27 pieces of
 // output made once, and a record's fields are copied piece by piece.
 struct Piece {
-  char bytes[4] = {};  // copied whole; `length` of them count
+  std::uint32_t bytes = 0;  // copied whole; the first `length` of them, in memory order, count
   std::uint8_t length = 0;
 };
 constexpr std::uint8_t kNotPlain = 0xFF;  // a byte that needs the slow way
@@ -107,11 +107,16 @@ class ChoicePieces {
         Piece& piece = pieces_[index(m, static_cast<char>(l))];
         if (out.size() > sizeof piece.bytes) continue;  // stays kNotPlain
         piece.length = static_cast<std::uint8_t>(out.size());
-        std::memcpy(piece.bytes, out.data(), out.size());
+        char bytes[sizeof piece.bytes] = {};
+        std::memcpy(bytes, out.data(), out.size());
+        std::memcpy(&piece.bytes, bytes, sizeof bytes);
       }
     }
   }
-  const Piece& of(const char* field) const { return pieces_[index(field[0], field[1])]; }
+  const Piece& of(const char* field) const { return pieces_[index_of(field)]; }
+  std::size_t index_of(const char* field) const { return index(field[0], field[1]); }
+  const Piece& piece(std::size_t index) const { return pieces_[index]; }
+  static constexpr std::size_t kIndexes = 4 * 32;
 
  private:
   // Marks: blank, "+", "-", other; letters: blank, A-Z, other. A mark's
@@ -124,7 +129,7 @@ class ChoicePieces {
   }
   std::array<std::uint8_t, 256> mark_;
   std::array<std::uint8_t, 256> letter_;
-  std::array<Piece, 4 * kLetterClasses> pieces_;
+  std::array<Piece, kIndexes> pieces_;
 };
 
 bool is_json_number(std::string_view s) {
@@ -170,6 +175,41 @@ char* put_padded(char* p, std::string_view cp437, std::size_t width, bool right)
   return p;
 }
 
+// The fixed fields have the widths the quiz program writes (20, 3, 3, 3, 5,
+// 5, 9).
+bool standard_fixed_fields(const quiz::ScoreFileView& scores) {
+  if (scores.field_count() < quiz::kScoreFixedFields) return false;
+  for (std::size_t f = 0; f < quiz::kScoreFixedFields; ++f)
+    if (scores.header.widths[f] != quiz::kScoreFixedWidths[f]) return false;
+  return true;
+}
+
+bool all_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// The fixed fields of a record as CSV when none needs quoting or an
+// apostrophe (printable ASCII without "," or a quote, a name and an access
+// number that a spreadsheet would not take for a formula): each trimmed, as
+// it stands. false, and nothing written, for any other record.
+bool copy_csv_fixed(char*& p, std::string_view record) {
+  const std::string_view fixed = record.substr(0, 48);
+  for (char c : fixed)
+    if (c < 0x20 || c >= 0x7F || c == ',' || c == '"') return false;
+  const auto formula = [](std::string_view v) {
+    return !v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@');
+  };
+  const std::string_view name = trim_blanks_view(fixed.substr(0, 20));
+  const std::string_view access = trim_blanks_view(fixed.substr(39, 9));
+  if (formula(name) || formula(access)) return false;
+  char* q = put(p, name);
+  for (const auto& [at, n] : {std::pair{20, 3}, {23, 3}, {26, 3}, {29, 5}, {34, 5}}) {
+    *q++ = ',';
+    q = put(q, trim_blanks_view(fixed.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n))));
+  }
+  *q++ = ',';
+  p = put(q, access);
+  return true;
+}
+
 void write_csv(const quiz::ScoreFileView& scores, OutBuffer& out) {
   const Columns columns = answer_columns(scores);
   const std::size_t questions = columns.answers.size();
@@ -184,23 +224,30 @@ void write_csv(const quiz::ScoreFileView& scores, OutBuffer& out) {
   // Each field at most 6 bytes a byte, 3 more for quotes and apostrophe,
   // and the separators.
   const std::size_t most = 6 * columns.record_length + 8 * (questions + 7) + 2;
+  const bool standard = standard_fixed_fields(scores);
   for (std::size_t r = 0; r < scores.record_count(); ++r) {
     const std::string_view record = scores.record(r);
-    const Fixed f = fixed_fields(scores, record);
     char* p = out.room(most);
-    p = put_csv_text(p, f.name, true);
-    for (std::string_view v : {f.percent, f.points, f.score, f.date, f.time}) {
+    if (!standard || !copy_csv_fixed(p, record)) {
+      const Fixed f = fixed_fields(scores, record);
+      p = put_csv_text(p, f.name, true);
+      for (std::string_view v : {f.percent, f.points, f.score, f.date, f.time}) {
+        *p++ = ',';
+        p = put_csv_text(p, v);
+      }
       *p++ = ',';
-      p = put_csv_text(p, v);
+      p = put_csv_text(p, f.access, true);
     }
-    *p++ = ',';
-    p = put_csv_text(p, f.access, true);
     for (const Column& column : columns.answers) {
       const char* field = record.data() + column.start;
       if (column.width == quiz::kChoiceAnswerWidth) {
-        if (const Piece& piece = pieces.of(field); piece.length != kNotPlain) {
-          std::memcpy(p, piece.bytes, sizeof piece.bytes);
-          p += piece.length;
+        const Piece& piece = pieces.of(field);
+        // In locals: the copy below could otherwise be taken to change them.
+        const std::uint32_t bytes = piece.bytes;
+        const int length = piece.length;
+        if (length != kNotPlain) {
+          std::memcpy(p, &bytes, sizeof bytes);
+          p += length;
           continue;
         }
       }
@@ -314,29 +361,110 @@ char* put_other_answer(char* p, const char* field, const Column& column, int& ro
   return p;
 }
 
-// The answers of the questions presented: number, mark and answer, a survey
-// answer in parentheses. Most of the table's work, kept to locals.
-char* put_answer_lines(char* p, const char* record, const std::vector<Column>& columns,
-                       const ChoicePieces& pieces) {
-  int room = -1;
-  for (const Column& column : columns) {
-    const char* field = record + column.start;
-    if (column.width == quiz::kChoiceAnswerWidth) {
-      const Piece& piece = pieces.of(field);
-      if (piece.length == 0) continue;  // not presented
-      if (piece.length != kNotPlain) {
-        p = make_room(p, column.number_length + piece.length, room);
-        std::memcpy(p, column.number, sizeof column.number);
-        p += column.number_length;
-        std::memcpy(p, piece.bytes, sizeof piece.bytes);
-        p += piece.length;
-        continue;
+// Each question's answers as the table writes them, whole: the blanks, the
+// number and the piece ("  12 +A"), for every mark and letter of a choice
+// field. A typed question's items, and one of more than eight bytes, go the
+// slow way.
+struct TableItem {
+  std::uint64_t bytes = 0;  // the first `length` of them, in memory order
+  std::uint8_t length = 0;  // 0: not presented; kNotPlain: the slow way
+};
+
+std::vector<TableItem> table_items(const std::vector<Column>& columns, const ChoicePieces& pieces) {
+  std::vector<TableItem> items(columns.size() * ChoicePieces::kIndexes);
+  for (std::size_t q = 0; q < columns.size(); ++q) {
+    const Column& column = columns[q];
+    for (std::size_t i = 0; i < ChoicePieces::kIndexes; ++i) {
+      const Piece& piece = pieces.piece(i);
+      TableItem& item = items[q * ChoicePieces::kIndexes + i];
+      const std::size_t length = std::size_t{column.number_length} + piece.length;
+      if (column.width != quiz::kChoiceAnswerWidth || piece.length == kNotPlain ||
+          length > sizeof item.bytes) {
+        item.length = kNotPlain;
+      } else if (piece.length > 0) {
+        char bytes[sizeof item.bytes] = {};
+        std::memcpy(bytes, column.number, column.number_length);
+        std::memcpy(bytes + column.number_length, &piece.bytes, piece.length);
+        std::memcpy(&item.bytes, bytes, sizeof bytes);
+        item.length = static_cast<std::uint8_t>(length);
       }
     }
-    p = put_other_answer(p, field, column, room);
   }
-  if (room >= 0) *p++ = '\n';
+  return items;
+}
+
+// The answers of the questions presented: number, mark and answer, a survey
+// answer in parentheses. Most of the table's work: a choice field is one
+// look-up, one comparison and one copy (a question not presented copies
+// nothing: its item is empty).
+char* put_answer_lines(char* p, const char* record, const std::vector<Column>& columns,
+                       const ChoicePieces& pieces, const TableItem* items) {
+  int room = 0;
+  bool started = false;
+  for (const Column& column : columns) {
+    const char* field = record + column.start;
+    const TableItem& item = items[pieces.index_of(field)];
+    items += ChoicePieces::kIndexes;
+    // In locals: the copy below could otherwise be taken to change them.
+    const std::uint64_t bytes = item.bytes;
+    const int length = item.length;
+    if (length > room) {  // always for kNotPlain: no line is that long
+      if (length == kNotPlain) {
+        if (!started) room = -1;
+        p = put_other_answer(p, field, column, room);
+        started = room >= 0;
+        continue;
+      }
+      if (started) *p++ = '\n';
+      started = true;
+      std::memcpy(p, "  ", 2);
+      p += 2;
+      room = kAnswerLine - 2;
+    }
+    room -= length;
+    std::memcpy(p, &bytes, sizeof bytes);
+    p += length;
+  }
+  if (started) *p++ = '\n';
   return p;
+}
+
+// The row of a record whose fixed fields are printable ASCII and justified
+// as the row shows them (as the quiz program writes them): the fields copied
+// as they stand, the score two columns wider, the access number trimmed.
+// false, and nothing written, for any other record.
+bool copy_table_row(char*& p, std::string_view record) {
+  const std::string_view fixed = record.substr(0, 48);
+  if (!is_printable_ascii(fixed)) return false;
+  const auto left = [&](std::size_t at, std::size_t n) {
+    return fixed[at] != ' ' || all_blank(fixed.substr(at, n));
+  };
+  const auto right = [&](std::size_t at, std::size_t n) {
+    return fixed[at + n - 1] != ' ' || all_blank(fixed.substr(at, n));
+  };
+  // name 0-19, percent 20-22, points 23-25, score 26-28, date 29-33, time
+  // 34-38, access number 39-47.
+  if (!left(0, 20) || !right(20, 3) || !right(23, 3) || !right(26, 3) || !left(29, 5) || !left(34, 5))
+    return false;
+  char* q = p;
+  std::memcpy(q, fixed.data(), 20);
+  std::memcpy(q + 20, "  ", 2);
+  std::memcpy(q + 22, fixed.data() + 20, 3);
+  std::memcpy(q + 25, "  ", 2);
+  std::memcpy(q + 27, fixed.data() + 23, 3);
+  std::memcpy(q + 30, "    ", 4);
+  std::memcpy(q + 34, fixed.data() + 26, 3);
+  std::memcpy(q + 37, "  ", 2);
+  std::memcpy(q + 39, fixed.data() + 29, 5);
+  std::memcpy(q + 44, "  ", 2);
+  std::memcpy(q + 46, fixed.data() + 34, 5);
+  std::memcpy(q + 51, "  ", 2);
+  q += 53;
+  q = put(q, trim_blanks_view(fixed.substr(39, 9)));
+  while (q != p && q[-1] == ' ') --q;
+  *q++ = '\n';
+  p = q;
+  return true;
 }
 
 void write_table(const quiz::ScoreFileView& scores, OutBuffer& out) {
@@ -354,11 +482,19 @@ void write_table(const quiz::ScoreFileView& scores, OutBuffer& out) {
     if (m == ' ') return l == ' ' ? std::string() : "(" + std::string(1, l) + ")";
     return std::string(1, m) + (l == ' ' ? "" : std::string(1, l));
   });
+  const std::vector<TableItem> items = table_items(columns.answers, pieces);
+  const bool standard = standard_fixed_fields(scores);
   for (std::size_t r = 0; r < scores.record_count(); ++r) {
     const std::string_view record = scores.record(r);
-    const Fixed f = fixed_fields(scores, record);
     char* const row = out.room(most);
-    char* p = put_padded(row, f.name, 20, false);
+    char* p = row;
+    if (standard && copy_table_row(p, record)) {
+      p = put_answer_lines(p, record.data(), columns.answers, pieces, items.data());
+      out.done(p);
+      continue;
+    }
+    const Fixed f = fixed_fields(scores, record);
+    p = put_padded(row, f.name, 20, false);
     p = put(p, "  ");
     p = put_padded(p, f.percent, 3, true);
     p = put(p, "  ");
@@ -375,7 +511,7 @@ void write_table(const quiz::ScoreFileView& scores, OutBuffer& out) {
     *p++ = '\n';
     // The answers of the questions presented: number, mark and answer, a
     // survey answer in parentheses; lines of at most 78 characters.
-    p = put_answer_lines(p, record.data(), columns.answers, pieces);
+    p = put_answer_lines(p, record.data(), columns.answers, pieces, items.data());
     out.done(p);
   }
   out.put(std::to_string(scores.record_count()) +
