@@ -23,8 +23,10 @@ void append_with(std::string& out, std::size_t most, Put put) {
 
 char* put_csv_field(char* p, std::string_view s, bool typed) {
   const bool formula = typed && !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@');
-  const bool quote = s.find_first_of(",\"\r\n") != std::string_view::npos ||
-                     (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+  // One pass over the text (find_first_of would search the four bytes for
+  // each of its characters).
+  bool quote = !s.empty() && (s.front() == ' ' || s.back() == ' ');
+  for (char c : s) quote |= c == ',' || c == '"' || c == '\r' || c == '\n';
   if (quote) *p++ = '"';
   if (formula) *p++ = '\'';
   for (char c : s) {

@@ -41,7 +41,12 @@ AnswerField answer_field(const char* field, std::size_t width) {
     // The common case: one letter or a blank.
     if (field[1] != ' ') a.answer = std::string_view(field + 1, 1);
   } else {
-    a.answer = trim_blanks_view(std::string_view(field + 1, width - 1));
+    // Trimmed by hand: most typed answers are short and end in blanks.
+    const char* begin = field + 1;
+    const char* end = field + width;
+    while (end != begin && end[-1] == ' ') --end;
+    while (begin != end && *begin == ' ') ++begin;
+    a.answer = std::string_view(begin, static_cast<std::size_t>(end - begin));
   }
   a.presented = a.mark != ' ' || !a.answer.empty();
   return a;
@@ -151,6 +156,17 @@ char* put_json_number(char* p, std::string_view s) { return put(p, is_json_numbe
 // are printable ASCII, the same in UTF-8, and need no conversion. Room: 6
 // bytes for each byte of the text, and 3 more.
 char* put_csv_text(char* p, std::string_view cp437, bool typed = false) {
+  // Copied in one pass while looking for what needs quoting or converting;
+  // only then made again the careful way.
+  const bool formula =
+      typed && !cp437.empty() && (cp437[0] == '=' || cp437[0] == '+' || cp437[0] == '-' || cp437[0] == '@');
+  bool plain = !formula && (cp437.empty() || (cp437.front() != ' ' && cp437.back() != ' '));
+  char* q = p;
+  for (char c : cp437) {
+    *q++ = c;
+    plain &= c >= 0x20 && c < 0x7F && c != ',' && c != '"';
+  }
+  if (plain) return q;
   if (is_printable_ascii(cp437)) return put_csv_field(p, cp437, typed);
   char utf8[3 * 256];
   const char* end = put_cp437(utf8, cp437.substr(0, 256));
@@ -253,7 +269,10 @@ void write_csv(const quiz::ScoreFileView& scores, OutBuffer& out) {
       }
       const AnswerField a = answer_field(field, column.width);
       *p++ = ',';
-      if (a.presented && a.mark != ' ') p = put_csv_text(p, std::string_view(&a.mark, 1));
+      if (a.presented && (a.mark == '+' || a.mark == '-'))
+        *p++ = a.mark;
+      else if (a.presented && a.mark != ' ')
+        p = put_csv_text(p, std::string_view(&a.mark, 1));
       *p++ = ',';
       if (a.presented && !a.answer.empty()) p = put_csv_text(p, a.answer, true);
     }
