@@ -33,7 +33,8 @@ svg .tr{fill:#e6e6e6}svg .r{fill:#2f7d4f}svg .w{fill:#b8b8b8}svg .p{fill:#2f6fb0
 svg .h{fill:#2f6fb0}svg .ax{stroke:#333;stroke-width:1}svg .z{stroke:#333;stroke-width:1}
 svg text{font:12px system-ui,sans-serif;fill:#333}
 .legend{color:#555;font-size:13px}
-@media print{body{margin:0;max-width:none}section{border-color:#999}}
+@media print{body{margin:0;max-width:none;font-size:12px}section{border-color:#999}svg.bar{width:60px}
+ col.b{width:70px}td.t{min-width:220px}}
 )";
 
 void text(std::string& out, std::string_view utf8) { append_html_text(out, utf8); }
@@ -44,7 +45,7 @@ std::string num(double v, int decimals) { return fixed(v, decimals); }
 void share_bar(std::string& out, double share, const char* cls) {
   share = std::clamp(share, 0.0, 1.0);
   out +=
-      R"(<svg width="100" height="12" viewBox="0 0 100 12" aria-hidden="true"><rect class="tr" width="100" height="12"/><rect class=")";
+      R"(<svg class="bar" width="100" height="12" viewBox="0 0 100 12" preserveAspectRatio="none" aria-hidden="true"><rect class="tr" width="100" height="12"/><rect class=")";
   out += cls;
   out += R"(" width=")" + num(100 * share, 1) + R"(" height="12"/></svg>)";
 }
@@ -52,7 +53,7 @@ void share_bar(std::string& out, double share, const char* cls) {
 // The discrimination index from -1 to 1 about a line at 0.
 void discrimination_bar(std::string& out, const std::optional<double>& d) {
   out +=
-      R"(<svg width="100" height="12" viewBox="0 0 100 12" aria-hidden="true"><rect class="tr" width="100" height="12"/>)";
+      R"(<svg class="bar" width="100" height="12" viewBox="0 0 100 12" preserveAspectRatio="none" aria-hidden="true"><rect class="tr" width="100" height="12"/>)";
   if (d) {
     const double v = std::clamp(*d, -1.0, 1.0);
     const double from = v < 0 ? 50 + 50 * v : 50;
