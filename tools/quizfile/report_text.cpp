@@ -1,6 +1,5 @@
 #include "quizfile/report_text.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -39,12 +38,6 @@ char* put_csv_field(char* p, std::string_view s, bool typed) {
 
 void append_csv_field(std::string& out, std::string_view s, bool typed) {
   append_with(out, 2 * s.size() + 3, [&](char* p) { return put_csv_field(p, s, typed); });
-}
-
-std::string csv_field(std::string_view s, bool typed) {
-  std::string out;
-  append_csv_field(out, s, typed);
-  return out;
 }
 
 char* put_json_string(char* p, std::string_view s) {
@@ -155,12 +148,6 @@ std::string fit(std::string_view utf8, std::size_t width) {
   std::string out(utf8.substr(0, keep));
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out + "...";
-}
-
-void append_number(std::string& out, long long n) {
-  char buf[24];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 std::string fixed(double v, int decimals) {

@@ -17,7 +17,6 @@ namespace velmar::tools {
 // At most 2 * size + 3 bytes.
 char* put_csv_field(char* p, std::string_view s, bool typed = false);
 void append_csv_field(std::string& out, std::string_view s, bool typed = false);
-std::string csv_field(std::string_view s, bool typed = false);
 
 // A JSON string, quotes included: at most 6 * size + 2 bytes.
 char* put_json_string(char* p, std::string_view s);
@@ -44,8 +43,6 @@ std::size_t characters(std::string_view utf8);
 // it was longer.
 std::string fit(std::string_view utf8, std::size_t width);
 
-// n in decimal.
-void append_number(std::string& out, long long n);
 // v with `decimals` decimals (printf's rounding).
 std::string fixed(double v, int decimals);
 
