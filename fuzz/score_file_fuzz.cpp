@@ -1,5 +1,6 @@
 // Arbitrary bytes as a score file: reading either succeeds or reports an
-// error; an append to a file that reads well adds exactly one record.
+// error, and reading in place (view_score_file) agrees with it field by
+// field; an append to a file that reads well adds exactly one record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(reinterpret_cast<const char*>(data), size);
   MemoryRecordSource file(bytes);
   auto before = read_score_file(file);
+  auto view = view_score_file(bytes);
+  if (before.ok() != view.ok()) std::abort();
+  if (before) {
+    if (view->record_count() != before->records.size()) std::abort();
+    for (std::size_t r = 0; r < before->records.size(); ++r)
+      for (std::size_t f = 0; f < before->records[r].size(); ++f)
+        if (view->field(view->record(r), f) != before->records[r][f]) std::abort();
+  }
   auto make = []() -> velmar::platform::Result<ScoreFileHeader> { return make_score_header({false, true}); };
   ScoreRecord record;
   record.student_name = "FUZZ, ONE";

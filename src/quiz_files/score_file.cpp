@@ -232,4 +232,27 @@ Result<ScoreFile> read_score_file(const RecordSource& file) {
   return out;
 }
 
+Result<ScoreFileView> view_score_file(std::string_view bytes) {
+  if (bytes.empty()) return ScoreFileView{};
+  if (bytes.size() < kHeaderFixedBytes) return bad_file("score file header is shorter than 6 bytes");
+  const std::int16_t length = bytes::get16(bytes, 0);
+  if (length < static_cast<std::int16_t>(kHeaderFixedBytes))
+    return bad_file("score file record length " + std::to_string(length) + " is too small");
+  // A length beyond the file is refused by the header's own check.
+  auto header = decode_score_header(bytes.substr(0, static_cast<std::size_t>(length)));
+  if (!header) return header.error();
+  if (Status s = check_length(*header, bytes.size()); !s) return s.error();
+  ScoreFileView view;
+  view.header = std::move(*header);
+  const auto l = static_cast<std::size_t>(view.header.record_length);
+  view.records = bytes.substr(l, l * static_cast<std::size_t>(view.header.last_record - 1));
+  std::uint32_t at = 0;
+  for (std::uint8_t w : view.header.widths) {
+    view.field_starts.push_back(at);
+    at += w;
+  }
+  view.field_starts.push_back(at);
+  return view;
+}
+
 }  // namespace velmar::quiz

@@ -92,4 +92,27 @@ struct ScoreFile {
 // (cut off before its header was written) has no records.
 Result<ScoreFile> read_score_file(const RecordSource& file);
 
+// A score file read in place: the header decoded once and each field a view
+// into the file's bytes, so that reading 32,000 records makes no string per
+// field. The bytes must outlive the view.
+struct ScoreFileView {
+  ScoreFileHeader header;
+  std::vector<std::uint32_t> field_starts;  // offset of field f in a record; F + 1 entries, the last L
+  std::string_view records;                 // records 2..last, back to back
+
+  std::size_t record_count() const {
+    return header.record_length > 0 ? records.size() / static_cast<std::size_t>(header.record_length) : 0;
+  }
+  std::size_t field_count() const { return field_starts.empty() ? 0 : field_starts.size() - 1; }
+  std::string_view record(std::size_t r) const {  // r from 0 (record 2 of the file)
+    const auto l = static_cast<std::size_t>(header.record_length);
+    return records.substr(r * l, l);
+  }
+  std::string_view field(std::string_view record, std::size_t f) const {
+    return record.substr(field_starts[f], field_starts[f + 1] - field_starts[f]);
+  }
+};
+// The same checks as read_score_file.
+Result<ScoreFileView> view_score_file(std::string_view bytes);
+
 }  // namespace velmar::quiz

@@ -1,6 +1,6 @@
-// The question formatter: preparation of the text (links, fill-in part,
-// note, delimiter, key, split into question and answers), then the question
-// lines and the answers of a choice, fill-in or matching question.
+// The question formatter: the text taken apart (question_parts.h), the key,
+// then the question lines and the answers of a choice, fill-in or matching
+// question.
 #include "text/format_question.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "text/fill_in_answers.h"
 #include "text/matching_table.h"
 #include "text/question_lines.h"
+#include "text/question_parts.h"
 #include "text/question_text_ops.h"
 
 namespace velmar::text {
@@ -19,47 +20,12 @@ namespace {
 
 using namespace detail;
 
-// Links and references ("[...]") are not shown; an unmatched "[" stays.
-void remove_links(std::string& text) {
-  while (true) {
-    const std::size_t open = text.find('[');
-    if (open == std::string::npos) return;
-    const std::size_t close = text.find(']', open);
-    if (close == std::string::npos) return;
-    text.erase(open, close - open + 1);
-  }
-}
-
-// Cuts the fill-in part ("FITB" up to the next "::" or the end) out of the
-// text; typed_answer takes the position of "FITB" (0 when absent).
-std::string cut_fill_in_part(std::string& text, FormattedQuestion& f) {
-  const std::size_t at = upper_case(text).find("FITB");
-  f.typed_answer = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
-  if (at == std::string::npos) return {};
-  const std::size_t end = text.find("::", at);
-  const std::size_t length = end == std::string::npos ? std::string::npos : end - at;
-  std::string part = text.substr(at, length);
-  text.erase(at, length);
-  return part;
-}
-
-void cut_note(std::string& text, FormattedQuestion& f) {
-  const std::size_t at = text.find("::");
-  if (at == std::string::npos) {
-    f.note_text.clear();
-    return;
-  }
-  f.note_text = trim_blanks(std::string_view(text).substr(at + 2, 71));
-  text.erase(at);
-}
-
 int letter_position(char letter) { return static_cast<unsigned char>(letter) - 64; }
 
 }  // namespace
 
 void format_question(const QuestionToFormat& input, bool& reuse_order, AnswerOrderTable& order_table,
                      FormattedQuestion& f, platform::Random& random, platform::Clock& clock) {
-  std::string text = input.question_text;
   const std::string_view answer_code = input.answer_code;
   const int question_number = input.question_number;
   for (int k = 1; k <= kMaxFormattedLines; ++k) f.answer_lines[k].clear();
@@ -70,48 +36,41 @@ void format_question(const QuestionToFormat& input, bool& reuse_order, AnswerOrd
   f.answer_line_count = 0;
   f.beeps = 0;
 
-  remove_links(text);
-  const std::string fill_in_part = cut_fill_in_part(text, f);
-  cut_note(text, f);
-  const char delimiter = text.find("A}") != std::string::npos ? '}' : ')';
+  const QuestionParts parts = split_question_parts(input.question_text);
+  f.typed_answer = parts.fill_in_position;
+  f.note_text = parts.note;
+  const char delimiter = parts.delimiter;
   const auto code_byte = [&](std::size_t i) {
     return i < answer_code.size() ? static_cast<unsigned char>(answer_code[i]) : 0;
   };
   f.correct_letter = static_cast<char>(code_byte(0) ^ code_byte(1));
 
-  const std::size_t list_start = text.find(std::string{'A', delimiter});
-  const bool has_list = list_start != std::string::npos;
-  const std::string list = has_list ? trim_right(std::string_view(text).substr(list_start)) : "";
-  const std::string question = trim_blanks(std::string_view(text).substr(0, list_start)) + " ";
+  const std::string& list = parts.list;
+  const bool has_list = !list.empty();
   // A record that was never filled holds zero bytes.
-  if (question[0] == '\0') return;
+  if (parts.question[0] == '\0') return;
 
-  break_question_lines(question, f);
+  break_question_lines(parts.question, f);
   if (!has_list) return;
 
-  const bool matching = list.find('\\') != std::string::npos;
-  std::vector<std::string> answers = split_answers(list, delimiter);
-  const int n = static_cast<int>(answers.size());
-  f.answer_count = n;
+  const bool matching = is_matching_list(list);
   if (f.typed_answer != 0) {
-    build_fill_in_answers(answers, fill_in_part, input.fill_in_limit, f);
+    std::vector<std::string> labelled = split_answers(list, delimiter);
+    f.answer_count = static_cast<int>(labelled.size());
+    build_fill_in_answers(labelled, parts.fill_in_part, input.fill_in_limit, f);
     return;
   }
+  std::vector<std::string> answers;
+  std::vector<std::string> descriptions;
+  for (WrittenAnswer& a : written_answers(list, delimiter)) {
+    answers.push_back(std::move(a.text));
+    descriptions.push_back(std::move(a.description));
+  }
+  const int n = static_cast<int>(answers.size());
+  f.answer_count = n;
 
   const int shuffle_count = matching ? n : static_cast<unsigned char>(input.shuffle_limit) - 64;
   random.reseed(clock.seconds_since_midnight());
-  // The author's labels go; answers are labelled again after shuffling.
-  for (std::string& a : answers) a.erase(0, std::min<std::size_t>(2, a.size()));
-
-  std::vector<std::string> descriptions(n);
-  if (matching) {
-    for (int k = 0; k < n; ++k) {
-      const std::size_t slash = answers[k].find('\\');
-      if (slash == std::string::npos) continue;
-      descriptions[k] = trim_blanks(std::string_view(answers[k]).substr(0, slash));
-      answers[k] = " " + trim_blanks(std::string_view(answers[k]).substr(slash + 1));
-    }
-  }
 
   std::optional<std::string> keyed;
   if (const int p = letter_position(f.correct_letter); p >= 1 && p <= n) keyed = answers[p - 1];

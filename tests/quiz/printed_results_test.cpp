@@ -308,8 +308,9 @@ TEST(PrintPrintout, EveryStepFindsTheScreenShown) {
     EXPECT_EQ(w.print(numbered_pages()), PrintoutEnd::printed);
     EXPECT_EQ(w.dialogs().size(), 2u);
     // Two status tests (the full dialog reads the status for its number
-    // too), start, 10 lines and the failed one again, finish.
-    EXPECT_EQ(steps, single_page ? 15 : 16 + 1);
+    // too), start, 10 lines and the failed one again, the end of each of
+    // the two pages (and the form feed it writes), finish.
+    EXPECT_EQ(steps, single_page ? 19 : 20 + 1);
     EXPECT_EQ(printer.paper, printed_bytes(numbered_pages()));
   }
 }

@@ -104,6 +104,15 @@ TEST(ScoreFile, FirstAppendCreatesTheFileAndLaterOnesAddRecords) {
   EXPECT_EQ(read->records[1][0], "JONES, BO           ");
   EXPECT_EQ(read->records[0][8], "-COLOUR              ");
   EXPECT_EQ(read->records[0][9], "  ");
+
+  // Read in place, the fields are the same.
+  auto view = view_score_file(file.bytes());
+  ASSERT_TRUE(view.ok()) << view.error().message;
+  ASSERT_EQ(view->record_count(), 2u);
+  ASSERT_EQ(view->field_count(), read->records[0].size());
+  for (std::size_t r = 0; r < 2; ++r)
+    for (std::size_t f = 0; f < view->field_count(); ++f)
+      EXPECT_EQ(view->field(view->record(r), f), read->records[r][f]) << r << " " << f;
 }
 
 TEST(ScoreFile, AppendAfterACutOffAppendOverwritesTheLeftover) {
@@ -145,6 +154,7 @@ TEST(ScoreFile, AnEmptyFileHasNoRecordsAndTheNextAppendWritesItsHeader) {
   auto read = read_score_file(file);
   ASSERT_TRUE(read.ok()) << read.error().message;
   EXPECT_TRUE(read->records.empty());
+  EXPECT_EQ(view_score_file("")->record_count(), 0u);
   auto make = []() -> Result<ScoreFileHeader> { return three_questions(); };
   ASSERT_TRUE(append_score_record(file, make, sample()).ok());
   auto again = read_score_file(file);
@@ -176,6 +186,7 @@ TEST(ScoreFile, HeaderDisagreeingWithTheFileIsAnErrorAndNothingIsWritten) {
     std::string b = good;
     c.damage(b);
     EXPECT_FALSE(read_score_file(MemoryRecordSource(b)).ok()) << c.what;
+    EXPECT_FALSE(view_score_file(b).ok()) << c.what;
     MemoryRecordSource file(b);
     EXPECT_FALSE(append_score_record(file, make, sample()).ok()) << c.what;
     EXPECT_EQ(file.bytes(), b) << c.what;

@@ -30,9 +30,10 @@ int scores_command(const std::vector<std::string>& args, CommandIo& io) {
   if (a.positional.size() != 1) return usage(io, "scores", "give one score file");
   if (has_flag(a, "--csv") && has_flag(a, "--json")) return usage(io, "scores", "choose --csv or --json");
   const std::string& path = a.positional[0];
-  auto scores = load_score_file(path);
+  std::string bytes;
+  auto scores = load_score_view(path, bytes);
   if (!scores) return fail(io, scores.error().message);
-  io.out << score_report(*scores, score_format(a));
+  write_score_report(*scores, score_format(a), io.out);
   return kExitOk;
 }
 

@@ -86,19 +86,34 @@ platform::Result<quiz::QuizModel> load_quiz(const std::string& path, std::string
   return model;
 }
 
+namespace {
+
+platform::Error score_file_error(const std::string& path, const std::string& bytes,
+                                 const platform::Error& e) {
+  if (FileKind kind = file_kind(bytes, FileKind::score); kind != FileKind::other)
+    return platform::Error{e.code, wrong_kind_message(path, kind, FileKind::score)};
+  return platform::Error{e.code, path + ": not a readable score file: " + e.message};
+}
+
+}  // namespace
+
 platform::Result<quiz::ScoreFile> load_score_file(const std::string& path, std::string* file_bytes) {
   auto bytes = read_host_file(path);
   if (!bytes) return bytes.error();
   quiz::MemoryRecordSource source(*bytes);
   auto scores = quiz::read_score_file(source);
-  if (!scores) {
-    if (FileKind kind = file_kind(*bytes, FileKind::score); kind != FileKind::other)
-      return platform::Error{scores.error().code, wrong_kind_message(path, kind, FileKind::score)};
-    return platform::Error{scores.error().code,
-                           path + ": not a readable score file: " + scores.error().message};
-  }
+  if (!scores) return score_file_error(path, *bytes, scores.error());
   if (file_bytes != nullptr) *file_bytes = std::move(*bytes);
   return scores;
+}
+
+platform::Result<quiz::ScoreFileView> load_score_view(const std::string& path, std::string& bytes) {
+  auto read = read_host_file(path);
+  if (!read) return read.error();
+  bytes = std::move(*read);
+  auto view = quiz::view_score_file(bytes);
+  if (!view) return score_file_error(path, bytes, view.error());
+  return view;
 }
 
 ScoreFormat score_format(const Args& a) {

@@ -63,6 +63,10 @@ platform::Result<quiz::QuizModel> load_quiz(const std::string& path, std::string
 // The score file's contents (and its bytes, when asked); errors as load_quiz's.
 platform::Result<quiz::ScoreFile> load_score_file(const std::string& path, std::string* file_bytes = nullptr);
 
+// The score file read in place (quiz::view_score_file) over `bytes`, which
+// receives the file and must outlive the view; errors as load_quiz's.
+platform::Result<quiz::ScoreFileView> load_score_view(const std::string& path, std::string& bytes);
+
 // The output form --csv or --json asks for, else the readable table.
 ScoreFormat score_format(const Args& a);
 

@@ -1,84 +1,26 @@
 #include "quizfile/item_report.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <map>
-#include <sstream>
 
-#include "platform/codepage/ascii.h"
-#include "platform/codepage/cp437.h"
-#include "quizfile/question_facts.h"
 #include "quizfile/report_text.h"
 
 namespace velmar::tools {
 
 namespace {
 
-using platform::trim_blanks_view;
+// Columns of a choice answer's text and of a question's text in the table.
+constexpr std::size_t kAnswerWidth = 56;
+constexpr std::size_t kQuestionWidth = 74;
 
-constexpr int kWrongTexts = 5;
-constexpr double kGroupShare = 0.27;
-
-std::optional<int> number(std::string_view field) {
-  field = trim_blanks_view(field);
-  int v = 0;
-  auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-  if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
-  return v;
-}
-
-struct Field {
-  bool presented = false;
-  char mark = ' ';
-  std::string answer;  // UTF-8
-};
-
-Field field_of(const std::vector<std::string>& record, std::size_t question) {
-  Field f;
-  const std::size_t i = quiz::kScoreFixedFields + question;
-  if (i >= record.size() || trim_blanks_view(record[i]).empty()) return f;
-  f.presented = true;
-  f.mark = record[i][0];
-  f.answer = platform::cp437::to_utf8(trim_blanks_view(std::string_view(record[i]).substr(1)));
-  return f;
-}
-
-AttemptSpread spread_of(const std::vector<int>& percents) {
-  AttemptSpread s;
-  s.attempts = static_cast<int>(percents.size());
-  if (percents.empty()) return s;
-  std::vector<int> sorted = percents;
-  std::sort(sorted.begin(), sorted.end());
-  double sum = 0;
-  for (int p : sorted) sum += p;
-  s.mean = sum / static_cast<double>(sorted.size());
-  const std::size_t mid = sorted.size() / 2;
-  s.median = sorted.size() % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2.0;
-  double squares = 0;
-  for (int p : sorted) squares += (p - s.mean) * (p - s.mean);
-  s.deviation = std::sqrt(squares / static_cast<double>(sorted.size()));
-  for (int p : sorted) ++s.bins[static_cast<std::size_t>(std::clamp(p / 10, 0, 9))];
+std::string padded(std::string s, std::size_t width) {
+  const std::size_t n = characters(s);
+  if (n < width) s.append(width - n, ' ');
   return s;
 }
 
-std::string fixed(double v, int decimals) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+std::string right_aligned(const std::string& s, std::size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
-
-const char* kind_name(ItemKind k) {
-  switch (k) {
-    case ItemKind::survey: return "survey";
-    case ItemKind::choice: return "choice";
-    case ItemKind::typed: return "typed";
-  }
-  return "";
-}
-
-std::string share(int part, int whole) { return whole == 0 ? "" : fixed(100.0 * part / whole, 1); }
 
 std::string bin_label(std::size_t b) {
   return std::to_string(b * 10) + "-" + std::to_string(b == 9 ? 100 : b * 10 + 9);
@@ -86,193 +28,176 @@ std::string bin_label(std::size_t b) {
 
 std::string answer_label(const std::string& a) { return a.empty() ? "(none)" : a; }
 
-std::string text_report(const ItemAnalysis& a) {
-  std::ostringstream out;
-  const AttemptSpread& s = a.spread;
-  out << s.attempts << (s.attempts == 1 ? " attempt" : " attempts");
-  if (s.attempts > 0) {
-    out << ": mean " << fixed(s.mean, 1) << " %, median " << fixed(s.median, 1) << " %, standard deviation "
-        << fixed(s.deviation, 1);
+void text_heading(std::string& out, const QuestionAnalysis& q) {
+  out += "\nQuestion " + std::to_string(q.question) + " (" + kind_name(q.kind);
+  if (!q.key.empty()) out += ", key " + q.key;
+  if (q.kind == ItemKind::matching)
+    out += ", " + std::to_string(q.pairs.size()) + (q.pairs.size() == 1 ? " pair" : " pairs");
+  out += "): ";
+  if (!is_graded(q)) {
+    out += std::to_string(q.presented) + " answered\n";
+  } else {
+    const int whole = right_whole(q);
+    out += std::to_string(right_count(q)) + " of " + std::to_string(whole) +
+           (q.kind == ItemKind::matching ? " pairs right" : " right");
+    if (whole > 0) out += " (" + fixed(percent_of(right_count(q), whole), 1) + " %)";
+    if (q.kind == ItemKind::matching)
+      out += ", " + std::to_string(q.right) + " of " + std::to_string(q.presented) + " all right";
+    out += ", discrimination " + (q.discrimination ? fixed(*q.discrimination, 2) : std::string("-")) + "\n";
   }
-  out << "\n\n";
-  const int most = *std::max_element(s.bins.begin(), s.bins.end());
-  for (std::size_t b = 0; b < s.bins.size(); ++b) {
-    std::string label = bin_label(b);
-    const int bar = most == 0 ? 0 : (s.bins[b] * 40 + most - 1) / most;
-    out << std::string(7 - label.size(), ' ') << label << " % |"
-        << std::string(static_cast<std::size_t>(bar), '#')
-        << (s.bins[b] > 0 ? " " + std::to_string(s.bins[b]) : "") << "\n";
-  }
-  for (const auto& q : a.questions) {
-    out << "\nQuestion " << q.question << " (" << kind_name(q.kind);
-    if (!q.key.empty()) out << ", key " << q.key;
-    out << "): ";
-    if (q.kind == ItemKind::survey) {
-      out << q.presented << " answered\n";
-    } else {
-      out << q.right << " of " << q.presented << " right";
-      if (q.presented > 0) out << " (" << share(q.right, q.presented) << " %)";
-      out << ", discrimination " << (q.discrimination ? fixed(*q.discrimination, 2) : "-") << "\n";
-    }
-    for (const auto& [answer, count] : q.picks) {
-      if (answer.empty() && count == 0) continue;
-      std::string label = answer_label(answer) + (answer == q.key ? " *" : "");
-      out << "    " << label << std::string(label.size() < 8 ? 8 - label.size() : 1, ' ') << count << "\n";
-    }
-    if (!q.wrong_texts.empty()) {
-      out << "    most common wrong answers:";
-      for (const auto& [text, count] : q.wrong_texts)
-        out << " " << (text.empty() ? "(none)" : "\"" + text + "\"") << " " << count;
-      out << "\n";
-    }
-  }
-  return out.str();
+  if (!q.text.empty()) out += "    " + fit(q.text, kQuestionWidth) + "\n";
 }
 
-std::string optional_number(const std::optional<double>& v) { return v ? fixed(*v, 2) : ""; }
+std::string text_report(const ItemAnalysis& a) {
+  std::string out;
+  const AttemptSpread& s = a.spread;
+  out += spread_summary(s, "-") + "\n\n";
+  const int most = *std::max_element(s.bins.begin(), s.bins.end());
+  for (std::size_t b = 0; b < s.bins.size(); ++b) {
+    const int bar = most == 0 ? 0 : (s.bins[b] * 40 + most - 1) / most;
+    out += right_aligned(bin_label(b), 7) + " % |" + std::string(static_cast<std::size_t>(bar), '#') +
+           (s.bins[b] > 0 ? " " + std::to_string(s.bins[b]) : "") + "\n";
+  }
+  for (const auto& q : a.questions) {
+    text_heading(out, q);
+    for (const auto& p : q.picks) {
+      if (p.answer.empty() && p.count == 0) continue;
+      std::string label = padded(answer_label(p.answer) + (p.key ? " *" : ""), 8);
+      out += "    " + padded(label + fit(p.text, kAnswerWidth), 8 + kAnswerWidth) +
+             right_aligned(std::to_string(p.count), 6) + "\n";
+    }
+    if (!q.accepted.empty()) {
+      out += "    accepted:";
+      for (const auto& text : q.accepted) out += " \"" + text + "\"";
+      out += "\n";
+    }
+    for (const auto& pair : q.pairs) {
+      out += "    " +
+             padded(fit(pair.description + " -> " + pair.answer, kAnswerWidth + 4), kAnswerWidth + 8) +
+             right_aligned(std::to_string(pair.right) + " of " + std::to_string(q.presented), 10) + "\n";
+    }
+    if (!q.common_texts.empty()) {
+      out += std::string("    ") + common_texts_heading(q) + ":";
+      for (const auto& [text, count] : q.common_texts)
+        out +=
+            " " + (text.empty() ? std::string("(none)") : "\"" + text + "\"") + " " + std::to_string(count);
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// One column per answer letter: the attempts that picked it (a matching
+// question: that matched its pair right).
+constexpr int kLetterColumns = 20;
+constexpr std::size_t kTextColumns = 5;
 
 std::string csv_report(const ItemAnalysis& a) {
-  std::ostringstream out;
-  out << "question,kind,key,presented,right,percent_right,discrimination,picks,wrong_answers\r\n";
+  std::string out = "question,kind,key,presented,right,percent_right,discrimination";
+  for (int k = 0; k < kLetterColumns; ++k) out += std::string(",") + static_cast<char>('A' + k);
+  out += ",other,none";
+  for (std::size_t k = 1; k <= kTextColumns; ++k)
+    out += ",typed_" + std::to_string(k) + ",typed_" + std::to_string(k) + "_count";
+  out += "\r\n";
   for (const auto& q : a.questions) {
-    std::string picks;
-    for (const auto& [answer, count] : q.picks)
-      picks += (picks.empty() ? "" : " ") + answer_label(answer) + "=" + std::to_string(count);
-    std::string wrong;
-    for (const auto& [text, count] : q.wrong_texts)
-      wrong += (wrong.empty() ? "" : " | ") + answer_label(text) + "=" + std::to_string(count);
-    out << q.question << ',' << kind_name(q.kind) << ',' << q.key << ',' << q.presented << ','
-        << (q.kind == ItemKind::survey ? "" : std::to_string(q.right)) << ','
-        << (q.kind == ItemKind::survey ? "" : share(q.right, q.presented)) << ','
-        << optional_number(q.discrimination) << ',' << csv_field(picks) << ',' << csv_field(wrong, true)
-        << "\r\n";
+    out += std::to_string(q.question) + ',' + kind_name(q.kind) + ',' + q.key + ',' +
+           std::to_string(q.presented) + ',';
+    if (is_graded(q)) {
+      out += std::to_string(right_count(q)) + ',';
+      if (right_whole(q) > 0) out += fixed(percent_of(right_count(q), right_whole(q)), 1);
+    } else {
+      out += ',';
+    }
+    out += ',' + (q.discrimination ? fixed(*q.discrimination, 2) : std::string());
+    std::array<std::string, kLetterColumns + 2> letters;
+    for (const auto& p : q.picks) {
+      const std::size_t slot = p.answer.empty() ? kLetterColumns + 1
+                               : p.answer[0] >= 'A' && p.answer[0] < 'A' + kLetterColumns
+                                   ? static_cast<std::size_t>(p.answer[0] - 'A')
+                                   : kLetterColumns;
+      letters[slot] = std::to_string(p.count);
+    }
+    for (std::size_t k = 0; k < q.pairs.size() && k < letters.size(); ++k)
+      letters[k] = std::to_string(q.pairs[k].right);
+    for (const auto& cell : letters) out += ',' + cell;
+    for (std::size_t k = 0; k < kTextColumns; ++k) {
+      out += ',';
+      if (k < q.common_texts.size()) {
+        append_csv_field(out, q.common_texts[k].text, true);
+        out += ',' + std::to_string(q.common_texts[k].count);
+      } else {
+        out += ',';
+      }
+    }
+    out += "\r\n";
   }
-  return out.str();
+  return out;
+}
+
+std::string json_number(const std::optional<double>& v, int decimals) {
+  return v ? fixed(*v, decimals) : "null";
 }
 
 std::string json_report(const ItemAnalysis& a) {
-  std::ostringstream out;
+  std::string out;
   const AttemptSpread& s = a.spread;
-  auto json_number = [](const std::optional<double>& v, int decimals) {
-    return v ? fixed(*v, decimals) : "null";
-  };
   const bool any = s.attempts > 0;
-  out << "{\"attempts\": " << s.attempts
-      << ", \"mean\": " << json_number(any ? std::optional(s.mean) : std::nullopt, 2)
-      << ", \"median\": " << json_number(any ? std::optional(s.median) : std::nullopt, 2)
-      << ", \"standard_deviation\": " << json_number(any ? std::optional(s.deviation) : std::nullopt, 2)
-      << ",\n \"histogram\": [";
+  out += "{\"attempts\": " + std::to_string(s.attempts) +
+         ", \"mean\": " + json_number(any ? std::optional(s.mean) : std::nullopt, 2) +
+         ", \"median\": " + json_number(any ? std::optional(s.median) : std::nullopt, 2) +
+         ", \"sample_standard_deviation\": " + json_number(s.deviation, 2) + ",\n \"histogram\": [";
   for (std::size_t b = 0; b < s.bins.size(); ++b) {
-    out << (b ? ", " : "") << "{\"from\": " << b * 10 << ", \"to\": " << (b == 9 ? 100 : b * 10 + 9)
-        << ", \"count\": " << s.bins[b] << "}";
+    out += (b ? ", " : "") + std::string("{\"from\": ") + std::to_string(b * 10) +
+           ", \"to\": " + std::to_string(b == 9 ? 100 : b * 10 + 9) +
+           ", \"count\": " + std::to_string(s.bins[b]) + "}";
   }
-  out << "],\n \"questions\": [";
+  out += "],\n \"questions\": [";
   for (std::size_t i = 0; i < a.questions.size(); ++i) {
     const auto& q = a.questions[i];
-    const bool graded = q.kind != ItemKind::survey;
-    out << (i ? ",\n  " : "\n  ") << "{\"question\": " << q.question << ", \"kind\": \"" << kind_name(q.kind)
-        << "\", \"key\": " << (q.key.empty() ? "null" : json_string(q.key))
-        << ", \"presented\": " << q.presented
-        << ", \"right\": " << (graded ? std::to_string(q.right) : "null") << ", \"percent_right\": "
-        << json_number(
-               graded && q.presented > 0 ? std::optional(100.0 * q.right / q.presented) : std::nullopt, 1)
-        << ", \"discrimination\": " << json_number(q.discrimination, 2) << ", \"picks\": [";
+    out += (i ? ",\n  " : "\n  ") + std::string("{\"question\": ") + std::to_string(q.question) +
+           ", \"kind\": \"" + kind_name(q.kind) + "\", \"text\": " + json_string(q.text) +
+           ", \"key\": " + (q.key.empty() ? "null" : json_string(q.key)) +
+           ", \"presented\": " + std::to_string(q.presented) +
+           ", \"right\": " + (is_graded(q) ? std::to_string(q.right) : "null") + ", \"percent_right\": " +
+           json_number(is_graded(q) && q.kind != ItemKind::matching && q.presented > 0
+                           ? std::optional(percent_of(q.right, q.presented))
+                           : std::nullopt,
+                       1) +
+           ", \"discrimination\": " + json_number(q.discrimination, 2) + ", \"picks\": [";
     for (std::size_t k = 0; k < q.picks.size(); ++k) {
-      const auto& [answer, count] = q.picks[k];
-      out << (k ? ", " : "") << "{\"answer\": " << (answer.empty() ? "null" : json_string(answer))
-          << ", \"count\": " << count << ", \"key\": " << (graded && answer == q.key ? "true" : "false")
-          << "}";
+      const auto& p = q.picks[k];
+      out += (k ? ", " : "") + std::string("{\"answer\": ") +
+             (p.answer.empty() ? "null" : json_string(p.answer)) + ", \"text\": " + json_string(p.text) +
+             ", \"count\": " + std::to_string(p.count) + ", \"key\": " + (p.key ? "true" : "false") + "}";
     }
-    out << "], \"wrong_answers\": [";
-    for (std::size_t k = 0; k < q.wrong_texts.size(); ++k) {
-      out << (k ? ", " : "") << "{\"answer\": " << json_string(q.wrong_texts[k].first)
-          << ", \"count\": " << q.wrong_texts[k].second << "}";
+    out += "], \"accepted\": [";
+    for (std::size_t k = 0; k < q.accepted.size(); ++k) out += (k ? ", " : "") + json_string(q.accepted[k]);
+    out += "], \"pairs\": [";
+    for (std::size_t k = 0; k < q.pairs.size(); ++k) {
+      const auto& p = q.pairs[k];
+      out += (k ? ", " : "") + std::string("{\"description\": ") + json_string(p.description) +
+             ", \"answer\": " + json_string(p.answer) + ", \"right\": " + std::to_string(p.right) + "}";
     }
-    out << "]}";
+    if (q.kind == ItemKind::matching) {
+      out += "], \"pairs_right\": " + std::to_string(q.pairs_right) + ", \"percent_pairs_right\": " +
+             json_number(
+                 right_whole(q) > 0 ? std::optional(percent_of(q.pairs_right, right_whole(q))) : std::nullopt,
+                 1);
+    } else {
+      out += "]";
+    }
+    out += std::string(", \"") + (is_graded(q) ? "wrong_answers" : "common_answers") + "\": [";
+    for (std::size_t k = 0; k < q.common_texts.size(); ++k) {
+      out += (k ? ", " : "") + std::string("{\"answer\": ") + json_string(q.common_texts[k].text) +
+             ", \"count\": " + std::to_string(q.common_texts[k].count) + "}";
+    }
+    out += "]}";
   }
-  out << (a.questions.empty() ? "]}\n" : "\n ]}\n");
-  return out.str();
+  out += a.questions.empty() ? "]}\n" : "\n ]}\n";
+  return out;
 }
 
 }  // namespace
-
-ItemAnalysis analyse_items(const quiz::QuizModel& quiz, const quiz::ScoreFile& scores) {
-  ItemAnalysis result;
-  const auto& widths = scores.header.widths;
-  const std::size_t count =
-      widths.size() > quiz::kScoreFixedFields ? widths.size() - quiz::kScoreFixedFields : 0;
-
-  // The attempts with a readable percentage, best first (ties in file order).
-  std::vector<int> percents;
-  std::vector<std::pair<int, std::size_t>> ranked;
-  for (std::size_t r = 0; r < scores.records.size(); ++r) {
-    if (auto p = number(scores.records[r].size() > 1 ? scores.records[r][1] : "")) {
-      percents.push_back(*p);
-      ranked.emplace_back(*p, r);
-    }
-  }
-  result.spread = spread_of(percents);
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& x, const auto& y) { return x.first > y.first; });
-  const auto group = static_cast<std::size_t>(std::lround(kGroupShare * static_cast<double>(ranked.size())));
-
-  for (std::size_t q = 0; q < count; ++q) {
-    QuestionAnalysis a;
-    a.question = static_cast<int>(q) + 1;
-    const quiz::QuestionRecord* record = q < quiz.questions.size() ? &quiz.questions[q] : nullptr;
-    const char code = record != nullptr ? record->answer_code : ' ';
-    const bool typed = widths[quiz::kScoreFixedFields + q] != quiz::kChoiceAnswerWidth;
-    a.kind = code == 'Z' ? ItemKind::survey : typed ? ItemKind::typed : ItemKind::choice;
-    std::map<std::string, int> picks;
-    std::map<std::string, int> wrong;
-    if (!typed && record != nullptr) {
-      QuestionFacts facts =
-          question_facts(record->text, code >= 'A' && code <= 'T' ? code : 'A', record->shuffle_limit);
-      for (int k = 0; k < facts.answer_count && k < 20; ++k)
-        picks[std::string(1, static_cast<char>('A' + k))] = 0;
-      if (a.kind == ItemKind::choice && code >= 'A' && code <= 'T') a.key = std::string(1, code);
-    }
-    for (const auto& rec : scores.records) {
-      Field f = field_of(rec, q);
-      if (!f.presented) continue;
-      ++a.presented;
-      if (f.mark == '+') ++a.right;
-      if (!typed || a.kind == ItemKind::survey) ++picks[f.answer];
-      if (typed && f.mark == '-') ++wrong[f.answer];
-    }
-    if (!typed || a.kind == ItemKind::survey) {
-      int none = picks.contains("") ? picks[""] : 0;
-      picks.erase("");
-      a.picks.assign(picks.begin(), picks.end());
-      a.picks.emplace_back("", none);
-    }
-    std::vector<std::pair<std::string, int>> texts(wrong.begin(), wrong.end());
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const auto& x, const auto& y) { return x.second > y.second; });
-    if (texts.size() > kWrongTexts) texts.resize(kWrongTexts);
-    a.wrong_texts = std::move(texts);
-
-    if (a.kind != ItemKind::survey && group >= 1 && ranked.size() >= 2) {
-      auto share_right = [&](std::size_t from, std::size_t to) -> std::optional<double> {
-        int seen = 0;
-        int right = 0;
-        for (std::size_t i = from; i < to; ++i) {
-          Field f = field_of(scores.records[ranked[i].second], q);
-          if (!f.presented) continue;
-          ++seen;
-          right += f.mark == '+' ? 1 : 0;
-        }
-        if (seen == 0) return std::nullopt;
-        return static_cast<double>(right) / seen;
-      };
-      auto upper = share_right(0, group);
-      auto lower = share_right(ranked.size() - group, ranked.size());
-      if (upper && lower) a.discrimination = *upper - *lower;
-    }
-    result.questions.push_back(std::move(a));
-  }
-  return result;
-}
 
 std::string item_report(const ItemAnalysis& analysis, ScoreFormat format) {
   switch (format) {
