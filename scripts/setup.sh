@@ -8,7 +8,7 @@ packages=(
   libncurses-dev ncurses-term
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  libtomlplusplus-dev libpng-dev
+  libtomlplusplus-dev libpng-dev libexpat1-dev
   libsodium-dev
   libcups2-dev
   libchafa-dev libglib2.0-dev zlib1g-dev chafa

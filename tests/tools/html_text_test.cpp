@@ -37,6 +37,8 @@ TEST(HtmlToText, AsABrowserShowsIt) {
       {"not a character", "&#0;&#xD800;&#99999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"unknown or unfinished entity kept", "&bogus; AT&T &amp", "&bogus; AT&T &amp"},
       {"nbsp not collapsed", "a&nbsp;&nbsp;b", "a  b"},
+      {"soft hyphens and zero-width spaces show nothing", "Mito&shy;chon\u00addria&#8203; cell\u200b.",
+       "Mitochondria cell."},
       {"a lone < is text", "a < b and 3<4", "a < b and 3<4"},
       {"unclosed tag is text", "a <b", "a <b"},
       {"comments dropped", "a<!-- <p>hidden</p> -->b", "ab"},

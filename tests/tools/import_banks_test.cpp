@@ -118,5 +118,45 @@ TEST(ImportedBanks, AikenBankKeepsEveryKeyThatNamesAnAnswer) {
   EXPECT_EQ(b.model.header.options[6].value, " NO");  // no feedback: verdicts at the end
 }
 
+// A bank as Moodle exports it, with a picture pasted into a question.
+TEST(ImportedBanks, MoodleBankShowsItsPictureAndMeansWhatTheTeacherWrote) {
+  const BuiltBank b = import_and_build("cells.xml");
+  ASSERT_EQ(b.imported.code, kExitOk) << b.imported.err;
+  EXPECT_NE(b.imported.out.find(": 5 questions imported"), std::string::npos) << b.imported.out;
+  // The penalty (15), the part marks (105), the extra match (163), the
+  // essay (199) and the cloze question (219).
+  EXPECT_EQ(b.warning_lines, (std::vector<int>{15, 105, 163, 199, 219}));
+  ASSERT_EQ(b.built.code, kExitOk) << b.built.err;
+  const auto& qs = b.model.questions;
+  ASSERT_EQ(qs.size(), 5u);
+
+  // The picture is the question's graphic, drawn from the PNG in the bank.
+  ASSERT_EQ(b.model.graphics.size(), 1u);
+  const quiz::Graphic& g = b.model.graphics[0];
+  EXPECT_EQ(g.name, "CELLDIAG");
+  const QuestionFacts diagram = facts_of(qs[0]);
+  EXPECT_EQ(diagram.formatted.question_lines[1].find("[CELLDIAG"), std::string::npos);  // links are not shown
+  EXPECT_NE(qs[0].text.find("[CELLDIAG.BMP]"), std::string::npos);
+  // 96 x 64 fitted to 480 x 320: white bands of 32 rows above and below,
+  // the cell's outline across the middle row.
+  const auto row = [&](int y) {
+    return std::string_view(g.full_image).substr(static_cast<std::size_t>(y) * 60, 60);
+  };
+  EXPECT_EQ(row(10), std::string(60, '\0'));
+  EXPECT_EQ(row(380), std::string(60, '\0'));
+  EXPECT_NE(row(192).find_first_not_of('\0'), std::string_view::npos);
+  EXPECT_EQ(qs[0].answer_code, 'B');
+  EXPECT_EQ(diagram.answer_count, 3);
+  EXPECT_EQ(diagram.formatted.note_text, "The nucleus holds the DNA.");
+
+  EXPECT_EQ(qs[1].answer_code, 'B');  // false
+  EXPECT_TRUE(accepts(qs[2], "dna"));
+  EXPECT_FALSE(accepts(qs[2], "DMA"));
+  EXPECT_FALSE(accepts(qs[2], "RNA"));  // part marks in Moodle, wrong here
+  EXPECT_TRUE(accepts(qs[3], "46"));
+  EXPECT_FALSE(accepts(qs[3], "4 6"));
+  EXPECT_TRUE(qs[4].is_matching());
+}
+
 }  // namespace
 }  // namespace velmar::tools

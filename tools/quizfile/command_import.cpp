@@ -8,6 +8,7 @@
 #include "platform/codepage/ascii.h"
 #include "quizfile/command_support.h"
 #include "quizfile/import_formats.h"
+#include "quizfile/moodle_xml.h"
 #include "quizfile/quiz_model_io.h"
 
 namespace velmar::tools {
@@ -15,11 +16,12 @@ namespace velmar::tools {
 namespace {
 
 const char* const kImportHelp =
-    "Usage: velmar-quizfile import FILE [--format gift|aiken] [-o SOURCE.toml]\n"
+    "Usage: velmar-quizfile import FILE [--format gift|aiken|xml] [-o SOURCE.toml] [--force]\n"
     "\n"
     "Makes a quiz source from questions in another format (to SOURCE with -o,\n"
     "else on the standard output); build it afterwards. The format follows\n"
-    "the file's extension (.gift: GIFT, .txt: Aiken) unless --format is given.\n"
+    "the file's extension (.gift: GIFT, .txt: Aiken, .xml: Moodle XML) unless\n"
+    "--format is given.\n"
     "\n"
     "The source lists the quiz options as a quiz made in Moodle starts out;\n"
     "change them there before build.\n"
@@ -32,13 +34,20 @@ const char* const kImportHelp =
     "shown with the answer, answer feedback a comment. Aiken: multiple choice\n"
     "with 'ANSWER:'. What a quiz cannot hold (numeric tolerances, essays,\n"
     "partial weights, several right answers, over-long fill-in answers) is\n"
-    "skipped with a warning naming its line. The file must be UTF-8 text.\n";
+    "skipped with a warning naming its line. The file must be UTF-8 text.\n"
+    "\n"
+    "Moodle XML: multiple choice, true/false, short answer, matching and\n"
+    "numerical questions (tolerance 0) with their categories and feedback as\n"
+    "for GIFT; texts in HTML become plain text. A PNG picture a question shows\n"
+    "is written as a PNG file (NAME.png) beside SOURCE, or in the current\n"
+    "folder without -o, and linked from the question; --force replaces\n"
+    "picture files that exist already. Nothing outside the file is read.\n";
 
 }  // namespace
 
 int import_command(const std::vector<std::string>& args, CommandIo& io) {
   Args a;
-  if (!parse_args(args, {"-o", "--format"}, a, io, "import")) return kExitUsage;
+  if (!parse_args(args, {"-o", "--format", "--force"}, a, io, "import")) return kExitUsage;
   if (a.help) return io.out << kImportHelp, kExitOk;
   if (a.positional.size() != 1) return usage(io, "import", "give one file to import");
   const std::string& path = a.positional[0];
@@ -47,15 +56,20 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
     const std::string ext = platform::upper_case(std::filesystem::path(path).extension().string());
     if (ext == ".GIFT") format = "GIFT";
     if (ext == ".TXT") format = "AIKEN";
-    if (format.empty()) return usage(io, "import", "give --format gift or --format aiken");
+    if (ext == ".XML") format = "XML";
+    if (format.empty()) return usage(io, "import", "give --format gift, aiken or xml");
   }
-  if (format != "GIFT" && format != "AIKEN") return usage(io, "import", "the format is gift or aiken");
+  if (format != "GIFT" && format != "AIKEN" && format != "XML")
+    return usage(io, "import", "the format is gift, aiken or xml");
   auto bytes = read_host_file(path);
   if (!bytes) return fail(io, bytes.error().message);
-  if (int line = first_line_not_utf8(*bytes))
+  // XML says its own encoding, which the XML reader follows.
+  if (int line = format == "XML" ? 0 : first_line_not_utf8(*bytes))
     return fail(io, path + ":" + std::to_string(line) +
                         ": not UTF-8 text; save the file as UTF-8 and import it again");
-  ImportResult imported = format == "GIFT" ? read_gift(*bytes, path) : read_aiken(*bytes, path);
+  const ImportResult imported = format == "XML"    ? read_moodle_xml(*bytes, path)
+                                : format == "GIFT" ? read_gift(*bytes, path)
+                                                   : read_aiken(*bytes, path);
   if (!imported.error.empty()) return fail(io, imported.error);
   std::vector<std::string> warnings = imported.warnings;
   std::string title = std::filesystem::path(path).stem().string();
@@ -68,6 +82,11 @@ int import_command(const std::vector<std::string>& args, CommandIo& io) {
                    [&](const std::string& x, const std::string& y) { return line_of(x) < line_of(y); });
   for (const auto& w : warnings) warn(io, w);
   if (source.questions == 0) return fail(io, path + ": no question could be imported");
+  std::vector<PictureFile> pictures;
+  for (const auto& p : source.pictures) pictures.push_back({p.file_name, p.png});
+  const std::filesystem::path folder = std::filesystem::path(a.output).parent_path();
+  if (auto s = write_picture_files(pictures, folder.empty() ? "." : folder, has_flag(a, "--force")); !s)
+    return fail(io, s.error().message);
   if (a.output.empty()) {
     io.out << source.text;
   } else {

@@ -24,27 +24,6 @@ const char* const kShowHelp =
     "  --pictures DIR  the folder for the picture files\n"
     "  --force         replace picture files that exist already\n";
 
-// Writes the shown pictures into `folder` (made when missing); refuses, before writing any,
-// when one of them exists and `force` is not given.
-platform::Status write_pictures(const std::vector<ShownPicture>& pictures,
-                                const std::filesystem::path& folder, bool force) {
-  for (const auto& p : pictures) {
-    std::error_code ec;
-    if (!force && std::filesystem::exists(folder / p.file_name, ec)) {
-      return platform::Error{platform::ErrorCode::already_exists,
-                             (folder / p.file_name).string() + " exists; give --force to replace it"};
-    }
-  }
-  std::error_code made;
-  if (!pictures.empty()) std::filesystem::create_directories(folder, made);
-  for (const auto& p : pictures) {
-    if (p.bytes.empty())
-      return platform::Error{platform::ErrorCode::io_error, "cannot encode the picture " + p.file_name};
-    if (auto s = replace_host_file(folder / p.file_name, p.bytes); !s) return s;
-  }
-  return platform::ok_status();
-}
-
 }  // namespace
 
 int show_command(const std::vector<std::string>& args, CommandIo& io) {
@@ -59,7 +38,9 @@ int show_command(const std::vector<std::string>& args, CommandIo& io) {
                                  : !a.output.empty() ? std::filesystem::path(a.output).parent_path()
                                                      : std::filesystem::path();
   if (folder.empty()) folder = ".";
-  if (auto s = write_pictures(shown.pictures, folder, has_flag(a, "--force")); !s)
+  std::vector<PictureFile> pictures;
+  for (const auto& p : shown.pictures) pictures.push_back({p.file_name, p.bytes});
+  if (auto s = write_picture_files(pictures, folder, has_flag(a, "--force")); !s)
     return fail(io, s.error().message);
   if (a.output.empty()) {
     io.out << shown.source;

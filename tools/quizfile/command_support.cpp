@@ -122,4 +122,24 @@ ScoreFormat score_format(const Args& a) {
                                  : ScoreFormat::table;
 }
 
+platform::Status write_picture_files(const std::vector<PictureFile>& pictures,
+                                     const std::filesystem::path& folder, bool force) {
+  for (const auto& p : pictures) {
+    std::error_code ec;
+    if (!force && std::filesystem::exists(folder / p.file_name, ec)) {
+      return platform::Error{platform::ErrorCode::already_exists,
+                             (folder / p.file_name).string() + " exists; give --force to replace it"};
+    }
+  }
+  std::error_code made;
+  if (!pictures.empty()) std::filesystem::create_directories(folder, made);
+  for (const auto& p : pictures) {
+    if (p.bytes.empty())
+      return platform::Error{platform::ErrorCode::io_error,
+                             "cannot encode the picture " + std::string(p.file_name)};
+    if (auto s = replace_host_file(folder / p.file_name, std::string(p.bytes)); !s) return s;
+  }
+  return platform::ok_status();
+}
+
 }  // namespace velmar::tools

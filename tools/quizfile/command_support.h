@@ -3,6 +3,7 @@
 // messages that name it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,5 +69,16 @@ platform::Result<quiz::ScoreFileView> load_score_view(const std::string& path, s
 
 // The output form --csv or --json asks for, else the readable table.
 ScoreFormat score_format(const Args& a);
+
+// A picture file a written source names: a file name, never a path.
+struct PictureFile {
+  std::string_view file_name;
+  std::string_view bytes;
+};
+
+// Writes the pictures into `folder` (made when missing); refuses, before
+// writing any, when one of them exists and `force` is not given.
+platform::Status write_picture_files(const std::vector<PictureFile>& pictures,
+                                     const std::filesystem::path& folder, bool force);
 
 }  // namespace velmar::tools

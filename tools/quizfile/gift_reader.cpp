@@ -488,7 +488,7 @@ ImportResult read_gift(std::string_view text, std::string_view label) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (const Block& b : gift_blocks(text)) {
     GiftQuestion(b, label, result).read();
-    if (!result.error.empty()) return ImportResult{{}, {}, result.error};
+    if (!result.error.empty()) return ImportResult{{}, {}, result.error, {}};
   }
   return result;
 }

@@ -144,6 +144,12 @@ class TextWriter {
   }
 
   std::string finish() {
+    // A soft hyphen (&shy;) and a zero-width space only say where a
+    // browser may break a word: they show nothing, and a quiz has no such
+    // breaks.
+    for (std::string_view invisible : {"\xC2\xAD", "\xE2\x80\x8B"})
+      for (std::size_t at = out_.find(invisible); at != std::string::npos; at = out_.find(invisible, at))
+        out_.erase(at, invisible.size());
     trim_line_end();
     while (!out_.empty() && out_.back() == '\n') out_.pop_back();
     std::size_t first = out_.find_first_not_of('\n');

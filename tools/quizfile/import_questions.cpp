@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/codepage/cp437.h"
+#include "quiz_files/graphics.h"
 #include "quiz_files/quiz_layout.h"
 #include "quizfile/question_facts.h"
 #include "quizfile/source_text.h"
@@ -310,6 +311,34 @@ void write_options(std::ostream& out, bool notes) {
          "selected_questions = 0         # graded questions used, 0 = all\n";
 }
 
+const ImportedPicture* picture_named(const ImportResult& imported, std::string_view name) {
+  for (const auto& p : imported.pictures)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+// The picture the question links, or nullptr when it has none or a quiz
+// holds as many pictures as it can already (with a warning).
+const ImportedPicture* shown_picture(const ImportResult& imported, const ImportedQuestion& q,
+                                     const std::vector<const ImportedPicture*>& linked,
+                                     std::vector<std::string>& warnings, std::string_view label) {
+  const ImportedPicture* picture = q.picture.empty() ? nullptr : picture_named(imported, q.picture);
+  if (picture == nullptr) return nullptr;
+  for (const ImportedPicture* p : linked)
+    if (p == picture) return picture;
+  if (linked.size() < static_cast<std::size_t>(quiz::kMaxGraphics)) return picture;
+  warnings.push_back(std::string(label) + ":" + std::to_string(q.line) + ": the picture " +
+                     picture->file_name + " left out: a quiz holds at most " +
+                     std::to_string(quiz::kMaxGraphics) + " pictures");
+  return nullptr;
+}
+
+void add_picture(std::vector<const ImportedPicture*>& linked, std::string_view name,
+                 const ImportResult& imported) {
+  const ImportedPicture* picture = picture_named(imported, name);
+  if (std::find(linked.begin(), linked.end(), picture) == linked.end()) linked.push_back(picture);
+}
+
 }  // namespace
 
 ImportedSource imported_source(const ImportResult& imported, std::string_view label, std::string_view title,
@@ -318,16 +347,28 @@ ImportedSource imported_source(const ImportResult& imported, std::string_view la
   int questions = 0;
   bool notes = false;
   std::string category;
-  for (const auto& q : imported.questions) {
+  std::vector<const ImportedPicture*> pictures;  // those the questions link, in order
+  for (const auto& bank_question : imported.questions) {
     if (questions == quiz::kMaxQuestions) {
-      warnings.push_back(std::string(label) + ":" + std::to_string(q.line) +
+      warnings.push_back(std::string(label) + ":" + std::to_string(bank_question.line) +
                          ": this question and the ones after it skipped: a quiz holds at most " +
                          std::to_string(quiz::kMaxQuestions) + " questions");
       break;
     }
+    // A picture is linked from the start of the text, where the link
+    // counts in the text's length.
+    const ImportedQuestion* linked = &bank_question;
+    ImportedQuestion with_link;
+    if (const ImportedPicture* picture = shown_picture(imported, bank_question, pictures, warnings, label)) {
+      with_link = bank_question;
+      with_link.stem = "[" + picture->name + ".BMP] " + with_link.stem;
+      linked = &with_link;
+    }
+    const ImportedQuestion& q = *linked;
     const Written w = QuestionWriter(q, warnings, label).write();
     if (w.text.empty()) continue;
     ++questions;
+    if (linked == &with_link) add_picture(pictures, q.picture, imported);
     notes = notes || w.note;
     if (q.category != category) {
       category = q.category;
@@ -350,7 +391,13 @@ ImportedSource imported_source(const ImportResult& imported, std::string_view la
   out << "course = 'Imported'\n";
   write_options(out, notes);
   out << body.str();
-  return {out.str(), questions};
+  ImportedSource source{{}, questions, {}};
+  for (const ImportedPicture* p : pictures) {
+    out << "\n[[graphic]]\nname = '" << p->name << "'\nfile = " << toml_string(p->file_name) << "\n";
+    source.pictures.push_back(*p);
+  }
+  source.text = out.str();
+  return source;
 }
 
 }  // namespace velmar::tools

@@ -1,5 +1,5 @@
-// Questions read from other quiz formats (GIFT, Aiken) and the quiz source
-// they make.
+// Questions read from other quiz formats (GIFT, Aiken, Moodle XML) and the
+// quiz source they make.
 #pragma once
 
 #include <string>
@@ -33,22 +33,38 @@ struct ImportedQuestion {
   std::string general_feedback;
   std::vector<std::string> feedback;
   std::string category;  // the bank's category, "" for none
+  // The name of the picture it shows (one of ImportResult::pictures), ""
+  // for none; linked from its text.
+  std::string picture;
   // choice: the answers keep their written order when the quiz shuffles
-  // answers (true/false).
+  // answers (true/false, Moodle's <shuffleanswers>0).
   bool fixed_order = false;
+};
+
+// A picture a bank holds: written as a PNG file beside the source and named
+// by a [[graphic]] of it.
+struct ImportedPicture {
+  int line = 0;           // where the bank holds it
+  std::string name;       // the graphic's name: 1 to 8 of A-Z, 0-9, - and _
+  std::string file_name;  // the name in lower case and ".png"
+  std::string png;        // the file's bytes, a PNG that reads
 };
 
 struct ImportResult {
   std::vector<ImportedQuestion> questions;
   std::vector<std::string> warnings;  // "LINE: what was skipped and why"
   // "FILE:LINE: what" when the file cannot be read as a whole (a GIFT
-  // brace that is never closed): nothing is imported then.
+  // brace that is never closed, XML that is not well formed): nothing is
+  // imported then.
   std::string error;
+  std::vector<ImportedPicture> pictures;
 };
 
 struct ImportedSource {
   std::string text;   // the quiz source (UTF-8 TOML)
   int questions = 0;  // the questions it holds
+  // The pictures its [[graphic]] tables name, to be written beside it.
+  std::vector<ImportedPicture> pictures;
 };
 
 // `label` names the file in the warnings (its file name in the comment at
