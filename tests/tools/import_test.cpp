@@ -108,6 +108,7 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
   std::vector<std::string> warnings;
   std::string s = source_of(read_gift(gift, "q.gift"), &warnings);
   EXPECT_EQ(s.find("[[question]]"), s.rfind("[[question]]"));  // only the first is kept
+  // A long warning is two string literals, in parentheses.
   const char* expected[] = {
       "q.gift:3: numeric question skipped: the tolerance 0.5 of 4 has no counterpart in a quiz",
       "q.gift:5: essay question skipped",
@@ -121,9 +122,8 @@ TEST(ImportGift, WhatHasNoCounterpartIsSkippedNamingItsLine) {
       "q.gift:21: numeric question skipped: the range 1..5 has no counterpart",
       "q.gift:23: accepted answer 'a*b' left out: '*' separates accepted answers",
       "q.gift:23: question skipped: none of its accepted answers can be typed",
-      "q.gift:25: accepted answer 'an answer of twenty-one' left out: it has 23 characters; the fill-in "
-      "field "
-      "holds 20",
+      ("q.gift:25: accepted answer 'an answer of twenty-one' left out: it has 23 characters; "
+       "the fill-in field holds 20"),
       "q.gift:25: question skipped: none of its accepted answers can be typed",
       "q.gift:27: question skipped: 'FITB' in its texts",
       "q.gift:29: question skipped: it has 2 answer sets in braces",
@@ -163,23 +163,24 @@ TEST(ImportGift, WhatIsKeptWithAWarning) {
   ImportResult r = read_gift(gift, "q.gift");
   std::vector<std::string> warnings;
   const std::string s = source_of(r, &warnings);
+  // A long warning is two string literals, in parentheses.
   EXPECT_EQ(warnings,
             (std::vector<std::string>{
                 "q.gift:1: the weight -50 % of answer B left out: in a quiz a wrong answer scores 0",
                 "q.gift:1: the weight 25 % of answer C left out: in a quiz a wrong answer scores 0",
-                "q.gift:3: accepted answer 'salivary amylase enzyme' left out: it has 23 characters; "
-                "the fill-in field holds 20",
-                "q.gift:5: feedback on A, B kept only as a comment in the source: a quiz shows one note "
-                "per question, not feedback per answer",
-                "q.gift:7: general feedback kept only as a comment in the source: it has 72 characters; "
-                "the note shown with the answer holds 71",
+                ("q.gift:3: accepted answer 'salivary amylase enzyme' left out: it has 23 characters; "
+                 "the fill-in field holds 20"),
+                ("q.gift:5: feedback on A, B kept only as a comment in the source: a quiz shows one note "
+                 "per question, not feedback per answer"),
+                ("q.gift:7: general feedback kept only as a comment in the source: it has 72 characters; "
+                 "the note shown with the answer holds 71"),
                 "q.gift:9: the character '\u0142' (U+0142) is not in code page 437; it is written as 'l'",
-                "q.gift:11: accepted answer 'EXACT' left out: the quiz reads EXACT as the mark for exact "
-                "comparison",
-                "q.gift:13: accepted answers 'i', 'j' left out: a fill-in holds at most 8 accepted answers "
-                "besides EXACT",
-                "q.gift:15: general feedback kept only as a comment in the source: the note shown with the "
-                "answer cannot hold it as written"}));
+                ("q.gift:11: accepted answer 'EXACT' left out: the quiz reads EXACT as the mark for exact "
+                 "comparison"),
+                ("q.gift:13: accepted answers 'i', 'j' left out: a fill-in holds at most 8 accepted answers "
+                 "besides EXACT"),
+                ("q.gift:15: general feedback kept only as a comment in the source: the note shown with the "
+                 "answer cannot hold it as written")}));
   for (const char* kept :
        {"text = 'Penalty? A) right B) wrong C) half'", "text = 'Enzyme? A) amylase FITB EXACT'",
         "# Feedback on A: Right!\n# Feedback on B: Wrong.\n[[question]]",

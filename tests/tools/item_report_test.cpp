@@ -96,6 +96,7 @@ ItemAnalysis geo_analysis() { return analyse(kGeo, geo_scores()); }
 
 std::vector<std::pair<std::string, int>> counts(const std::vector<ChoicePick>& picks) {
   std::vector<std::pair<std::string, int>> out;
+  out.reserve(picks.size());
   for (const auto& p : picks) out.emplace_back(p.answer, p.count);
   return out;
 }

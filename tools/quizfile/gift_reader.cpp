@@ -410,9 +410,11 @@ void GiftQuestion::read_numeric(const Chars& body) {
       return warn("numeric question skipped: the range " + value +
                   " has no counterpart in a quiz (a typed answer is compared as written)");
     if (!number(value)) return warn("numeric question skipped: '" + value + "' is not a number");
-    if (!tolerance.empty() && number(tolerance) != 0.0)
-      return warn("numeric question skipped: the tolerance " + tolerance + " of " + value +
-                  " has no counterpart in a quiz (a typed answer is compared as written)");
+    if (!tolerance.empty() && number(tolerance) != 0.0) {
+      std::string why = "numeric question skipped: the tolerance " + tolerance;
+      why += " of " + value + " has no counterpart in a quiz (a typed answer is compared as written)";
+      return warn(why);
+    }
     q_.answers.push_back(value);
     q_.feedback.push_back(a.has_feedback ? plain_of(a.feedback) : "");
   }

@@ -348,6 +348,9 @@ std::size_t closing_bracket(std::string_view s, std::size_t at, char open, char 
   return std::string_view::npos;
 }
 
+// A link's label is inline markup of its own, read by md_inline: the
+// recursion goes as deep as links nest in one another's labels.
+// NOLINTNEXTLINE(misc-no-recursion): a link's label is read through md_inline
 std::vector<Piece> md_pieces(std::string_view s) {
   std::vector<Piece> pieces;
   auto text = [&](std::string_view t) {
@@ -422,6 +425,7 @@ std::vector<Piece> md_pieces(std::string_view s) {
   return pieces;
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): link labels are read through md_pieces
 std::string md_inline(std::string_view s) {
   std::vector<Piece> pieces = md_pieces(s);
   std::vector<std::size_t> openers;
@@ -467,7 +471,7 @@ MdLine md_line(std::string_view l) {
   if (t.empty()) return {MdLine::Kind::blank, "", {}};
   if (t.starts_with("```") || t.starts_with("~~~")) return {MdLine::Kind::fence, "", {}};
   if (std::string_view("-*_").find(t[0]) != std::string_view::npos) {
-    const std::size_t marks = static_cast<std::size_t>(std::count(t.begin(), t.end(), t[0]));
+    const auto marks = static_cast<std::size_t>(std::count(t.begin(), t.end(), t[0]));
     if (marks >= 3 && t.find_first_not_of(std::string(1, t[0]) + " \t") == std::string_view::npos)
       return {MdLine::Kind::rule, "", {}};
   }

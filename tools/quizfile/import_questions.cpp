@@ -151,7 +151,7 @@ bool QuestionWriter::accepted_answers() {
     else if (upper(a) == "EXACT")
       why = "the quiz reads EXACT as the mark for exact comparison";
     if (!why.empty()) {
-      warn("accepted answer '" + a + "' left out: " + why);
+      warn(std::string("accepted answer '").append(a).append("' left out: ").append(why));
       continue;
     }
     parts_.push_back(a);
@@ -181,7 +181,7 @@ std::string QuestionWriter::markup(std::string_view note, std::vector<std::strin
   if (q_.kind == ImportedKind::fill_in) {
     out += " FITB";
     std::vector<std::string> more(parts_.begin() + 1, parts_.end());
-    if (q_.exact) more.push_back("EXACT");
+    if (q_.exact) more.emplace_back("EXACT");
     for (std::size_t i = 0; i < more.size(); ++i) out += (i == 0 ? " " : "*") + more[i];
   }
   if (!note.empty()) out.append(" :: ").append(note);

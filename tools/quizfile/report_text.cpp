@@ -1,7 +1,7 @@
 #include "quizfile/report_text.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/codepage/cp437.h"
 
@@ -57,10 +57,9 @@ char* put_json_string(char* p, std::string_view s) {
       *p++ = escape[0];
       *p++ = escape[1];
     } else if (c < 0x20 || c == 0x7F) {
-      std::memcpy(p, "\\u00", 4);
-      p[4] = kHex[c >> 4];
-      p[5] = kHex[c & 15];
-      p += 6;
+      p = std::copy_n("\\u00", 4, p);
+      *p++ = kHex[c >> 4];
+      *p++ = kHex[c & 15];
     } else {
       *p++ = static_cast<char>(c);
     }

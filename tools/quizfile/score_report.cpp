@@ -1,6 +1,8 @@
 #include "quizfile/score_report.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <sstream>
 
 #include "platform/codepage/ascii.h"
@@ -113,7 +115,7 @@ class ChoicePieces {
         if (out.size() > sizeof piece.bytes) continue;  // stays kNotPlain
         piece.length = static_cast<std::uint8_t>(out.size());
         char bytes[sizeof piece.bytes] = {};
-        std::memcpy(bytes, out.data(), out.size());
+        std::copy(out.begin(), out.end(), bytes);
         std::memcpy(&piece.bytes, bytes, sizeof bytes);
       }
     }
@@ -121,7 +123,7 @@ class ChoicePieces {
   const Piece& of(const char* field) const { return pieces_[index_of(field)]; }
   std::size_t index_of(const char* field) const { return index(field[0], field[1]); }
   const Piece& piece(std::size_t index) const { return pieces_[index]; }
-  static constexpr std::size_t kIndexes = 4 * 32;
+  static constexpr std::size_t kIndexes = std::size_t{4} * 32;
 
  private:
   // Marks: blank, "+", "-", other; letters: blank, A-Z, other. A mark's
@@ -352,8 +354,7 @@ constexpr int kAnswerLine = 78;
 char* make_room(char* p, int item, int& room) {
   if (item > room) {
     if (room >= 0) *p++ = '\n';
-    std::memcpy(p, "  ", 2);
-    p += 2;
+    p = put(p, "  ");
     room = kAnswerLine - 2;
   }
   room -= item;
@@ -436,8 +437,7 @@ char* put_answer_lines(char* p, const char* record, const std::vector<Column>& c
       }
       if (started) *p++ = '\n';
       started = true;
-      std::memcpy(p, "  ", 2);
-      p += 2;
+      p = put(p, "  ");
       room = kAnswerLine - 2;
     }
     room -= length;
@@ -467,17 +467,17 @@ bool copy_table_row(char*& p, std::string_view record) {
     return false;
   char* q = p;
   std::memcpy(q, fixed.data(), 20);
-  std::memcpy(q + 20, "  ", 2);
+  std::fill_n(q + 20, 2, ' ');
   std::memcpy(q + 22, fixed.data() + 20, 3);
-  std::memcpy(q + 25, "  ", 2);
+  std::fill_n(q + 25, 2, ' ');
   std::memcpy(q + 27, fixed.data() + 23, 3);
-  std::memcpy(q + 30, "    ", 4);
+  std::fill_n(q + 30, 4, ' ');
   std::memcpy(q + 34, fixed.data() + 26, 3);
-  std::memcpy(q + 37, "  ", 2);
+  std::fill_n(q + 37, 2, ' ');
   std::memcpy(q + 39, fixed.data() + 29, 5);
-  std::memcpy(q + 44, "  ", 2);
+  std::fill_n(q + 44, 2, ' ');
   std::memcpy(q + 46, fixed.data() + 34, 5);
-  std::memcpy(q + 51, "  ", 2);
+  std::fill_n(q + 51, 2, ' ');
   q += 53;
   q = put(q, trim_blanks_view(fixed.substr(39, 9)));
   while (q != p && q[-1] == ' ') --q;

@@ -15,7 +15,7 @@ enum class ScoreFormat { table, csv, json };
 // question) and answer; a question that was not presented has neither (an
 // empty CSV pair, null in JSON). Texts are converted to UTF-8. The records
 // are read in place and the output made in one string.
-void write_score_report(const quiz::ScoreFileView& scores, ScoreFormat format, std::ostream& out);
+void write_score_report(const quiz::ScoreFileView& scores, ScoreFormat format, std::ostream& stream);
 std::string score_report(const quiz::ScoreFileView& scores, ScoreFormat format);
 
 }  // namespace velmar::tools
