@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace velmar::tools {
 namespace {
 
@@ -89,6 +91,23 @@ TEST(MarkdownToText, MarkersRemoved) {
       {"empty", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(markdown_to_text(c.in), c.out) << c.what;
+}
+
+// Links nested in one another's labels: a few levels read as links, deeper
+// ones as the text they are, and 50,000 levels (one line of a bank made to
+// break the reader) neither exhaust the stack nor take long.
+TEST(MarkdownToText, LinksNestedDeepAreReadAsText) {
+  auto nested = [](int levels) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += '[';
+    s += "x";
+    for (int i = 0; i < levels; ++i) s += "](u)";
+    return s;
+  };
+  EXPECT_EQ(markdown_to_text(nested(3)), "x");
+  const std::string deep = markdown_to_text(nested(50000));
+  EXPECT_EQ(deep.find('x'), deep.find_first_not_of('['));
+  EXPECT_LT(deep.size(), nested(50000).size());
 }
 
 }  // namespace

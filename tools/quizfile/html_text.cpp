@@ -331,7 +331,11 @@ struct Piece {
   bool can_close = false;
 };
 
-std::string md_inline(std::string_view s);
+// Links nested deeper than this in one another's labels are read as plain
+// text: the reading recurses once per level, and no teacher nests links.
+constexpr int kLinkDepth = 8;
+
+std::string md_inline(std::string_view s, int depth = 0);
 
 // The index of the bracket that closes the one at s[at], or npos.
 std::size_t closing_bracket(std::string_view s, std::size_t at, char open, char close) {
@@ -349,9 +353,10 @@ std::size_t closing_bracket(std::string_view s, std::size_t at, char open, char 
 }
 
 // A link's label is inline markup of its own, read by md_inline: the
-// recursion goes as deep as links nest in one another's labels.
+// recursion goes as deep as links nest in one another's labels, at most
+// kLinkDepth.
 // NOLINTNEXTLINE(misc-no-recursion): a link's label is read through md_inline
-std::vector<Piece> md_pieces(std::string_view s) {
+std::vector<Piece> md_pieces(std::string_view s, int depth) {
   std::vector<Piece> pieces;
   auto text = [&](std::string_view t) {
     if (pieces.empty() || pieces.back().delim != 0) pieces.push_back({});
@@ -381,7 +386,7 @@ std::vector<Piece> md_pieces(std::string_view s) {
         code = code.substr(1, code.size() - 2);
       text(code);
       i = close + ticks.size();
-    } else if (c == '[' || (c == '!' && i + 1 < s.size() && s[i + 1] == '[')) {
+    } else if (depth < kLinkDepth && (c == '[' || (c == '!' && i + 1 < s.size() && s[i + 1] == '['))) {
       const std::size_t open = c == '!' ? i + 1 : i;
       const std::size_t label_end = closing_bracket(s, open, '[', ']');
       const std::size_t target_end =
@@ -393,7 +398,7 @@ std::vector<Piece> md_pieces(std::string_view s) {
         ++i;
         continue;
       }
-      text(md_inline(s.substr(open + 1, label_end - open - 1)));
+      text(md_inline(s.substr(open + 1, label_end - open - 1), depth + 1));
       i = target_end + 1;
     } else if (c == '*' || c == '_' || c == '~') {
       std::size_t n = i;
@@ -426,8 +431,8 @@ std::vector<Piece> md_pieces(std::string_view s) {
 }
 
 // NOLINTNEXTLINE(misc-no-recursion): link labels are read through md_pieces
-std::string md_inline(std::string_view s) {
-  std::vector<Piece> pieces = md_pieces(s);
+std::string md_inline(std::string_view s, int depth) {
+  std::vector<Piece> pieces = md_pieces(s, depth);
   std::vector<std::size_t> openers;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     Piece& closer = pieces[k];
