@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the picture screen (pixel form) against the PBM
-picture it shows: picture_check.py SHOT.xwd PICTURE.pbm LIGHT
+picture it shows: picture_check.py SHOT.xwd PICTURE.pbm LIGHT [X Y W H]
 LIGHT: 1 when the picture's drawn (1) pixels are the light colour, 0 when
 the scheme's colours are swapped.
+X Y W H: where the picture should be, the screenshot's rectangle that the
+canvas lines under text rows 3-24 (38-459) fill; then the innermost border
+must lie where that puts it (within a pixel of the scale) and each of the
+border's three rectangles must show left of the picture and above it
+(three lines crossed outwards each way), however far it is scaled.
 
 The innermost border rectangle (canvas x 76-561, y 46-435 of the 640 x 480
 canvas) is found in the screenshot and maps the canvas onto it; the PBM
@@ -25,6 +30,31 @@ def read_pbm(path):
     w, h = int(words[1]), int(words[2])
     bits = "".join(words[3:])
     return w, h, [[bits[y * w + x] == "1" for x in range(w)] for y in range(h)]
+
+# The canvas lines under text rows 3-24: from 38 (2 * 480 / 25), 422 of them.
+BAND_TOP, BAND_HEIGHT = 38, 422
+
+def placed(on, area, found):
+    ax, ay, aw, ah = area
+    want = (ax + 76 * aw / 640, ax + 561 * aw / 640,
+            ay + (46 - BAND_TOP) * ah / BAND_HEIGHT, ay + (435 - BAND_TOP) * ah / BAND_HEIGHT)
+    slack = 1 + max(aw / 640, ah / BAND_HEIGHT)
+    if any(abs(f - w) > slack for f, w in zip(found, want)):
+        print("the border should be at x %d-%d, y %d-%d" % want)
+        return False
+    def crossings(points):
+        count, before = 0, False
+        for p in points:
+            lit = on(*p)
+            count += lit and not before
+            before = lit
+        return count
+    # From inside the innermost rectangle to the area's edge, left and up,
+    # a quarter of the way along the other side.
+    across = crossings((x, ay + ah // 4) for x in range(found[0] + 2, ax - 1, -1))
+    down = crossings((ax + aw // 4, y) for y in range(found[2] + 2, ay - 1, -1))
+    print("border lines to the left %d, above %d" % (across, down))
+    return across == 3 and down == 3
 
 def main():
     width, height, pixel = read_xwd(sys.argv[1])
@@ -55,6 +85,8 @@ def main():
     y0, y1 = top_line[1], bottom_line[1]
     sy = lambda cy: y0 + (cy - 46) * (y1 - y0) / (435 - 46)
     print("border at x %d-%d, y %d-%d" % (x0, x1, y0, y1))
+    if len(sys.argv) > 4 and not placed(on, [int(v) for v in sys.argv[4:8]], (x0, x1, y0, y1)):
+        return 1
 
     left, top = 79 + (480 - pw) // 2, 49 + (384 - ph) // 2
     # [drawn, empty]: samples that are as they should be, samples.

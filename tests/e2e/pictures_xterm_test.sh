@@ -27,24 +27,10 @@ fail() {
 # No text capture in xterm: every step waits long enough for its screen.
 expect() { sleep 0.6; }
 text() { xterm_type "$2"; }
-# Names of the keys the steps send, as X knows them.
-xterm_keys_map() {
-  local out=() key
-  for key in "$@"; do
-    case "$key" in
-      Space) out+=(space) ;;
-      Enter) out+=(Return) ;;
-      NPage) out+=(Next) ;;
-      *) out+=("$key") ;;
-    esac
-  done
-  xdotool key --delay 30 "${out[@]}"
-}
 keys() {
   shift
-  xterm_keys_map "$@"
+  x11_step_keys "$@"
 }
-same_image() { cmp -s <(tail -c +200 "$1") <(tail -c +200 "$2"); }
 
 x11_start 1280x800x24 || fail "Xvfb did not start"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm_start "cd '$work' && exec '$program' --drive C='$work/data'" -ti vt340 -fn 10x20
@@ -67,7 +53,7 @@ python3 "$here/picture_check.py" "$work/swapped.xwd" "$pbm" 0 || fail "[TAB] did
 xterm_keys q
 sleep 1
 xterm_screenshot "$work/back.xwd"
-same_image "$work/question.xwd" "$work/back.xwd" || fail "the question is not as it was"
+xwd_same "$work/question.xwd" "$work/back.xwd" || fail "the question is not as it was"
 xterm_exited && fail "the program ended"
 kill "$XTERM_PID" 2>/dev/null || true
 
