@@ -5,9 +5,10 @@ LIGHT: 1 when the picture's drawn (1) pixels are the light colour, 0 when
 the scheme's colours are swapped.
 X Y W H: where the picture should be, the screenshot's rectangle that the
 canvas lines under text rows 3-24 (38-459) fill; then the innermost border
-must lie where that puts it (within a pixel of the scale) and each of the
-border's three rectangles must show left of the picture and above it
-(three lines crossed outwards each way), however far it is scaled.
+must lie where that puts it (within two pixels and one of the canvas's),
+and each of the border's three one-pixel rectangles must still be there
+on all four sides however far it is scaled: six lines across a row above
+the picture, six down a column left of it.
 
 The innermost border rectangle (canvas x 76-561, y 46-435 of the 640 x 480
 canvas) is found in the screenshot and maps the canvas onto it; the PBM
@@ -38,7 +39,9 @@ def placed(on, area, found):
     ax, ay, aw, ah = area
     want = (ax + 76 * aw / 640, ax + 561 * aw / 640,
             ay + (46 - BAND_TOP) * ah / BAND_HEIGHT, ay + (435 - BAND_TOP) * ah / BAND_HEIGHT)
-    slack = 1 + max(aw / 640, ah / BAND_HEIGHT)
+    # The line found is its inner edge, and a line may be drawn one pixel
+    # wider where the scale does not divide evenly.
+    slack = 2 + max(aw / 640, ah / BAND_HEIGHT)
     if any(abs(f - w) > slack for f, w in zip(found, want)):
         print("the border should be at x %d-%d, y %d-%d" % want)
         return False
@@ -49,12 +52,10 @@ def placed(on, area, found):
             count += lit and not before
             before = lit
         return count
-    # From inside the innermost rectangle to the area's edge, left and up,
-    # a quarter of the way along the other side.
-    across = crossings((x, ay + ah // 4) for x in range(found[0] + 2, ax - 1, -1))
-    down = crossings((ax + aw // 4, y) for y in range(found[2] + 2, ay - 1, -1))
-    print("border lines to the left %d, above %d" % (across, down))
-    return across == 3 and down == 3
+    across = crossings((x, ay + ah // 8) for x in range(ax, ax + aw))
+    down = crossings((ax + aw // 8, y) for y in range(ay, ay + ah))
+    print("border lines across %d, down %d" % (across, down))
+    return across == 6 and down == 6
 
 def main():
     width, height, pixel = read_xwd(sys.argv[1])

@@ -24,33 +24,12 @@ demo=$2
 pbm=$3
 here=$(dirname "$0")
 
-cannot_run() {
-  if [ "${CI:-}" = true ]; then
-    echo "FAILED: $1" >&2
-    exit 1
-  fi
-  echo "SKIP: $1" >&2
-  exit 77
-}
+source "$here/skip_lib.sh"
 command -v kitty >/dev/null 2>&1 || cannot_run "kitty is not installed"
 source "$here/x11_lib.sh"
 source "$here/pictures_lib.sh"
-x11_require xdotool
-
-work=$(mktemp -d)
-on_exit 'rm -rf "$work"'
-
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-# No text capture in kitty: every step waits long enough for its screen.
-expect() { sleep 0.6; }
-text() { xterm_type "$2"; }
-keys() {
-  shift
-  x11_step_keys "$@"
-}
+x11_test_begin xdotool
+x11_steps
 
 # Starts kitty (font size $1) on the program, with the environment
 # variables $2 (env's arguments) on top of what kitty sets, and takes the
@@ -123,9 +102,9 @@ wait "$XTERM_PID" 2>/dev/null || true
 
 # A terminal that does not name itself (TERM=xterm-256color, as many set
 # it, and no KITTY_WINDOW_ID, as over SSH): the graphics query finds kitty.
-# With a small font the canvas has fewer pixels than its 640 and shrinks;
-# the border's thin lines stay.
-start_at_picture_question 6 "-u KITTY_WINDOW_ID TERM=xterm-256color"
+# With a small font (cells of 6 x 13 pixels, as xterm's own) the 640 x 422
+# canvas shrinks to 480 x 286 pixels; the border's thin lines stay.
+start_at_picture_question 7 "-u KITTY_WINDOW_ID TERM=xterm-256color"
 xterm_keys F3
 sleep 1.5
 xterm_screenshot "$work/small.xwd"

@@ -42,6 +42,18 @@
 #   xwd_pixels ...             tests/e2e/xwd_pixels.py (diff, lit, hline, vline);
 #                              xwd_image.py reads a screenshot's pixels in python
 
+#
+# For the test scripts:
+#   x11_test_begin [TOOL...]   x11_require with the TOOLs, and $work, a
+#                              scratch folder removed on exit
+#   fail MESSAGE               print "FAILED: MESSAGE", exit 1 (unless the
+#                              script or another library has one)
+#   x11_steps                  the steps the shared key sequences take
+#                              (pictures_lib.sh): keys NAME KEY..., text NAME
+#                              TEXT, and expect NAME TEXT, which only waits
+#                              long enough for the screen, as an X terminal
+#                              gives no text to wait for
+
 VELMAR_X11_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$VELMAR_X11_LIB_DIR/cleanup_lib.sh"
 
@@ -82,6 +94,29 @@ x11_require() {
   done
 }
 
+x11_test_begin() {
+  x11_require "$@"
+  # shellcheck disable=SC2034  # for the tests
+  work=$(mktemp -d)
+  on_exit 'rm -rf "$work"'
+}
+
+if ! declare -F fail >/dev/null; then
+  fail() {
+    echo "FAILED: $1" >&2
+    exit 1
+  }
+fi
+
+x11_steps() {
+  expect() { sleep 0.6; }
+  text() { xterm_type "$2"; }
+  keys() {
+    shift
+    x11_step_keys "$@"
+  }
+}
+
 x11_start() {
   local screen=${1:-640x480x24} n=
   # Xvfb writes the display it took to the pipe once it accepts clients;
@@ -109,11 +144,17 @@ xterm_start() {
   xterm -title velmar-xterm-test -geometry 80x25+0+0 -xrm 'XTerm*allowSendEvents: true' "$@" \
     -e sh -c 'sh -c "$1"; echo $? > "$2.tmp" && mv "$2.tmp" "$2"' sh "$cmd" "$VELMAR_X11_DIR/status" \
     >>"$VELMAR_X11_DIR/xterm.log" 2>&1 &
-  XTERM_PID=$!
+  _velmar_x11_terminal $! velmar-xterm-test "$VELMAR_X11_DIR/status"
+}
+
+# Notes the terminal just started: its process, the title its window is
+# found by and the file the status of its command goes to.
+_velmar_x11_terminal() {
+  XTERM_PID=$1
   VELMAR_X11_PIDS+=("$XTERM_PID")
   VELMAR_XTERM_WINDOW=
-  VELMAR_X11_TITLE=velmar-xterm-test
-  VELMAR_X11_STATUS=$VELMAR_X11_DIR/status
+  VELMAR_X11_TITLE=$2
+  VELMAR_X11_STATUS=$3
 }
 
 kitty_start() {
@@ -140,11 +181,7 @@ kitty_start() {
     kitty --config "$dir/config/kitty.conf" --title velmar-kitty-test \
     sh -c 'sh -c "$1"; echo $? > "$2.tmp" && mv "$2.tmp" "$2"' sh "$cmd" "$dir/status" \
     >>"$VELMAR_X11_DIR/kitty.log" 2>&1 &
-  XTERM_PID=$!
-  VELMAR_X11_PIDS+=("$XTERM_PID")
-  VELMAR_XTERM_WINDOW=
-  VELMAR_X11_TITLE=velmar-kitty-test
-  VELMAR_X11_STATUS=$dir/status
+  _velmar_x11_terminal $! velmar-kitty-test "$dir/status"
 }
 
 kitty_log() { cat "$VELMAR_X11_DIR/kitty.log" 2>/dev/null || true; }
