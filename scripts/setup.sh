@@ -17,6 +17,7 @@ packages=(
   clang-format clang-tidy
   tmux less
   xvfb xterm x11-apps xdotool xfonts-base
+  kitty libgl1-mesa-dri libfontconfig1 fonts-dejavu-core
   python3
   scdoc man-db groff-base
   dpkg-dev file lintian

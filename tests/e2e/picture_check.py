@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the picture screen (pixel form) against the PBM
-picture it shows: picture_check.py SHOT.xwd PICTURE.pbm LIGHT
+picture it shows: picture_check.py SHOT.xwd PICTURE.pbm LIGHT [X Y W H]
 LIGHT: 1 when the picture's drawn (1) pixels are the light colour, 0 when
 the scheme's colours are swapped.
+X Y W H: where the picture should be, the screenshot's rectangle that the
+canvas lines under text rows 3-24 (38-459) fill; then the innermost border
+must lie where that puts it (within two pixels and one of the canvas's),
+and each of the border's three one-pixel rectangles must still be there
+on all four sides however far it is scaled: six lines across a row above
+the picture, six down a column left of it.
 
 The innermost border rectangle (canvas x 76-561, y 46-435 of the 640 x 480
 canvas) is found in the screenshot and maps the canvas onto it; the PBM
@@ -25,6 +31,31 @@ def read_pbm(path):
     w, h = int(words[1]), int(words[2])
     bits = "".join(words[3:])
     return w, h, [[bits[y * w + x] == "1" for x in range(w)] for y in range(h)]
+
+# The canvas lines under text rows 3-24: from 38 (2 * 480 / 25), 422 of them.
+BAND_TOP, BAND_HEIGHT = 38, 422
+
+def placed(on, area, found):
+    ax, ay, aw, ah = area
+    want = (ax + 76 * aw / 640, ax + 561 * aw / 640,
+            ay + (46 - BAND_TOP) * ah / BAND_HEIGHT, ay + (435 - BAND_TOP) * ah / BAND_HEIGHT)
+    # The line found is its inner edge, and a line may be drawn one pixel
+    # wider where the scale does not divide evenly.
+    slack = 2 + max(aw / 640, ah / BAND_HEIGHT)
+    if any(abs(f - w) > slack for f, w in zip(found, want)):
+        print("the border should be at x %d-%d, y %d-%d" % want)
+        return False
+    def crossings(points):
+        count, before = 0, False
+        for p in points:
+            lit = on(*p)
+            count += lit and not before
+            before = lit
+        return count
+    across = crossings((x, ay + ah // 8) for x in range(ax, ax + aw))
+    down = crossings((ax + aw // 8, y) for y in range(ay, ay + ah))
+    print("border lines across %d, down %d" % (across, down))
+    return across == 6 and down == 6
 
 def main():
     width, height, pixel = read_xwd(sys.argv[1])
@@ -55,6 +86,8 @@ def main():
     y0, y1 = top_line[1], bottom_line[1]
     sy = lambda cy: y0 + (cy - 46) * (y1 - y0) / (435 - 46)
     print("border at x %d-%d, y %d-%d" % (x0, x1, y0, y1))
+    if len(sys.argv) > 4 and not placed(on, [int(v) for v in sys.argv[4:8]], (x0, x1, y0, y1)):
+        return 1
 
     left, top = 79 + (480 - pw) // 2, 49 + (384 - ph) // 2
     # [drawn, empty]: samples that are as they should be, samples.

@@ -14,37 +14,9 @@ pbm=$3
 here=$(dirname "$0")
 source "$here/x11_lib.sh"
 source "$here/pictures_lib.sh"
-x11_require xdotool
-
-work=$(mktemp -d)
-on_exit 'rm -rf "$work"'
+x11_test_begin xdotool
+x11_steps
 cp -r "$demo" "$work/data"
-
-fail() {
-  echo "FAILED: $1" >&2
-  exit 1
-}
-# No text capture in xterm: every step waits long enough for its screen.
-expect() { sleep 0.6; }
-text() { xterm_type "$2"; }
-# Names of the keys the steps send, as X knows them.
-xterm_keys_map() {
-  local out=() key
-  for key in "$@"; do
-    case "$key" in
-      Space) out+=(space) ;;
-      Enter) out+=(Return) ;;
-      NPage) out+=(Next) ;;
-      *) out+=("$key") ;;
-    esac
-  done
-  xdotool key --delay 30 "${out[@]}"
-}
-keys() {
-  shift
-  xterm_keys_map "$@"
-}
-same_image() { cmp -s <(tail -c +200 "$1") <(tail -c +200 "$2"); }
 
 x11_start 1280x800x24 || fail "Xvfb did not start"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm_start "cd '$work' && exec '$program' --drive C='$work/data'" -ti vt340 -fn 10x20
@@ -67,14 +39,13 @@ python3 "$here/picture_check.py" "$work/swapped.xwd" "$pbm" 0 || fail "[TAB] did
 xterm_keys q
 sleep 1
 xterm_screenshot "$work/back.xwd"
-same_image "$work/question.xwd" "$work/back.xwd" || fail "the question is not as it was"
+xwd_same "$work/question.xwd" "$work/back.xwd" || fail "the question is not as it was"
 xterm_exited && fail "the program ended"
 kill "$XTERM_PID" 2>/dev/null || true
 
 # xterm's own 6 x 13 font: the 640 x 422 canvas shrinks to 480 x 282
-# pixels. Each of the border's three one-pixel rectangles is still there on
-# all four sides: six lines across a row above the picture, six down a
-# column left of it.
+# pixels. The border is where it belongs, and each of its three one-pixel
+# rectangles is still there on all four sides.
 cp -r "$demo" "$work/small"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm_start "cd '$work' && exec '$program' --drive C='$work/small'" -ti vt340 \
   "${X11_GRID_OPTIONS[@]}"
@@ -85,25 +56,9 @@ sleep 1
 xterm_keys F3
 sleep 1.5
 xterm_screenshot "$work/small.xwd"
-python3 - "$here" "$work/small.xwd" <<'PY' || fail "a border line went when the picture was shrunk"
-import sys
-sys.path.insert(0, sys.argv[1])
-from xwd_image import read_xwd
-width, height, pixel = read_xwd(sys.argv[2])
-light = lambda x, y: sum(pixel(x, y)) > 384
-# The canvas: columns 1-80 and rows 3-24 of 6 x 13 cells, from (2, 2).
-top, bottom = 2 + 2 * 13, 2 + 24 * 13
-def runs(points):
-    count, before = 0, False
-    for p in points:
-        lit = light(*p)
-        count += lit and not before
-        before = lit
-    return count
-across = runs((x, top + (bottom - top) // 8) for x in range(2, 2 + 480))
-down = runs((2 + 480 // 8, y) for y in range(top, bottom))
-print("lines across %d, down %d" % (across, down))
-sys.exit(0 if across == 6 and down == 6 else 1)
-PY
+# The canvas: columns 1-80 and rows 3-24 of 6 x 13 cells from (2, 2), in
+# the 47 whole sixel bands of those rows.
+python3 "$here/picture_check.py" "$work/small.xwd" "$pbm" 1 2 28 480 282 ||
+  fail "a border line went when the picture was shrunk"
 
 echo "pictures in xterm: all passed"

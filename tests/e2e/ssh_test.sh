@@ -25,14 +25,7 @@ quizfile=$2
 demo=$3
 example=$4
 
-cannot_run() {
-  if [ "${CI:-}" = true ]; then
-    echo "FAILED: $1" >&2
-    exit 1
-  fi
-  echo "SKIP: $1" >&2
-  exit 77
-}
+source "$(dirname "$0")/skip_lib.sh"
 [ "$(id -u)" = 0 ] || cannot_run "the SSH test needs root (for sshd and a student account)"
 for tool in /usr/sbin/sshd ssh ssh-keygen useradd groupadd setsid python3; do
   command -v "$tool" >/dev/null 2>&1 || cannot_run "$tool is not installed"

@@ -238,9 +238,14 @@ std::string render_kitty(const PictureFrame& frame, int cols, int rows, int cell
   const std::string payload(base64.get());
 
   // The keys go with the first chunk; every chunk holds at most 4096 bytes.
-  // Numbered (so it can be deleted), quiet (no replies), under the text.
+  // Numbered (so it can be deleted), quiet (no replies), over the text
+  // like a sixel image (z 0). Not under it (a negative z): while such an
+  // image is up, kitty 0.26 (Debian 12's, seen on Mesa's OpenGL) draws
+  // the text onto its last frame without clearing it first, so the
+  // question's top line showed through the picture screen's blank rows
+  // and the scheme number after [TAB] stood over the one before.
   constexpr std::size_t kChunk = 4096;
-  const std::string keys = "a=T,i=" + std::to_string(id) + ",q=2,z=-1,f=100,c=" + std::to_string(cols) +
+  const std::string keys = "a=T,i=" + std::to_string(id) + ",q=2,f=100,c=" + std::to_string(cols) +
                            ",r=" + std::to_string(rows) + ",";
   std::string out;
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {

@@ -43,7 +43,7 @@ std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int 
 std::string render_sixel(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height);
 
 // A kitty graphics image of the frame (transmitted and placed at the
-// cursor over cols x rows cells, under the text, as image `id`; a PNG of
+// cursor over cols x rows cells, over the text, as image `id`; a PNG of
 // one bit a pixel and a palette of the frame's two colours), and the
 // command that deletes it again.
 std::string render_kitty(const PictureFrame& frame, int cols, int rows, int cell_width, int cell_height,

@@ -310,7 +310,7 @@ void TerminalPictures::set_protocol(PictureProtocol protocol, int cell_width, in
 
 void TerminalPictures::uncover(const PictureLayer& layer, Page& shown, const Page& page) const {
   if (!sent_ || layer.shown() == sent_) return;
-  // A kitty image lies under the text: deleting it uncovers the cells.
+  // kitty keeps the cells under an image: deleting it uncovers them.
   if (protocol_ == PictureProtocol::kitty) return;
   const auto& next = layer.shown();
   const bool same_place = next && next->top_row == sent_->top_row && next->rows == sent_->rows &&

@@ -222,7 +222,7 @@ TEST(PictureRender, SixelScaledDownKeepsEveryLineOfTheBorder) {
   EXPECT_EQ(lines(false), 6);
 }
 
-TEST(PictureRender, KittyDecodesToTheFramesPixelsPlacedUnderTheText) {
+TEST(PictureRender, KittyDecodesToTheFramesPixelsPlacedOverTheText) {
   const PictureFrame frame = pattern(16, 12);
   std::map<std::string, std::string> keys;
   const std::string bytes = render_kitty(frame, 8, 2, 8, 12, 77);
@@ -234,7 +234,7 @@ TEST(PictureRender, KittyDecodesToTheFramesPixelsPlacedUnderTheText) {
   EXPECT_EQ(keys["i"], "77");
   EXPECT_EQ(keys["c"], "8");
   EXPECT_EQ(keys["r"], "2");
-  EXPECT_EQ(keys["z"], "-1");
+  EXPECT_EQ(keys.count("z"), 0u);  // z 0: over the text
   EXPECT_EQ(delete_kitty(77), "\033_Ga=d,d=I,i=77,q=2\033\\");
 }
 
