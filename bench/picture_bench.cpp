@@ -83,7 +83,7 @@ std::string cell_picture(int height) {
 std::string full_area_noise() {
   std::string image(static_cast<std::size_t>(384) * 60, '\0');
   std::minstd_rand noise(11);
-  for (std::size_t i = 63 * 60; i < static_cast<std::size_t>(63 + 258) * 60; ++i)
+  for (std::size_t i = std::size_t{63} * 60; i < static_cast<std::size_t>(63 + 258) * 60; ++i)
     image[i] = static_cast<char>(noise() & 0xFF);
   return image;
 }

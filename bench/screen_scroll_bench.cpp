@@ -21,7 +21,7 @@ void BM_ReadingLineDown(benchmark::State& state) {
   const Page page = velmar::platform::testing::reading_page(41);
   writer.update(nullptr, shown);
   std::size_t bytes = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     ScreenWriter w = writer;
     const std::string out = w.update(&shown, page, scrolling);
     bytes = out.size();
@@ -40,7 +40,7 @@ void BM_NoScrollFound(benchmark::State& state) {
   for (int r : {10, 15, 24})
     for (int c = 0; c < 30; ++c) page[r][c].ch = static_cast<std::uint8_t>('0' + c % 10);
   writer.update(nullptr, shown);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): unused by design
     ScreenWriter w = writer;
     benchmark::DoNotOptimize(w.update(&shown, page, Scrolling::allowed));
   }

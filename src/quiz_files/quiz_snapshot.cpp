@@ -48,7 +48,7 @@ class SnapshotRecordSource : public RecordSource {
     }
     return bad_file("byte " + std::to_string(offset) + " of the quiz file is not in the attempt's copy");
   }
-  Status write_at(std::uint64_t, std::string_view) override { return read_only(); }
+  Status write_at(std::uint64_t /*offset*/, std::string_view /*bytes*/) override { return read_only(); }
   Status sync() override { return read_only(); }
   Status lock_exclusive() override { return read_only(); }
   Status unlock() override { return platform::ok_status(); }

@@ -134,8 +134,10 @@ TEST(GraphicScreen, PixelFormShowsTheFullPictureInItsBorderWithTheSchemeLine) {
 // A full picture with the given pixels set (x, y).
 std::string picture_with(const std::vector<std::pair<int, int>>& pixels) {
   std::string image(kFullImageBytes, '\0');
-  for (auto [x, y] : pixels)
-    image[static_cast<std::size_t>(y * 60 + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+  for (auto [x, y] : pixels) {
+    char& byte = image[static_cast<std::size_t>(y) * 60 + x / 8];
+    byte = static_cast<char>(byte | (0x80 >> (x % 8)));
+  }
   return image;
 }
 
@@ -185,7 +187,8 @@ TEST(GraphicScreen, CellFormEnlargesThePictureInABoxWithTheSchemeLine) {
 
 TEST(GraphicScreen, CellFormFitsEachPictureWithItsAspect) {
   std::vector<std::pair<int, int>> line;
-  for (int x = 0; x < 480; ++x) line.push_back({x, 300});
+  line.reserve(480);
+  for (int x = 0; x < 480; ++x) line.emplace_back(x, 300);
   const struct {
     const char* what;
     std::string image;

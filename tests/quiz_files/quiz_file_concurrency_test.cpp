@@ -155,7 +155,10 @@ TEST_F(QuizFileConcurrency, TwentyProcessesRacingForOneAccessNumberLetOneIn) {
        }},
       {"name", [&] { return use_access_number(files(), "C:\\FINAL.QIZ", "777", LockOut::lock); }},
   };
-  for (const auto& [name, use] : ways) {
+  for (const auto& way : ways) {
+    // Plain references: the race's lambda cannot capture a structured binding.
+    const char* const name = way.first;
+    const auto& use = way.second;
     ASSERT_TRUE(files().write_text("C:\\FINAL.QIZ", fixture::bytes_of(m)).ok());
     std::vector<int> codes = race(20, [&](int, const Gate& gate) {
       gate();

@@ -98,7 +98,7 @@ TEST(QuizSnapshot, TheCopyHoldsWhatReadersReachAndIsNeverWritten) {
   // Records past the last picture are in the file but no reader reaches them.
   std::string bytes = fixture::bytes_of(full_quiz("OLD"));
   const auto records = static_cast<std::int64_t>(bytes.size() / kSmallRecordLength);
-  bytes += std::string(3 * kSmallRecordLength, 'x');
+  bytes += std::string(std::size_t{3} * kSmallRecordLength, 'x');
   MemoryRecordSource live(bytes);
   auto copy = snapshot_quiz(live);
   ASSERT_TRUE(copy.ok()) << copy.error().message;

@@ -160,16 +160,18 @@ std::vector<DrawnCell> draw_cells(const std::vector<std::uint8_t>& bits, int wid
 
 std::vector<SymbolCell> render_symbols(const PictureFrame& frame, int cols, int rows, SymbolSet symbols) {
   if (cols <= 0 || rows <= 0) return {};
-  const std::uint8_t off = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0]));
-  const std::uint8_t on = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]));
+  const auto off = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[0]));
+  const auto on = static_cast<std::uint8_t>(nearest_pc_colour(frame.colours[1]));
   const SymbolMapPtr map = symbol_map(symbols);
   // Which quarters of each cell hold a set pixel: what no cell may lose,
   // so that one-pixel lines stay when the picture is shrunk.
   const std::vector<std::uint8_t> dots = two_colour_scale(frame, cols * 2, rows * 2);
   auto quarters_set = [&](int x, int y) {
     int mask = 0;
-    for (int q = 0; q < 4; ++q)
-      mask |= dots[static_cast<std::size_t>(2 * y + q / 2) * cols * 2 + 2 * x + q % 2] << q;
+    for (int q = 0; q < 4; ++q) {
+      const std::size_t dot_row = static_cast<std::size_t>(y) * 2 + q / 2;
+      mask |= dots[dot_row * cols * 2 + static_cast<std::size_t>(x) * 2 + q % 2] << q;
+    }
     return mask;
   };
   // With the halves or the quadrants, libchafa picks from the quarters; with

@@ -245,7 +245,7 @@ class CupsPrinter final : public Printer {
   // again, before the next job.
   void drop_job() {
     job_.reset();
-    if (job_id_ > 0) unfinished_.push_back({name_, std::exchange(job_id_, 0)});
+    if (job_id_ > 0) unfinished_.emplace_back(name_, std::exchange(job_id_, 0));
     if (unfinished_.empty()) return;
     if (Connection http = connect_server()) {
       for (const auto& [name, id] : unfinished_) cupsCancelJob2(http.get(), name.c_str(), id, 0);

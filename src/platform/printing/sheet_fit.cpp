@@ -39,18 +39,18 @@ Sheet fallback_sheet() {
                .right = kFallbackMargin};
 }
 
-std::vector<std::pair<std::string, std::string>> sheet_options(const PageFormat& format, const Sheet& given) {
+std::vector<std::pair<std::string, std::string>> sheet_options(const PageFormat& format, const Sheet& sheet) {
   if (format.lines <= 0) return {};
-  const Sheet sheet = usable_sheet(given) ? given : fallback_sheet();
-  const double high = (sheet.length - sheet.top - sheet.bottom) / kPointsPerInch;  // inches
-  const double wide = (sheet.width - sheet.left - sheet.right) / kPointsPerInch;
+  const Sheet used = usable_sheet(sheet) ? sheet : fallback_sheet();
+  const double high = (used.length - used.top - used.bottom) / kPointsPerInch;  // inches
+  const double wide = (used.width - used.left - used.right) / kPointsPerInch;
   const double lpi = (format.lines + 1.5) / high;
   const bool pitch_fits = std::floor(wide * kPcPitch) >= format.columns;
   const double cpi = pitch_fits ? kPcPitch : (format.columns + 0.5) / wide;
-  return {{"page-top", number(sheet.top)},
-          {"page-bottom", number(sheet.bottom)},
-          {"page-left", number(sheet.left)},
-          {"page-right", number(sheet.right)},
+  return {{"page-top", number(used.top)},
+          {"page-bottom", number(used.bottom)},
+          {"page-left", number(used.left)},
+          {"page-right", number(used.right)},
           {"lpi", number(lpi)},
           {"cpi", number(cpi)}};
 }

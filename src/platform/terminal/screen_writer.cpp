@@ -265,6 +265,7 @@ int cost(const std::string& control, const ControlLength& length, int a) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(misc-no-recursion): once, from the start of the target row, which cannot recurse again
 void ScreenWriter::move_to(std::string& out, int r, int c, const Page& page) {
   if (r == state_.row && c == state_.col) return;
   enum class Way : std::uint8_t { address, rewrite, right, left, left1, column, down, up, row, new_line };

@@ -155,7 +155,7 @@ Image decode_kitty(const std::string& bytes, std::map<std::string, std::string>&
   EXPECT_EQ(keys["f"], "100");
   gsize png_size = 0;
   guchar* png = g_base64_decode(payload.c_str(), &png_size);
-  const Image image = decode_png(std::string(reinterpret_cast<const char*>(png), png_size));
+  Image image = decode_png(std::string(reinterpret_cast<const char*>(png), png_size));
   g_free(png);
   return image;
 }
@@ -323,13 +323,13 @@ TEST(PictureRender, SymbolsKeepOnePixelLinesOfABiggerPicture) {
   f.height = 384;
   f.colours[0] = Rgb{0, 0, 0};
   f.colours[1] = Rgb{255, 255, 255};
-  f.bits.assign(480 * 384, 0);
+  f.bits.assign(static_cast<std::size_t>(f.width) * f.height, 0);
   for (int x = 0; x < 480; ++x) f.bits[x] = f.bits[383 * 480 + x] = f.bits[201 * 480 + x] = 1;
-  for (int y = 0; y < 384; ++y) f.bits[y * 480] = f.bits[y * 480 + 479] = f.bits[y * 480 + 250] = 1;
+  for (std::size_t y = 0; y < 384; ++y) f.bits[y * 480] = f.bits[y * 480 + 479] = f.bits[y * 480 + 250] = 1;
   const auto cells = render_symbols(f, 20, 8, SymbolSet::blocks);
   // Whether quarter x, y of the 40 x 16 shows some of the lines.
   auto dot = [&](int x, int y) {
-    const SymbolCell& cell = cells[static_cast<std::size_t>(y / 2 * 20 + x / 2)];
+    const SymbolCell& cell = cells[static_cast<std::size_t>(y / 2) * 20 + x / 2];
     const auto shape = ink(cell.glyph);
     EXPECT_TRUE(shape) << static_cast<unsigned>(cell.glyph);
     const int lit = (cell.fg == 15 ? quarters_touched(*shape) : 0) |

@@ -288,8 +288,10 @@ TEST(SheetOptions, TheFilterFitsEachPageAndItsFormFeedOnASheet) {
           option[name] = static_cast<float>(std::atof(value.c_str()));
         }
         ASSERT_EQ(option.size(), 6u);
-        const float top = sheet.length - option["page-top"], bottom = option["page-bottom"];
-        const float left = option["page-left"], right = sheet.width - option["page-right"];
+        const float top = static_cast<float>(sheet.length) - option["page-top"],
+                    bottom = option["page-bottom"];
+        const float left = option["page-left"],
+                    right = static_cast<float>(sheet.width) - option["page-right"];
         EXPECT_EQ(static_cast<int>((top - bottom) / 72.0 * option["lpi"]), lines + 1);
         EXPECT_GE(static_cast<int>((right - left) / 72.0 * option["cpi"]), columns);
         EXPECT_GE(option["cpi"], 10.0f);
