@@ -147,10 +147,8 @@ bool is_json_number(std::string_view s) {
   return true;
 }
 
-char* put(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
+// An empty view may have no data at all, which memcpy must not be given.
+char* put(char* p, std::string_view s) { return std::copy_n(s.data(), s.size(), p); }
 
 char* put_json_number(char* p, std::string_view s) { return put(p, is_json_number(s) ? s : "null"); }
 
