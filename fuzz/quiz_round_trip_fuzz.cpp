@@ -2,13 +2,16 @@
 // shows any quiz it reads. When check finds nothing wrong with the quiz, the
 // source shown builds a quiz that the writer turns into the same bytes as
 // the quiz read (scrambling keys aside), pictures included. (Build refuses
-// what check reports, such as a key that names no answer.)
+// what check reports, such as a key that names no answer. Build writes
+// document and picture names in capitals, as DOS names are, and the reader
+// and the links take them in any case.)
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "fuzz_checks.h"
+#include "platform/codepage/ascii.h"
 #include "platform/temp_folder.h"
 #include "quiz_files/quiz_file_writer.h"
 #include "quizfile/check_quiz.h"
@@ -38,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto model = tools::read_quiz_model(bytes);
   if (!model) return 0;
   const tools::ShownQuiz shown = tools::show_quiz(*model);
-  auto expected = quiz::write_quiz_file(velmar::testing::with_fixed_keys(*model));
+  quiz::QuizModel as_built = velmar::testing::with_fixed_keys(*model);
+  for (auto& d : as_built.documents) d.name = platform::upper_case(d.name);
+  for (auto& g : as_built.graphics) g.name = platform::upper_case(g.name);
+  auto expected = quiz::write_quiz_file(as_built);
   if (!expected || !tools::check_quiz(*model).empty()) return 0;
 
   for (const auto& picture : shown.pictures) {
