@@ -282,13 +282,54 @@ void write_csv(const quiz::ScoreFileView& scores, OutBuffer& out) {
   }
 }
 
+// JSON output pieces of at most 32 bytes, copied whole (the output has room
+// past its end) and then counted by their length.
+struct Fragment {
+  std::array<char, 32> bytes{};
+  std::uint8_t length = 0;
+};
+
+Fragment fragment(std::string_view s) {
+  Fragment f;
+  std::copy_n(s.data(), std::min(s.size(), f.bytes.size()), f.bytes.begin());
+  f.length = static_cast<std::uint8_t>(s.size());
+  return f;
+}
+
+char* put(char* p, const Fragment& f) {
+  std::memcpy(p, f.bytes.data(), f.bytes.size());
+  return p + f.length;
+}
+
 void write_json(const quiz::ScoreFileView& scores, OutBuffer& out) {
   const Columns columns = answer_columns(scores);
   const std::size_t questions = columns.answers.size();
-  // The opening of each question's object, made once.
-  std::vector<std::string> openings;
-  for (std::size_t q = 1; q <= questions; ++q)
-    openings.push_back("{\"question\": " + std::to_string(q) + ", \"mark\": ");
+  // Each question's opening and its "null", with the comma before them,
+  // made once; and the rest of each plain choice field's object.
+  std::vector<Fragment> openings;
+  std::vector<Fragment> nulls;
+  for (std::size_t q = 1; q <= questions; ++q) {
+    const std::string comma = q > 1 ? ", " : "";
+    openings.push_back(fragment(comma + "{\"question\": " + std::to_string(q) + ", \"mark\": \""));
+    nulls.push_back(fragment(comma + "null"));
+  }
+  // The plain choice fields (ChoicePieces' classes: a mark "+", "-" or
+  // blank, a capital or a blank) each end their object in a piece of their
+  // own; the others go the slow way.
+  const ChoicePieces choices([](char mark, char letter) { return std::string{mark, letter}; });
+  std::vector<Fragment> endings(ChoicePieces::kIndexes);
+  for (char m : {' ', '+', '-'}) {
+    for (int l = ' '; l <= 'Z'; l = l == ' ' ? 'A' : l + 1) {
+      const std::array<char, 2> field{m, static_cast<char>(l)};
+      std::string ending;
+      if (m != ' ') ending += m;
+      ending += "\", \"answer\": \"";
+      if (l != ' ') ending += static_cast<char>(l);
+      ending += "\"}";
+      endings[choices.index_of(field.data())] = fragment(ending);
+    }
+  }
+  const std::size_t blank = choices.index_of("  ");
   const std::size_t most = 18 * columns.record_length + 64 * (questions + 7) + 256;
   out.put("[");
   for (std::size_t r = 0; r < scores.record_count(); ++r) {
@@ -312,26 +353,25 @@ void write_json(const quiz::ScoreFileView& scores, OutBuffer& out) {
     p = put(p, ", \"answers\": [");
     for (std::size_t q = 0; q < questions; ++q) {
       const char* field = record.data() + columns.answers[q].start;
-      const AnswerField a = answer_field(field, columns.answers[q].width);
-      if (q) p = put(p, ", ");
-      if (a.presented && columns.answers[q].width == quiz::kChoiceAnswerWidth &&
-          is_printable_ascii(a.answer) && (a.mark == '+' || a.mark == '-' || a.mark == ' ') &&
-          a.answer.find_first_of("\"\\") == std::string_view::npos) {
-        p = put(p, openings[q]);
-        *p++ = '"';
-        *p = a.mark;
-        p += a.mark != ' ';
-        p = put(p, "\", \"answer\": \"");
-        *p = field[1];
-        p += field[1] != ' ';
-        p = put(p, "\"}");
-        continue;
+      if (columns.answers[q].width == quiz::kChoiceAnswerWidth) {
+        const std::size_t index = choices.index_of(field);
+        if (index == blank) {
+          p = put(p, nulls[q]);
+          continue;
+        }
+        if (choices.piece(index).length != kNotPlain) {
+          p = put(p, openings[q]);
+          p = put(p, endings[index]);
+          continue;
+        }
       }
+      const AnswerField a = answer_field(field, columns.answers[q].width);
       if (!a.presented) {
-        p = put(p, "null");
+        p = put(p, nulls[q]);
         continue;
       }
       p = put(p, openings[q]);
+      p -= 1;  // the opening ends in the quote a mark's string starts with
       p = put_json_text(p, a.mark == ' ' ? std::string_view() : std::string_view(&a.mark, 1));
       p = put(p, ", \"answer\": ");
       p = put_json_text(p, a.answer);
