@@ -108,7 +108,7 @@ void WatchingKeyboard::note(double seconds, bool pause) {
                   console_.cursor_visible(), console_.cursor_start(), console_.cursor_row(),
                   console_.cursor_col(), console_.generation(), seconds, pause, script_.clock().now(),
                   console_.pictures().shown()});
-  shown = console_.visible();
+  shown = seen.back().page;
 }
 
 void WatchingKeyboard::present() {

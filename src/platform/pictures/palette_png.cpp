@@ -13,10 +13,11 @@ void put_u32(std::string& out, std::uint32_t value) {
 // One PNG chunk: length, type, data and the CRC of type and data.
 void put_chunk(std::string& out, const char (&type)[5], const std::string& data) {
   put_u32(out, static_cast<std::uint32_t>(data.size()));
-  const std::string typed = std::string(type, 4) + data;
-  out += typed;
-  put_u32(out, static_cast<std::uint32_t>(
-                   crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+  out.append(type, 4);
+  out += data;
+  const uLong crc = crc32(crc32(0L, reinterpret_cast<const Bytef*>(type), 4),
+                          reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  put_u32(out, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace

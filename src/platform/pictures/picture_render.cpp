@@ -255,7 +255,7 @@ std::string render_kitty(const PictureFrame& frame, int cols, int rows, int cell
     out += "\033_G";
     if (at == 0) out += keys;
     out += last ? "m=0;" : "m=1;";
-    out.append(payload, at, std::min(kChunk, payload.size() - std::min(at, payload.size())));
+    out.append(payload, at, std::min(kChunk, payload.size() - at));
     out += "\033\\";
     if (last) break;
   }

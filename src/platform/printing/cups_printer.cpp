@@ -110,7 +110,7 @@ Sheet default_sheet(http_t* http, const std::string& name) {
                     .bottom = media_points(col, "media-bottom-margin"),
                     .left = media_points(col, "media-left-margin"),
                     .right = media_points(col, "media-right-margin")};
-  return usable_sheet(sheet) ? sheet : fallback_sheet();
+  return sheet;  // sheet_options falls back on a sheet it cannot use
 }
 
 struct OptionsFree {
