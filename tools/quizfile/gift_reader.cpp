@@ -34,12 +34,6 @@ Chars decode(std::string_view s) {
   return out;
 }
 
-std::string trimmed(std::string_view s) {
-  std::size_t b = s.find_first_not_of(" \t\n");
-  std::size_t e = s.find_last_not_of(" \t\n");
-  return b == std::string_view::npos ? std::string() : std::string(s.substr(b, e - b + 1));
-}
-
 std::string text_of(const Chars& cs, std::size_t from = 0, std::size_t to = std::string::npos) {
   std::string out;
   for (std::size_t i = from; i < cs.size() && i < to; ++i) out += cs[i].c;

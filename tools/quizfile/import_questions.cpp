@@ -1,10 +1,10 @@
 #include "quizfile/import_questions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <sstream>
 
+#include "platform/codepage/ascii.h"
 #include "platform/codepage/cp437.h"
 #include "quiz_files/graphics.h"
 #include "quiz_files/quiz_layout.h"
@@ -71,11 +71,6 @@ std::string quiz_title(std::string_view name) {
 constexpr std::size_t kNoteLimit = 71;
 
 char letter(std::size_t i) { return static_cast<char>('A' + i); }
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The question part of the markup: its line breaks (from HTML or markdown)
 // as "@", the quiz's forced break; other control characters as blanks.
@@ -148,7 +143,7 @@ bool QuestionWriter::accepted_answers() {
             std::to_string(kFillInLimit);
     else if (a.find('*') != std::string::npos)
       why = "'*' separates accepted answers in a quiz (and a wildcard has no counterpart)";
-    else if (upper(a) == "EXACT")
+    else if (platform::upper_case(a) == "EXACT")
       why = "the quiz reads EXACT as the mark for exact comparison";
     if (!why.empty()) {
       warn(std::string("accepted answer '").append(a).append("' left out: ").append(why));
@@ -229,7 +224,7 @@ Written QuestionWriter::write() {
   if (q_.kind != ImportedKind::matching && texts.find('\\') != std::string::npos)
     return skip("a backslash in its texts would make it a matching question");
   if (texts.find("::") != std::string::npos) return skip("'::' in its texts would end the question there");
-  if (upper(texts).find("FITB") != std::string::npos)
+  if (platform::upper_case(texts).find("FITB") != std::string::npos)
     return skip("'FITB' in its texts would start the fill-in answers");
   // An answer label is any character before ")", so texts holding ")" use
   // the "}" delimiter instead.
@@ -243,7 +238,7 @@ Written QuestionWriter::write() {
   const std::string general = flat(q_.general_feedback);
   std::string note = general;
   const std::size_t note_length = stored_length(note);
-  if (note_length > kNoteLimit || upper(note).find("FITB") != std::string::npos) note.clear();
+  if (note_length > kNoteLimit || platform::upper_case(note).find("FITB") != std::string::npos) note.clear();
   std::vector<std::string> replaced;
   std::string out = markup(note, replaced);
   if (out.empty()) return skip("its texts are not UTF-8");
@@ -398,6 +393,12 @@ ImportedSource imported_source(const ImportResult& imported, std::string_view la
   }
   source.text = out.str();
   return source;
+}
+
+std::string trimmed(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(" \t\r\n");
+  const std::size_t e = s.find_last_not_of(" \t\r\n");
+  return b == std::string_view::npos ? std::string() : std::string(s.substr(b, e - b + 1));
 }
 
 }  // namespace velmar::tools

@@ -50,6 +50,10 @@ struct ImportedPicture {
   std::string png;        // the file's bytes, a PNG that reads
 };
 
+// The text without the blanks, tabs and line ends around it (the readers'
+// trim of a bank's texts).
+std::string trimmed(std::string_view s);
+
 struct ImportResult {
   std::vector<ImportedQuestion> questions;
   std::vector<std::string> warnings;  // "LINE: what was skipped and why"

@@ -12,12 +12,6 @@ namespace velmar::tools {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  const std::size_t e = s.find_last_not_of(" \t\r\n");
-  return b == std::string_view::npos ? std::string() : std::string(s.substr(b, e - b + 1));
-}
-
 // The raw text of <name><text>...</text></name> and the like.
 std::string raw_text(const XmlElement* holder) {
   const XmlElement* text = holder != nullptr ? holder->child("text") : nullptr;
