@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/codepage/cp437.h"
+
 namespace velmar::tools {
 
 namespace {
@@ -15,25 +17,6 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 bool is_alpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 bool is_alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 struct NamedEntity {
   std::string_view name;
@@ -100,7 +83,8 @@ std::size_t decode_entity(std::string_view html, std::size_t at, std::string& ou
     }
     if (i == digits) return at;
     if (cp >= 0x80 && cp <= 0x9F && kWindows1252High[cp - 0x80] != 0) cp = kWindows1252High[cp - 0x80];
-    append_utf8(out, cp);
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;  // as a browser does
+    platform::cp437::append_utf8(out, cp);
     return i < html.size() && html[i] == ';' ? i + 1 : i;
   }
   const std::size_t name = i;
@@ -109,7 +93,7 @@ std::size_t decode_entity(std::string_view html, std::size_t at, std::string& ou
   const std::string_view wanted = html.substr(name, i - name);
   for (const auto& e : kEntities) {
     if (e.name == wanted) {
-      append_utf8(out, e.cp);
+      platform::cp437::append_utf8(out, e.cp);
       return i + 1;
     }
   }
